@@ -1,0 +1,37 @@
+#pragma once
+// orvx-cli: a batch front end over the core. Each command lives in its own file and is
+// listed once in the command table (Commands.cpp).
+#include <QString>
+#include <QStringList>
+#include <QTextStream>
+#include <vector>
+
+namespace Cli {
+
+// Exit codes shared by every command.
+enum Exit { Ok = 0, Findings = 1, Failure = 2 };
+
+struct Context {
+    QTextStream& out;
+    QTextStream& err;
+    QString lang; // "en" or "ru"
+};
+
+struct Command {
+    const char* name;
+    const char* usage;   // arguments after the command name
+    const char* summary; // one line for the overview
+    const char* help;    // details shown by `orvx-cli NAME --help`
+    int (*run)(const QStringList& args, Context& ctx);
+};
+
+const std::vector<Command>& Commands();
+const Command& Find(const char* name);
+
+// Prints "usage: orvx-cli NAME USAGE" to err and returns Failure.
+int UsageError(const Command& cmd, Context& ctx, const QString& why);
+
+} // namespace Cli
+
+// Command entry points.
+int RunTranslit(const QStringList& args, Cli::Context& ctx);

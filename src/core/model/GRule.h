@@ -1,0 +1,32 @@
+#pragma once
+#include "model/DrawnObjects.h"
+#include "model/LineList.h"
+#include "model/ModelFwd.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <memory>
+
+// A rule template (generalized rule): which templates make up the IF and THEN parts of
+// a family of rules. The components are private copies of the base's templates.
+class TGRule : public TObject {
+public:
+    QString ID;
+    QString Name;
+    QString ShortName;
+    QString Description;
+    std::unique_ptr<TList<TTemplate>> Conditions;
+    std::unique_ptr<TList<TTemplate>> Actions;
+    std::unique_ptr<TDrawnObjects> DrawnObjects;
+    QPointer<QObject> LoomImage;
+    QString PackageName;
+    QString RootPackageName;
+    std::unique_ptr<TLineList> DrawParams;
+
+    void Init();
+    ~TGRule() override;
+
+    void PurifyName();
+    QString CheckNameForRestrictedSymbols() const;
+};

@@ -1,0 +1,76 @@
+#pragma once
+#include "model/LineList.h"
+#include "model/ModelFwd.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+// A knowledge base (a project): owns every element in it.
+class TKnowledgeBase : public TObject {
+public:
+    QString ID;
+    QString Name;
+    QString ShortName;
+    int Kind = 0; // 0 production base, 1 case base
+    QString Description;
+    QString FileName;
+    std::unique_ptr<TList<TGlobalVar>> Vars;
+    std::unique_ptr<TList<TRule>> Rules;
+    std::unique_ptr<TList<TGRule>> GRules;
+    std::unique_ptr<TList<TFact>> Facts;
+    std::unique_ptr<TList<TTemplate>> Templates;
+    std::unique_ptr<TList<TFunct>> Functions;
+    std::unique_ptr<TList<TTask>> Tasks;
+    std::unique_ptr<TList<TFScale>> FScales;
+    std::unique_ptr<TLineList> TempPackageList;
+    std::unique_ptr<TLineList> FactPackageList;
+    std::unique_ptr<TLineList> RulePackageList;
+    std::unique_ptr<TLineList> GRulePackageList;
+    std::unique_ptr<TLineList> CErrors;
+    std::unique_ptr<TList<TFVar>> FVars;
+
+    void Init();
+    ~TKnowledgeBase() override;
+
+    // Milliseconds since the start of the current calendar year (local time), in decimal.
+    static QString MillisecondsOfYear();
+    // Seconds since the start of the current calendar year (local time).
+    static qint64 SecondsOfYear();
+
+    // --- identity and names
+    QString NewID(const QString& s) const;
+    QString GetUniqueName(const QString& n, const QString& s, QString& s1);
+    void Trans(const TLineList& TL);
+
+    // --- lookups: zero-based index of the first match, -1 when none
+    int IndexOf(const std::vector<TKnowledgeBase*>& KBList) const;
+    int IndexOfFactByID(const QString& ID) const;
+    int IndexOfFactByName(const QString& s) const;
+    int IndexOfFactByShortName(const QString& s); // rewrites ShortName of visited facts
+    int IndexOfFactByHash(const QString& s) const;
+    int IndexOfTemplateByID(const QString& s) const;
+    int IndexOfTemplateByName(const QString& s, const QString& s1) const;
+    int IndexOfTemplateByShortName(const QString& s, const QString& s1) const;
+    int IndexOfTemplate(const TFact* F) const;
+    int IndexOfTemplateV2(const TFact* F) const;
+    int IndexOfTemplateV3(const TFact* F) const;
+    int IndexOfTemplateWithFScale(const QString& fvn) const;
+    int IndexOfRuleByID(const QString& s) const;
+    int IndexOfRuleByName(const QString& s) const;
+    int IndexOfRuleByNameV2(const QString& s) const;
+    int IndexOfRuleByShortName(const TRule* R) const;
+    int IndexOfRuleByHash(const QString& s) const;
+    int IndexOfFScale(const QString& N) const;
+    int IndexOfFScaleByTerm(const QString& N) const;
+    int IndexOfFVar(const QString& N) const;
+    int IndexOfGRuleByID(const QString& s) const;
+    int IndexOfGRuleByName(const QString& s) const;
+    int IndexOfGRuleByShortName(const TGRule* GR) const;
+    std::unique_ptr<TLineList> IndexesOfRUF(const TFact* F) const; // always null
+    std::unique_ptr<TLineList> GetListOfFactsByTemplate(const TTemplate* T) const;
+    QString GetFactValuesForSlotName(const QString& sn, const QString& tdv) const;
+
+    // --- packages
+    TTmObj* GetPkgByID(const QString& ID, const QString& S) const;
+};

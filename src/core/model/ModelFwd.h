@@ -1,0 +1,26 @@
+#pragma once
+
+class TObject;
+class TLineList;
+class TSlot;
+class TArgument;
+class TTemplate;
+class TFact;
+class TRule;
+class TCondition;
+class TRAction;
+class TGRule;
+class TFScale;
+class TFVar;
+class TFunct;
+class TGlobalVar;
+class TTask;
+class TMCTask;
+class TTmObj;
+class TKnowledgeBase;
+class TCDictionary;
+class TActionItem;
+class THelpMessage;
+class TTessel_module;
+class TTessel_kb;
+class TTranslit;

@@ -1,0 +1,3 @@
+#include "model/Object.h"
+
+TObject::~TObject() = default;

@@ -1,0 +1,50 @@
+#pragma once
+#include "model/DrawnObjects.h"
+#include "model/LineList.h"
+#include "model/ModelFwd.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <memory>
+
+// One condition of a rule: a connective and the fact pattern it matches (owned).
+class TCondition : public TObject {
+public:
+    QString Operator;
+    std::shared_ptr<TFact> Fact;
+};
+
+// One action of a rule: "add", "rem" (and, in drawings, "mdf", "halt") with its fact (owned).
+class TRAction : public TObject {
+public:
+    QString Operator;
+    std::shared_ptr<TFact> Fact;
+};
+
+// A production rule.
+class TRule : public TObject {
+public:
+    QString ID;
+    QString Name;
+    QString ShortName;
+    QString Description;
+    QString Salience;
+    QString CF;
+    std::unique_ptr<TList<TCondition>> Conditions;
+    std::unique_ptr<TList<TRAction>> Actions;
+    std::unique_ptr<TDrawnObjects> DrawnObjects;
+    QPointer<QObject> LoomImage;
+    QString Hash;
+    QString PackageName;
+    QString RootPackageName;
+    std::unique_ptr<TLineList> DrawParams;
+
+    void Init();
+    ~TRule() override;
+
+    QString NewID(const QString& s) const;
+    void PurifyName();
+    QString CheckNameForRestrictedSymbols() const;
+    void Trans(const TLineList& TL);
+};

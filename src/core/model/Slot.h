@@ -1,0 +1,34 @@
+#pragma once
+#include "model/LineList.h"
+#include "model/ModelFwd.h"
+
+#include <QString>
+
+// A slot (property) of a template or of a fact. No Init: it owns no lists.
+class TSlot : public TObject {
+public:
+    QString Name;
+    QString ShortName;
+    QString Description;
+    QString Value;
+    QString DataType;
+    QString Constraint;
+
+    int CopyFrom(const TSlot* Source);
+    void PurifyName();
+    QString CheckNameForRestrictedSymbols() const;
+    void Trans(const TLineList& TL);
+};
+
+// An argument of a function: the same six fields as a slot.
+class TArgument : public TObject {
+public:
+    QString Name;
+    QString ShortName;
+    QString Description;
+    QString Value;
+    QString DataType;
+    QString Constraint;
+
+    void Trans(const TLineList& TL);
+};

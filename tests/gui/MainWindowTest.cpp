@@ -1,0 +1,32 @@
+#include "shell/MainWindow.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <gtest/gtest.h>
+
+namespace {
+
+QApplication& app()
+{
+    static int argc = 1;
+    static char name[] = "test-gui";
+    static char* argv[] = {name, nullptr};
+    static QApplication a(argc, argv);
+    return a;
+}
+
+TEST(MainWindow, IsTitledOrvex)
+{
+    app();
+    TMainForm w;
+    EXPECT_EQ(w.windowTitle(), "Orvex");
+}
+
+TEST(Fonts, CyrillicGlyphsAreAvailable)
+{
+    app();
+    QFontMetrics fm(QApplication::font());
+    EXPECT_TRUE(fm.inFont(QChar(0x411))) << "install fonts-dejavu-core";
+}
+
+} // namespace
