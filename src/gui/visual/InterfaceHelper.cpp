@@ -146,15 +146,24 @@ QPushButton* TInterfaceHelper::CreateButton(QWidget* owner, const QString& capti
 
 namespace {
 
-// Places an input control of its natural height and gives top + that height.
-template <class W>
-int placeInput(W* w, int top, int left, int width, W** created)
+// Makes an input control of its natural height at (left, top), lets `configure` set it
+// up, and gives top + its height; without an owner or on failure, top.
+template <class W, class Configure>
+int makeInput(QWidget* owner, int top, int left, int width, W** created, Configure&& configure)
 {
-    w->setGeometry(left, top, width, w->sizeHint().height());
-    w->show();
     if (created)
-        *created = w;
-    return top + w->height();
+        *created = nullptr;
+    if (!owner)
+        return top;
+    return guarded([&]() -> int {
+        auto* w = new W(owner); // owned by owner
+        configure(*w);
+        w->setGeometry(left, top, width, w->sizeHint().height());
+        w->show();
+        if (created)
+            *created = w;
+        return top + w->height();
+    }, top);
 }
 
 } // namespace
@@ -162,45 +171,25 @@ int placeInput(W* w, int top, int left, int width, W** created)
 int TInterfaceHelper::CreateEdit(QWidget* owner, int top, const QString& hint, int width, int left,
                                  QLineEdit** created) const
 {
-    if (created)
-        *created = nullptr;
-    if (!owner)
-        return top;
-    return guarded([&]() -> int {
-        auto* e = new QLineEdit(owner); // owned by owner
-        e->setToolTip(hint);
-        return placeInput(e, top, left, width, created);
-    }, top);
+    return makeInput(owner, top, left, width, created, [&](QLineEdit& e) { e.setToolTip(hint); });
 }
 
 int TInterfaceHelper::CreateSpinEdit(QWidget* owner, int top, const QString& text, int width, int left,
                                      QSpinBox** created) const
 {
-    if (created)
-        *created = nullptr;
-    if (!owner)
-        return top;
-    return guarded([&]() -> int {
-        auto* s = new QSpinBox(owner); // owned by owner
-        s->setRange(INT_MIN, INT_MAX);
-        s->setValue(text.trimmed().toInt());
-        return placeInput(s, top, left, width, created);
-    }, top);
+    return makeInput(owner, top, left, width, created, [&](QSpinBox& s) {
+        s.setRange(INT_MIN, INT_MAX);
+        s.setValue(text.trimmed().toInt());
+    });
 }
 
 int TInterfaceHelper::CreateComboBox(QWidget* owner, int top, const QString& hint, int width, int left,
                                      QComboBox** created) const
 {
-    if (created)
-        *created = nullptr;
-    if (!owner)
-        return top;
-    return guarded([&]() -> int {
-        auto* c = new QComboBox(owner); // owned by owner
-        c->setEditable(true);
-        c->setToolTip(hint);
-        return placeInput(c, top, left, width, created);
-    }, top);
+    return makeInput(owner, top, left, width, created, [&](QComboBox& c) {
+        c.setEditable(true);
+        c.setToolTip(hint);
+    });
 }
 
 int TInterfaceHelper::CreateMemo(QWidget* panel, int top, const QString& hint, int left, QPlainTextEdit** created) const
@@ -223,15 +212,12 @@ int TInterfaceHelper::CreateMemo(QWidget* panel, int top, const QString& hint, i
 
 QComboBox* TInterfaceHelper::CreateStyledComboBox(QWidget* owner, int top, const QString& hint, int width, int left) const
 {
-    if (!owner)
-        return nullptr;
-    return guarded([&]() -> QComboBox* {
-        auto* c = new QComboBox(owner); // owned by owner
-        c->setEditable(false);
-        c->setToolTip(hint);
-        placeInput<QComboBox>(c, top, left, width, nullptr);
-        return c;
-    }, static_cast<QComboBox*>(nullptr));
+    QComboBox* c = nullptr;
+    makeInput(owner, top, left, width, &c, [&](QComboBox& box) {
+        box.setEditable(false);
+        box.setToolTip(hint);
+    });
+    return c;
 }
 
 QLabel* TInterfaceHelper::CreatePicture(QWidget* owner, int top, TAlign align, const QList<QPixmap>& images, int index,
