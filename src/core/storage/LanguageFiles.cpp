@@ -24,21 +24,28 @@ QString TLanguageFiles::Language() const
 
 QString TLanguageFiles::FilePath(int file) const
 {
-    return QDir(QDir(root_).filePath(Language())).filePath(QStringLiteral("%1.lan").arg(file, 3, 10, QLatin1Char('0')));
+    return pathOf(Language(), file);
+}
+
+QString TLanguageFiles::pathOf(const QString& folder, int file) const
+{
+    return QDir(QDir(root_).filePath(folder)).filePath(QStringLiteral("%1.lan").arg(file, 3, 10, QLatin1Char('0')));
 }
 
 std::shared_ptr<const TLanguageFiles::Table> TLanguageFiles::table(int file) const
 {
-    const QString path = FilePath(file);
+    QString folder;
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        if (const auto it = cache_.constFind(path); it != cache_.constEnd())
+        folder = folder_;
+        const auto& files = cache_[folder];
+        if (const auto it = files.constFind(file); it != files.constEnd())
             return it.value();
     }
     auto t = std::make_shared<Table>();
     QStringList lines;
     // A missing or unreadable file is cached empty: every text stays English.
-    if (TextFile::ReadLines(path, lines) == 0) {
+    if (TextFile::ReadLines(pathOf(folder, file), lines) == 0) {
         for (const QString& line : lines) {
             const qsizetype eq = line.indexOf(QLatin1Char('='));
             if (eq < 0)
@@ -49,7 +56,7 @@ std::shared_ptr<const TLanguageFiles::Table> TLanguageFiles::table(int file) con
         }
     }
     std::lock_guard<std::mutex> lock(mutex_);
-    return cache_.insert(path, std::move(t)).value();
+    return cache_[folder].insert(file, std::move(t)).value();
 }
 
 QString TLanguageFiles::Value(int file, const QString& key) const

@@ -39,9 +39,11 @@ public:
 private:
     using Table = QHash<QString, QString>;
     std::shared_ptr<const Table> table(int file) const;
+    QString pathOf(const QString& folder, int file) const;
 
     const QString root_;
     mutable std::mutex mutex_;
     QString folder_ = QStringLiteral("en/");
-    mutable QHash<QString, std::shared_ptr<const Table>> cache_;
+    // Per language folder, per file number: looked up on every LS, so no path is built then.
+    mutable QHash<QString, QHash<int, std::shared_ptr<const Table>>> cache_;
 };
