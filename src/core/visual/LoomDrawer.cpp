@@ -59,9 +59,13 @@ void TLoomDrawer::claim(TLoomElementKind kind, TObject* element, const QString& 
     WC_.Key = doi;
 }
 
-int TLoomDrawer::place(TLoomBox box, const QString& doi)
+template <class Build>
+int TLoomDrawer::place(TLineList& params, const QString& doi, Build build)
 {
-    box.Pos = LoomParams::Position(*box.Params, doi);
+    // The position is read before the box is measured: a broken one leaves the size alone.
+    const QPoint pos = LoomParams::Position(params, doi);
+    TLoomBox box = build();
+    box.Pos = pos;
     WC_.Boxes.push_back(std::move(box));
     return static_cast<int>(WC_.Boxes.size()) - 1;
 }
@@ -71,7 +75,7 @@ int TLoomDrawer::DrawV2(TTemplate& T, int ss, const QString& doi)
     return guarded(*T.DrawParams, [&] {
         claim(TLoomElementKind::Template, &T, doi);
         LoomParams::SetMissingPosition(*T.DrawParams, doi, kMargin, kMargin);
-        const int index = place(LoomBoxes::TemplateBox(T, measure_), doi);
+        const int index = place(*T.DrawParams, doi, [&] { return LoomBoxes::TemplateBox(T, measure_); });
         if (ss != 1)
             return index;
         const QRect own = WC_.Boxes[static_cast<size_t>(index)].Rect();
@@ -95,7 +99,7 @@ int TLoomDrawer::DrawV2(TFScale& S, int ts, const QString& doi)
     return guarded(*S.DrawParams, [&] {
         claim(TLoomElementKind::Scale, &S, doi);
         LoomParams::SetMissingPosition(*S.DrawParams, doi, kMargin, kMargin);
-        const int index = place(LoomBoxes::ScaleBox(S, measure_), doi);
+        const int index = place(*S.DrawParams, doi, [&] { return LoomBoxes::ScaleBox(S, measure_); });
         if (ts != 1)
             return index;
         const QRect own = WC_.Boxes[static_cast<size_t>(index)].Rect();
@@ -116,7 +120,7 @@ int TLoomDrawer::DrawV2(TFVar& V, const QString& doi)
     return guarded(*V.DrawParams, [&] {
         claim(TLoomElementKind::Term, &V, doi);
         LoomParams::SetMissingPosition(*V.DrawParams, doi, kMargin, kMargin);
-        return place(LoomBoxes::TermBox(V, measure_), doi);
+        return place(*V.DrawParams, doi, [&] { return LoomBoxes::TermBox(V, measure_); });
     });
 }
 
@@ -125,7 +129,7 @@ int TLoomDrawer::DrawV2(TFact& F, int K, int ts, const QString& doi)
     return guarded(*F.DrawParams, [&] {
         claim(TLoomElementKind::Fact, &F, doi);
         LoomParams::SetMissingPosition(*F.DrawParams, doi, kMargin, kMargin);
-        const int index = place(LoomBoxes::FactBox(F, K), doi);
+        const int index = place(*F.DrawParams, doi, [&] { return LoomBoxes::FactBox(F, K); });
         if (ts != 1)
             return index;
         const QRect own = WC_.Boxes[static_cast<size_t>(index)].Rect();
@@ -160,7 +164,7 @@ void TLoomDrawer::DrawV2(TRule& R, const QString& doi)
         }
         const int rowBottom = kMargin + tallest;
         const bool isNew = LoomParams::SetMissingPosition(*R.DrawParams, doi, kMargin, rowBottom + kRowGap);
-        const int index = place(LoomBoxes::RuleBox(R, measure_), doi);
+        const int index = place(*R.DrawParams, doi, [&] { return LoomBoxes::RuleBox(R, measure_); });
         x = kMargin;
         const int y = WC_.Boxes[static_cast<size_t>(index)].Pos.y() + readH(*R.DrawParams) + kRowGap;
         for (TFact* f : LoomRelations::ActionFacts(R, true)) {
@@ -192,7 +196,7 @@ void TLoomDrawer::DrawV2(TGRule& G, const QString& doi)
         }
         const int rowBottom = kMargin + tallest;
         const bool isNew = LoomParams::SetMissingPosition(*G.DrawParams, doi, kMargin, rowBottom + gap);
-        const int index = place(LoomBoxes::GRuleBox(G, measure_), doi);
+        const int index = place(*G.DrawParams, doi, [&] { return LoomBoxes::GRuleBox(G, measure_); });
         x = kMargin;
         const int y = WC_.Boxes[static_cast<size_t>(index)].Pos.y() + readH(*G.DrawParams) + gap;
         for (const auto& T : *G.Actions) {

@@ -33,7 +33,8 @@ public:
 
 private:
     void claim(TLoomElementKind kind, TObject* element, const QString& doi);
-    int place(TLoomBox box, const QString& doi);
+    template <class Build>
+    int place(TLineList& params, const QString& doi, Build build);
 
     TLoomDiagram& WC_;
     const TLoomTextMeasure& measure_;
