@@ -1,3 +1,4 @@
+#include "GuiTestApp.h"
 #include "shell/MainWindow.h"
 
 #include <QApplication>
@@ -8,11 +9,7 @@ namespace {
 
 QApplication& app()
 {
-    static int argc = 1;
-    static char name[] = "test-gui";
-    static char* argv[] = {name, nullptr};
-    static QApplication a(argc, argv);
-    return a;
+    return guiTestApp();
 }
 
 TEST(MainWindow, IsTitledOrvex)

@@ -40,6 +40,28 @@ void addLineCaptions(TLoomBox& box, const QStringList& lines, const TLadderFit& 
     }
 }
 
+// A box of the ladder family: its element, its shown name and lines, and their fit.
+struct LadderBox {
+    TLoomBox Box;
+    QString Name;
+    QStringList Lines;
+    TLadderFit Fit;
+};
+
+template <class Element>
+LadderBox ladderBox(TLoomElementKind kind, Element& e, const QStringList& raw, int lineExtra,
+                    const TLoomTextMeasure& m)
+{
+    LadderBox out;
+    out.Lines = shownLines(raw);
+    out.Name = LoomText::Shown(e.Name);
+    out.Fit = LoomLadder::Fit(out.Name, out.Lines, lineExtra, m);
+    out.Box.Kind = kind;
+    out.Box.Element = &e;
+    out.Box.Params = e.DrawParams.get();
+    return out;
+}
+
 TLoomBox finished(TLoomBox box, TLineList& params)
 {
     LoomParams::SetSize(params, box.Size);
@@ -84,14 +106,7 @@ TLoomBox TemplateBox(TTemplate& T, const TLoomTextMeasure& m)
     QStringList raw;
     for (int i = 0; i < T.SlotCount(); ++i)
         raw << LoomText::TemplateSlotLine(*T.Slot(i));
-    const QStringList lines = shownLines(raw);
-    const QString name = LoomText::Shown(T.Name);
-    const TLadderFit fit = LoomLadder::Fit(name, lines, 0, m);
-
-    TLoomBox box;
-    box.Kind = TLoomElementKind::Template;
-    box.Element = &T;
-    box.Params = T.DrawParams.get();
+    auto [box, name, lines, fit] = ladderBox(TLoomElementKind::Template, T, raw, 0, m);
     const int W = fit.Width + 12;
     const int H = fit.Height() + 12;
     box.Size = QSize(W, H);
@@ -106,14 +121,7 @@ TLoomBox TemplateBox(TTemplate& T, const TLoomTextMeasure& m)
 
 TLoomBox ScaleBox(TFScale& S, const TLoomTextMeasure& m)
 {
-    const QStringList lines = shownLines(LoomText::ScaleLines(S));
-    const QString name = LoomText::Shown(S.Name);
-    const TLadderFit fit = LoomLadder::Fit(name, lines, 0, m);
-
-    TLoomBox box;
-    box.Kind = TLoomElementKind::Scale;
-    box.Element = &S;
-    box.Params = S.DrawParams.get();
+    auto [box, name, lines, fit] = ladderBox(TLoomElementKind::Scale, S, LoomText::ScaleLines(S), 0, m);
     const int W = fit.Width + 4;
     const int H = fit.Height() + 4;
     box.Size = QSize(W, H);
@@ -127,16 +135,9 @@ TLoomBox ScaleBox(TFScale& S, const TLoomTextMeasure& m)
 
 TLoomBox TermBox(TFVar& V, const TLoomTextMeasure& m)
 {
-    const QStringList lines = shownLines({LoomText::TermPoints(V)});
-    const QString name = LoomText::Shown(V.Name);
-    const TLadderFit fit = LoomLadder::Fit(name, lines, 34, m);
+    auto [box, name, lines, fit] = ladderBox(TLoomElementKind::Term, V, {LoomText::TermPoints(V)}, 34, m);
     const int o = fit.Width;
     const int r = o + 34;
-
-    TLoomBox box;
-    box.Kind = TLoomElementKind::Term;
-    box.Element = &V;
-    box.Params = V.DrawParams.get();
     const int W = r + 4;
     const int H = fit.Height() + 4;
     box.Size = QSize(W, H);

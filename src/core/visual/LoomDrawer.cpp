@@ -29,6 +29,18 @@ int readH(const TLineList& p)
     return LoomParams::Read(p, QStringLiteral("h"));
 }
 
+// Where the next box of a related row goes: 10 after the previous one's width from x...
+int afterPrevious(int x, const TLineList& previous)
+{
+    return x + readW(previous) + 10;
+}
+
+// ... or 5 after the previous box's right edge where it stands.
+int afterOwnPlace(const TLineList& previous, const QString& doi)
+{
+    return LoomParams::Read(previous, QLatin1Char('x') + doi) + readW(previous) + 5;
+}
+
 // A failure anywhere in an element's drawing abandons the rest of it.
 template <class Body>
 int guarded(TLineList& params, Body body)
@@ -70,81 +82,102 @@ int TLoomDrawer::place(TLineList& params, const QString& doi, Build build)
     return static_cast<int>(WC_.Boxes.size()) - 1;
 }
 
-int TLoomDrawer::DrawV2(TTemplate& T, int ss, const QString& doi)
+template <class Item, class Draw, class Next>
+int TLoomDrawer::drawRow(int below, const std::vector<Item*>& items, const QString& doi, Draw draw, Next next)
 {
-    return guarded(*T.DrawParams, [&] {
-        claim(TLoomElementKind::Template, &T, doi);
-        LoomParams::SetMissingPosition(*T.DrawParams, doi, kMargin, kMargin);
-        const int index = place(*T.DrawParams, doi, [&] { return LoomBoxes::TemplateBox(T, measure_); });
-        if (ss != 1)
-            return index;
-        const QRect own = WC_.Boxes[static_cast<size_t>(index)].Rect();
-        int x = kMargin;
-        const int y = own.bottom() + 1 + kRowGap;
-        int drawn = 0;
-        for (TFScale* S : LoomRelations::TemplateScales(T, K_)) {
-            LoomParams::SetMissingPosition(*S->DrawParams, doi, x, y);
-            if (DrawV2(*S, 0, doi) >= 0)
-                ++drawn;
-            x += readW(*S->DrawParams) + 10;
-        }
-        if (drawn > 0)
-            Loom::DrawArrowsV2(T, WC_.Canvas, 0, 0, K_);
+    const QRect own = WC_.Boxes[static_cast<size_t>(below)].Rect();
+    int x = kMargin;
+    const int y = own.bottom() + 1 + kRowGap;
+    int drawn = 0;
+    for (Item* item : items) {
+        LoomParams::SetMissingPosition(*item->DrawParams, doi, x, y);
+        if (draw(*item) >= 0)
+            ++drawn;
+        x = next(x, *item->DrawParams);
+    }
+    return drawn;
+}
+
+template <class Element, class Build, class Related>
+int TLoomDrawer::drawBox(TLoomElementKind kind, Element& e, const QString& doi, Build build, Related related)
+{
+    return guarded(*e.DrawParams, [&] {
+        claim(kind, &e, doi);
+        LoomParams::SetMissingPosition(*e.DrawParams, doi, kMargin, kMargin);
+        const int index = place(*e.DrawParams, doi, build);
+        related(index);
         return index;
     });
+}
+
+int TLoomDrawer::DrawV2(TTemplate& T, int ss, const QString& doi)
+{
+    return drawBox(TLoomElementKind::Template, T, doi, [&] { return LoomBoxes::TemplateBox(T, measure_); },
+                   [&](int index) {
+                       if (ss != 1)
+                           return;
+                       const auto scales = LoomRelations::TemplateScales(T, K_);
+                       if (drawRow(index, scales, doi, [&](TFScale& S) { return DrawV2(S, 0, doi); }, afterPrevious) > 0)
+                           Loom::DrawArrowsV2(T, WC_.Canvas, 0, 0, K_);
+                   });
 }
 
 int TLoomDrawer::DrawV2(TFScale& S, int ts, const QString& doi)
 {
-    return guarded(*S.DrawParams, [&] {
-        claim(TLoomElementKind::Scale, &S, doi);
-        LoomParams::SetMissingPosition(*S.DrawParams, doi, kMargin, kMargin);
-        const int index = place(*S.DrawParams, doi, [&] { return LoomBoxes::ScaleBox(S, measure_); });
-        if (ts != 1)
-            return index;
-        const QRect own = WC_.Boxes[static_cast<size_t>(index)].Rect();
-        int x = kMargin;
-        const int y = own.bottom() + 1 + kRowGap;
-        for (TFVar* V : LoomRelations::ScaleTerms(S)) {
-            LoomParams::SetMissingPosition(*V->DrawParams, doi, x, y);
-            DrawV2(*V, doi);
-            x = LoomParams::Read(*V->DrawParams, QLatin1Char('x') + doi) + readW(*V->DrawParams) + 5;
-        }
-        Loom::DrawArrowsV2(S, WC_.Canvas, 0, 0);
-        return index;
-    });
+    return drawBox(TLoomElementKind::Scale, S, doi, [&] { return LoomBoxes::ScaleBox(S, measure_); },
+                   [&](int index) {
+                       if (ts != 1)
+                           return;
+                       drawRow(index, LoomRelations::ScaleTerms(S), doi, [&](TFVar& V) { return DrawV2(V, doi); },
+                               [&](int, const TLineList& p) { return afterOwnPlace(p, doi); });
+                       Loom::DrawArrowsV2(S, WC_.Canvas, 0, 0);
+                   });
 }
 
 int TLoomDrawer::DrawV2(TFVar& V, const QString& doi)
 {
-    return guarded(*V.DrawParams, [&] {
-        claim(TLoomElementKind::Term, &V, doi);
-        LoomParams::SetMissingPosition(*V.DrawParams, doi, kMargin, kMargin);
-        return place(*V.DrawParams, doi, [&] { return LoomBoxes::TermBox(V, measure_); });
-    });
+    return drawBox(TLoomElementKind::Term, V, doi, [&] { return LoomBoxes::TermBox(V, measure_); }, [](int) {});
 }
 
 int TLoomDrawer::DrawV2(TFact& F, int K, int ts, const QString& doi)
 {
-    return guarded(*F.DrawParams, [&] {
-        claim(TLoomElementKind::Fact, &F, doi);
-        LoomParams::SetMissingPosition(*F.DrawParams, doi, kMargin, kMargin);
-        const int index = place(*F.DrawParams, doi, [&] { return LoomBoxes::FactBox(F, K); });
-        if (ts != 1)
-            return index;
-        const QRect own = WC_.Boxes[static_cast<size_t>(index)].Rect();
+    return drawBox(TLoomElementKind::Fact, F, doi, [&] { return LoomBoxes::FactBox(F, K); },
+                   [&](int index) {
+                       if (ts != 1)
+                           return;
+                       const auto terms = LoomRelations::FactTerms(F, K_);
+                       if (drawRow(index, terms, doi, [&](TFVar& V) { return DrawV2(V, doi); }, afterPrevious) > 0)
+                           Loom::DrawArrowsV2(F, WC_.Canvas, 0, 0, K_);
+                   });
+}
+
+void TLoomDrawer::drawRuleDiagram(TLineList& own, const QString& doi, int gap, const std::vector<TRowItem>& conditions,
+                                  const std::vector<TRowItem>& actions, const std::function<TLoomBox()>& box,
+                                  const std::function<void()>& layout, const std::function<void()>& arrows)
+{
+    guarded(own, [&] {
         int x = kMargin;
-        const int y = own.bottom() + 1 + kRowGap;
-        int drawn = 0;
-        for (TFVar* V : LoomRelations::FactTerms(F, K_)) {
-            LoomParams::SetMissingPosition(*V->DrawParams, doi, x, y);
-            if (DrawV2(*V, doi) >= 0)
-                ++drawn;
-            x += readW(*V->DrawParams) + 10;
+        int tallest = 0;
+        for (const TRowItem& item : conditions) {
+            LoomParams::SetMissingPosition(*item.Params, doi, x, kMargin);
+            item.Draw();
+            x += readW(*item.Params) + 5;
+            tallest = std::max(tallest, readH(*item.Params));
         }
-        if (drawn > 0)
-            Loom::DrawArrowsV2(F, WC_.Canvas, 0, 0, K_);
-        return index;
+        const int rowBottom = kMargin + tallest;
+        const bool isNew = LoomParams::SetMissingPosition(own, doi, kMargin, rowBottom + gap);
+        const int index = place(own, doi, box);
+        x = kMargin;
+        const int y = WC_.Boxes[static_cast<size_t>(index)].Pos.y() + readH(own) + gap;
+        for (const TRowItem& item : actions) {
+            LoomParams::SetMissingPosition(*item.Params, doi, x, y);
+            item.Draw();
+            x = afterOwnPlace(*item.Params, doi);
+        }
+        if (isNew)
+            layout();
+        arrows();
+        return 0;
     });
 }
 
@@ -153,62 +186,31 @@ void TLoomDrawer::DrawV2(TRule& R, const QString& doi)
     WC_.Clear();
     claim(TLoomElementKind::Rule, &R, doi);
     R.DrawnObjects->Clear();
-    guarded(*R.DrawParams, [&] {
-        int x = kMargin;
-        int tallest = 0;
-        for (TFact* f : LoomRelations::ConditionFacts(R, true)) {
-            LoomParams::SetMissingPosition(*f->DrawParams, doi, x, kMargin);
-            DrawV2(*f, 1, 0, doi);
-            x += readW(*f->DrawParams) + 5;
-            tallest = std::max(tallest, readH(*f->DrawParams));
-        }
-        const int rowBottom = kMargin + tallest;
-        const bool isNew = LoomParams::SetMissingPosition(*R.DrawParams, doi, kMargin, rowBottom + kRowGap);
-        const int index = place(*R.DrawParams, doi, [&] { return LoomBoxes::RuleBox(R, measure_); });
-        x = kMargin;
-        const int y = WC_.Boxes[static_cast<size_t>(index)].Pos.y() + readH(*R.DrawParams) + kRowGap;
-        for (TFact* f : LoomRelations::ActionFacts(R, true)) {
-            LoomParams::SetMissingPosition(*f->DrawParams, doi, x, y);
-            DrawV2(*f, 2, 0, doi);
-            x = LoomParams::Read(*f->DrawParams, QLatin1Char('x') + doi) + readW(*f->DrawParams) + 5;
-        }
-        if (isNew)
-            Loom::OrderV3(R, &WC_, 1);
-        Loom::DrawArrowsV3(R, WC_.Canvas, 0, 0);
-        return 0;
-    });
+    const auto row = [&](const std::vector<TFact*>& facts, int K) {
+        std::vector<TRowItem> items;
+        for (TFact* f : facts)
+            items.push_back({f->DrawParams.get(), [this, f, K, &doi] { return DrawV2(*f, K, 0, doi); }});
+        return items;
+    };
+    drawRuleDiagram(*R.DrawParams, doi, kRowGap, row(LoomRelations::ConditionFacts(R, true), 1),
+                    row(LoomRelations::ActionFacts(R, true), 2), [&] { return LoomBoxes::RuleBox(R, measure_); },
+                    [&] { Loom::OrderV3(R, &WC_, 1); }, [&] { Loom::DrawArrowsV3(R, WC_.Canvas, 0, 0); });
 }
 
 void TLoomDrawer::DrawV2(TGRule& G, const QString& doi)
 {
-    constexpr int gap = 40;
     WC_.Clear();
     claim(TLoomElementKind::GRule, &G, doi);
     G.DrawnObjects->Clear();
-    guarded(*G.DrawParams, [&] {
-        int x = kMargin;
-        int tallest = 0;
-        for (const auto& T : *G.Conditions) {
-            LoomParams::SetMissingPosition(*T->DrawParams, doi, x, kMargin);
-            DrawV2(*T, 0, doi);
-            x += readW(*T->DrawParams) + 5;
-            tallest = std::max(tallest, readH(*T->DrawParams));
-        }
-        const int rowBottom = kMargin + tallest;
-        const bool isNew = LoomParams::SetMissingPosition(*G.DrawParams, doi, kMargin, rowBottom + gap);
-        const int index = place(*G.DrawParams, doi, [&] { return LoomBoxes::GRuleBox(G, measure_); });
-        x = kMargin;
-        const int y = WC_.Boxes[static_cast<size_t>(index)].Pos.y() + readH(*G.DrawParams) + gap;
-        for (const auto& T : *G.Actions) {
-            LoomParams::SetMissingPosition(*T->DrawParams, doi, x, y);
-            DrawV2(*T, 0, doi);
-            x = LoomParams::Read(*T->DrawParams, QLatin1Char('x') + doi) + readW(*T->DrawParams) + 5;
-        }
-        if (isNew)
-            Loom::OrderV2(G, &WC_, 1);
-        Loom::DrawArrowsV2(G, WC_.Canvas, 0, 0);
-        return 0;
-    });
+    const auto row = [&](const TList<TTemplate>& templates) {
+        std::vector<TRowItem> items;
+        for (const auto& t : templates)
+            items.push_back({t->DrawParams.get(), [this, T = t.get(), &doi] { return DrawV2(*T, 0, doi); }});
+        return items;
+    };
+    drawRuleDiagram(*G.DrawParams, doi, 40, row(*G.Conditions), row(*G.Actions),
+                    [&] { return LoomBoxes::GRuleBox(G, measure_); }, [&] { Loom::OrderV2(G, &WC_, 1); },
+                    [&] { Loom::DrawArrowsV2(G, WC_.Canvas, 0, 0); });
 }
 
 int TLoomDrawer::DrawSelected(TObject* element)

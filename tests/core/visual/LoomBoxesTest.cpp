@@ -158,6 +158,7 @@ TEST(FactHeights, LongNamesGetBreakBlanks)
 }
 
 struct RuleHeaderCase {
+    bool ruleTemplate;
     int nameLength;
     bool tall;
     int state;
@@ -166,38 +167,27 @@ struct RuleHeaderCase {
 
 class RuleHeaders : public ::testing::TestWithParam<RuleHeaderCase> {};
 
-TEST_P(RuleHeaders, StartFromTheNameLengthAndGrowWhenTall)
+TEST_P(RuleHeaders, StartFromTheNameAndGrowWhenTall)
 {
     FakeMeasure m;
-    if (GetParam().tall)
+    const auto& c = GetParam();
+    if (c.tall)
         m.tall = [](const QString&) { return true; };
-    const auto rh = LoomBoxes::RuleHeader(QString(GetParam().nameLength, 'r'), m);
-    EXPECT_EQ(rh.State, GetParam().state);
-    EXPECT_EQ(rh.Header, GetParam().header);
+    const QString name(c.nameLength, 'r');
+    const auto rh = c.ruleTemplate ? LoomBoxes::GRuleHeader(name, m) : LoomBoxes::RuleHeader(name, m);
+    EXPECT_EQ(rh.State, c.state);
+    EXPECT_EQ(rh.Header, c.header);
 }
 
+// Rules start at 140 and go by name length; rule templates start at 70 and step once
+// when length x 7 + 10 exceeds the state (8 characters: 66; 9: 73; 30: one step to 140,
+// then 210 px wrap into two lines, which is not tall).
 INSTANTIATE_TEST_SUITE_P(Cases, RuleHeaders,
-    ::testing::Values(RuleHeaderCase{1, false, 140, 30}, RuleHeaderCase{25, false, 140, 30},
-                      RuleHeaderCase{26, false, 200, 30}, RuleHeaderCase{34, false, 250, 30},
-                      RuleHeaderCase{5, true, 250, 56}));
-
-class GRuleHeaders : public ::testing::TestWithParam<RuleHeaderCase> {};
-
-TEST_P(GRuleHeaders, StartAt70AndStepOnceForLongNames)
-{
-    FakeMeasure m;
-    if (GetParam().tall)
-        m.tall = [](const QString&) { return true; };
-    const auto rh = LoomBoxes::GRuleHeader(QString(GetParam().nameLength, 'g'), m);
-    EXPECT_EQ(rh.State, GetParam().state);
-    EXPECT_EQ(rh.Header, GetParam().header);
-}
-
-// 8 characters: 66 <= 70; 9: 73 > 70; 30 characters: one step to 140, then 210 px wrap
-// into two lines (30), which is not tall.
-INSTANTIATE_TEST_SUITE_P(Cases, GRuleHeaders,
-    ::testing::Values(RuleHeaderCase{8, false, 70, 30}, RuleHeaderCase{9, false, 140, 30},
-                      RuleHeaderCase{30, false, 140, 30}, RuleHeaderCase{2, true, 250, 56}));
+    ::testing::Values(RuleHeaderCase{false, 1, false, 140, 30}, RuleHeaderCase{false, 25, false, 140, 30},
+                      RuleHeaderCase{false, 26, false, 200, 30}, RuleHeaderCase{false, 34, false, 250, 30},
+                      RuleHeaderCase{false, 5, true, 250, 56}, RuleHeaderCase{true, 8, false, 70, 30},
+                      RuleHeaderCase{true, 9, false, 140, 30}, RuleHeaderCase{true, 30, false, 140, 30},
+                      RuleHeaderCase{true, 2, true, 250, 56}));
 
 TEST(LoomBoxes, RuleBoxHasCertaintyAndPriorityCompartments)
 {
