@@ -14,4 +14,6 @@ public:
     std::unique_ptr<TLineList> Values;
 
     void Init();
+
+    int Copy(const TCDictionary* tmDic);
 };
