@@ -23,6 +23,21 @@ QString copyId(const TKnowledgeBase& kb, int M, const QString& sourceId, QChar p
     return kb.NewID(QString(prefix));
 }
 
+enum class OnFailure { Keep, MarkError };
+
+// Makes the new element, fills it (0 or -1) and, for the operations that do so, names a
+// failed copy "Error". A missing source is a failure; the empty copy is still handed over.
+template <class Element, class Source, class Fill>
+int makeCopy(std::shared_ptr<Element>& out, const Source* source, OnFailure onFailure, Fill&& fill)
+{
+    out = New<Element>();
+    Element& copy = *out;
+    const int rc = source ? ElementCopy::Guarded([&] { return fill(*source, copy); }) : -1;
+    if (rc != 0 && onFailure == OnFailure::MarkError)
+        copy.Name = kError;
+    return rc;
+}
+
 } // namespace
 
 namespace ElementCopy {
@@ -134,74 +149,56 @@ int TKnowledgeBase::CopyArgument(const TArgument* S1, TArgument* S2)
 
 int TKnowledgeBase::CopyTemplate(int M, const TTemplate* T1, std::shared_ptr<TTemplate>& T2) const
 {
-    T2 = New<TTemplate>();
-    if (!T1)
-        return -1;
-    TTemplate& t = *T2;
-    return ElementCopy::Guarded([&] {
-        t.ID = copyId(*this, M, T1->ID, QLatin1Char('T'));
-        t.Name = T1->Name;
-        t.ShortName = T1->ShortName;
-        t.PackageName = T1->PackageName;
-        t.RootPackageName = T1->RootPackageName;
-        t.Description = T1->Description;
-        return ElementCopy::AppendSlots(*T1->Slots, *t.Slots);
+    return makeCopy(T2, T1, OnFailure::Keep, [&](const TTemplate& src, TTemplate& t) {
+        t.ID = copyId(*this, M, src.ID, QLatin1Char('T'));
+        t.Name = src.Name;
+        t.ShortName = src.ShortName;
+        t.PackageName = src.PackageName;
+        t.RootPackageName = src.RootPackageName;
+        t.Description = src.Description;
+        return ElementCopy::AppendSlots(*src.Slots, *t.Slots);
     });
 }
 
 int TKnowledgeBase::CopyFact(int M, const TFact* F1, std::shared_ptr<TFact>& F2) const
 {
-    F2 = New<TFact>();
-    TFact& f = *F2;
-    const int rc = F1 ? ElementCopy::Guarded([&] {
-        f.ID = copyId(*this, M, F1->ID, QLatin1Char('F'));
-        return ElementCopy::FactContent(*F1, f);
-    })
-                      : -1;
-    if (rc != 0)
-        f.Name = kError;
-    return rc;
+    return makeCopy(F2, F1, OnFailure::MarkError, [&](const TFact& src, TFact& f) {
+        f.ID = copyId(*this, M, src.ID, QLatin1Char('F'));
+        return ElementCopy::FactContent(src, f);
+    });
 }
 
 int TKnowledgeBase::CopyRule(int M, const TRule* R1, std::shared_ptr<TRule>& R2) const
 {
-    R2 = New<TRule>();
-    if (!R1)
-        return -1;
-    TRule& r = *R2;
-    return ElementCopy::Guarded([&] {
-        r.ID = copyId(*this, M, R1->ID, QLatin1Char('R'));
-        r.Name = R1->Name;
-        r.ShortName = R1->ShortName;
-        r.PackageName = R1->PackageName;
-        r.RootPackageName = R1->RootPackageName;
-        r.Description = R1->Description;
-        r.CF = R1->CF;
-        r.Salience = R1->Salience;
+    return makeCopy(R2, R1, OnFailure::Keep, [&](const TRule& src, TRule& r) {
+        r.ID = copyId(*this, M, src.ID, QLatin1Char('R'));
+        r.Name = src.Name;
+        r.ShortName = src.ShortName;
+        r.PackageName = src.PackageName;
+        r.RootPackageName = src.RootPackageName;
+        r.Description = src.Description;
+        r.CF = src.CF;
+        r.Salience = src.Salience;
         // The facts of a rule are not in the base's Facts, so one scan of Facts gives
         // the identifier every fact copy of this rule would get.
-        return ElementCopy::RuleParts(*R1, r, NewID(QStringLiteral("F")));
+        return ElementCopy::RuleParts(src, r, NewID(QStringLiteral("F")));
     });
 }
 
 int TKnowledgeBase::CopyScale(int M, const TFScale* S1, std::shared_ptr<TFScale>& S2) const
 {
-    S2 = New<TFScale>();
-    if (!S1)
-        return -1;
-    TFScale& s = *S2;
-    return ElementCopy::Guarded([&] {
-        s.ID = copyId(*this, M, S1->ID, QLatin1Char('S'));
-        s.Name = S1->Name;
-        s.Description = S1->Description;
-        s.Min = S1->Min;
-        s.Max = S1->Max;
-        s.UnitsName = S1->UnitsName;
-        s.Len = S1->Len;
-        s.FType = S1->FType;
-        s.DrawParams->SetText(S1->DrawParams->Text());
-        for (int i = 0; i < S1->TermCount(); ++i)
-            if (const TFVar* term = S1->Term(i))
+    return makeCopy(S2, S1, OnFailure::Keep, [&](const TFScale& src, TFScale& s) {
+        s.ID = copyId(*this, M, src.ID, QLatin1Char('S'));
+        s.Name = src.Name;
+        s.Description = src.Description;
+        s.Min = src.Min;
+        s.Max = src.Max;
+        s.UnitsName = src.UnitsName;
+        s.Len = src.Len;
+        s.FType = src.FType;
+        s.DrawParams->SetText(src.DrawParams->Text());
+        for (int i = 0; i < src.TermCount(); ++i)
+            if (const TFVar* term = src.Term(i))
                 s.AddTerm(ElementCopy::Term(*term));
         return 0;
     });
@@ -209,34 +206,28 @@ int TKnowledgeBase::CopyScale(int M, const TFScale* S1, std::shared_ptr<TFScale>
 
 int TKnowledgeBase::CopyTask(int M, const TTask* T1, std::shared_ptr<TTask>& T2) const
 {
-    T2 = New<TTask>();
-    TTask& t = *T2;
-    const int rc = T1 ? ElementCopy::Guarded([&] {
-        t.ID = copyId(*this, M, T1->ID, QLatin1Char('P'));
-        t.Name = T1->Name;
-        t.Description = T1->Description;
-        t.PackageName = T1->PackageName;
-        t.RootPackageName = T1->RootPackageName;
-        t.Authors = T1->Authors;
-        t.Creation_date = T1->Creation_date;
-        t.Modification_date = T1->Modification_date;
-        t.Logo_file = T1->Logo_file;
-        t.task_Ver = T1->task_Ver;
-        t.CBRPResults->SetText(T1->CBRPResults->Text());
-        t.K1 = T1->K1;
-        t.K2 = T1->K2;
-        t.DSST = T1->DSST; // one decision table for the task and all its copies
-        if (!T1->F1)
+    return makeCopy(T2, T1, OnFailure::MarkError, [&](const TTask& src, TTask& t) {
+        t.ID = copyId(*this, M, src.ID, QLatin1Char('P'));
+        t.Name = src.Name;
+        t.Description = src.Description;
+        t.PackageName = src.PackageName;
+        t.RootPackageName = src.RootPackageName;
+        t.Authors = src.Authors;
+        t.Creation_date = src.Creation_date;
+        t.Modification_date = src.Modification_date;
+        t.Logo_file = src.Logo_file;
+        t.task_Ver = src.task_Ver;
+        t.CBRPResults->SetText(src.CBRPResults->Text());
+        t.K1 = src.K1;
+        t.K2 = src.K2;
+        t.DSST = src.DSST; // one decision table for the task and all its copies
+        if (!src.F1)
             return 0;
         std::shared_ptr<TFact> query;
-        const int factRc = CopyFact(1, T1->F1.get(), query);
+        const int rc = CopyFact(1, src.F1.get(), query);
         t.F1 = std::move(query);
-        return factRc;
-    })
-                      : -1;
-    if (rc != 0)
-        t.Name = kError;
-    return rc;
+        return rc;
+    });
 }
 
 int TKnowledgeBase::CopyPkg(const TTmObj* P1, std::shared_ptr<TTmObj>& P2) const
