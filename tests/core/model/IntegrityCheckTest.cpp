@@ -14,20 +14,6 @@ literal::Messages messagesOf(const TKnowledgeBase& kb)
     return out;
 }
 
-std::shared_ptr<TGRule> grule(const QString& id, std::initializer_list<std::shared_ptr<TTemplate>> conditions,
-                              std::initializer_list<std::shared_ptr<TTemplate>> actions)
-{
-    auto g = New<TGRule>();
-    g->ID = id;
-    g->Name = id;
-    g->ShortName = id;
-    for (const auto& t : conditions)
-        g->Conditions->Add(t);
-    for (const auto& t : actions)
-        g->Actions->Add(t);
-    return g;
-}
-
 // A base with one problem of every kind, and the objects the messages point at.
 struct ProblemBase {
     std::unique_ptr<TKnowledgeBase> kb = fixture::base();
@@ -50,7 +36,7 @@ struct ProblemBase {
         kb->Rules->Add(r1);
         kb->Rules->Add(fixture::rule("R002", "r1", {fixture::condition(fixture::fact("F011", "pulse", {{"rate", "1"}}))}));
         extraComponent = fixture::templ("", "pulse", {{"rate", ""}, {"extra", ""}});
-        kb->GRules->Add(grule("G001", {extraComponent, fixture::templ("", "temperature")},
+        kb->GRules->Add(fixture::grule("G001", {extraComponent, fixture::templ("", "temperature")},
                               {fixture::templ("", "weight", {{"MASS", ""}})}));
     }
 };
@@ -178,7 +164,7 @@ TEST(IntegrityCheck, RuleTemplateComponentWithoutServiceNameIsNotFound)
     auto kb = fixture::base();
     kb->Templates->Add(fixture::templ("T001", ""));
     kb->Facts->Add(fixture::fact("F001", ""));
-    kb->GRules->Add(grule("G001", {fixture::templ("", "")}, {}));
+    kb->GRules->Add(fixture::grule("G001", {fixture::templ("", "")}, {}));
     EXPECT_EQ(kb->CheckForCErrors(), 1) << "a fact finds the template with the empty service name";
     EXPECT_EQ(kb->CErrors->Strings(0), "[G001]: Condition of the generzlized rule: Template \"\" is not found");
 }
@@ -222,7 +208,7 @@ std::unique_ptr<TKnowledgeBase> randomBase(unsigned seed)
         kb->Rules->Add(r);
     }
     for (int i = upTo(3); i > 0; --i) {
-        auto g = grule(pick(ids), {}, {});
+        auto g = fixture::grule(pick(ids), {}, {});
         for (int k = upTo(3); k > 0; --k) {
             auto c = fixture::templ("", pick(names));
             slots(*c);

@@ -190,17 +190,6 @@ TEST(ObjForReplacement, DistinctDescriptionsFromTheLastRuleBackwards)
     EXPECT_EQ(list.Objects(2), f4.get());
 }
 
-std::shared_ptr<TGRule> grule(std::initializer_list<std::shared_ptr<TTemplate>> conditions,
-                              std::initializer_list<std::shared_ptr<TTemplate>> actions)
-{
-    auto g = New<TGRule>();
-    for (const auto& t : conditions)
-        g->Conditions->Add(t);
-    for (const auto& t : actions)
-        g->Actions->Add(t);
-    return g;
-}
-
 TEST(GetSlotsFrom, TakesSingleValuesButNotListsOfAllowedValues)
 {
     auto t = fixture::templ("T001", "car", {{"colour", "red;green", "Symbol"}, {"make", "lada", "String"},
@@ -235,7 +224,7 @@ TEST(RuleStructure, InsertsComponentsBuiltFromTemplates)
 
 TEST(RuleStructure, GetStructureFromReplacesBothSides)
 {
-    auto g = grule({fixture::templ("", "a", {{"x", "1"}}), fixture::templ("", "b")}, {fixture::templ("", "c")});
+    auto g = fixture::grule("G001", {fixture::templ("", "a", {{"x", "1"}}), fixture::templ("", "b")}, {fixture::templ("", "c")});
     auto r = fixture::rule("R001", "r", {fixture::condition(fixture::fact("F001", "old"))},
                            {fixture::action(fixture::fact("F001", "old")), fixture::action(fixture::fact("F001", "x"))});
     EXPECT_EQ(r->GetStructureFrom(g.get()), 0);
