@@ -3,6 +3,7 @@
 #include "model/ModelFwd.h"
 
 #include <QString>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -47,6 +48,21 @@ public:
 
     // --- identity and names
     QString NewID(const QString& s) const;
+
+    // While one of these lives, the holder only appends elements to the base's lists and
+    // changes no identifier of an element already in them; NewID then remembers the
+    // largest number of each kind and reads only the elements appended since its last
+    // call, so filling a base with thousands of copies stays linear.
+    class TAppendOnly {
+    public:
+        explicit TAppendOnly(TKnowledgeBase& kb);
+        ~TAppendOnly();
+        TAppendOnly(const TAppendOnly&) = delete;
+        TAppendOnly& operator=(const TAppendOnly&) = delete;
+
+    private:
+        TKnowledgeBase& kb_;
+    };
     QString GetUniqueName(const QString& n, const QString& s, QString& s1);
     void Trans(const TLineList& TL);
 
@@ -110,4 +126,17 @@ public:
     int CheckForCErrors();
     // The messages of the last check, captioned "1. [T002]: ..." with their elements.
     std::vector<TCErrorItem> CErrorItems() const;
+
+    // The largest number of each identifier kind and how many elements of its list it covers.
+    struct TIDMemo {
+        struct Entry {
+            int scanned = 0;
+            qint64 max = 0;
+        };
+        std::map<QChar, Entry> kinds;
+    };
+
+private:
+    mutable std::unique_ptr<TIDMemo> idMemo_; // present while a TAppendOnly lives
+    int appendOnlyDepth_ = 0;
 };

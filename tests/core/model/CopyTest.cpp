@@ -479,4 +479,43 @@ TEST(CopyFrom, DictionaryCopiesNamesAndValuesAsText)
     EXPECT_EQ(dst->Copy(nullptr), -1);
 }
 
+TEST(AppendOnly, NewIdFollowsAppendsAndRemovalsWhileTheScopeLives)
+{
+    auto kb = fixture::base();
+    kb->Facts->Add(fixture::fact("F003", "a"));
+    {
+        TKnowledgeBase::TAppendOnly filling(*kb);
+        EXPECT_EQ(kb->NewID("F"), "F004");
+        kb->Facts->Add(fixture::fact("F010", "a"));
+        EXPECT_EQ(kb->NewID("F"), "F011");
+        std::shared_ptr<TFact> copy;
+        kb->CopyFact(0, kb->Facts->Items(0), copy);
+        EXPECT_EQ(copy->ID, "F011");
+        kb->Facts->Add(copy);
+        EXPECT_EQ(kb->NewID("F"), "F012");
+        EXPECT_EQ(kb->NewID("T"), "T001");
+        kb->Templates->Add(fixture::templ("T007", "t"));
+        EXPECT_EQ(kb->NewID("T"), "T008");
+        kb->Facts->Delete(2);
+        kb->Facts->Delete(1);
+        EXPECT_EQ(kb->NewID("F"), "F004") << "a shorter list is read again";
+    }
+    kb->Facts->Items(0)->ID = "F100";
+    EXPECT_EQ(kb->NewID("F"), "F101") << "nothing is remembered once the scope is gone";
+}
+
+TEST(AppendOnly, NestedScopesRememberUntilTheOutermostEnds)
+{
+    auto kb = fixture::base();
+    kb->Rules->Add(fixture::rule("R001", "r"));
+    TKnowledgeBase::TAppendOnly outer(*kb);
+    {
+        TKnowledgeBase::TAppendOnly inner(*kb);
+        EXPECT_EQ(kb->NewID("R"), "R002");
+    }
+    // changing an identifier in place breaks the scope's promise: the memo does not see it
+    kb->Rules->Items(0)->ID = "R050";
+    EXPECT_EQ(kb->NewID("R"), "R002");
+}
+
 } // namespace
