@@ -67,10 +67,10 @@ int FactContent(const TFact& from, TFact& to)
 }
 
 namespace {
-template <class Part>
-std::shared_ptr<Part> copyPart(const Part& src, const QString& factId, int& rc)
+template <class RulePart>
+std::shared_ptr<RulePart> copyPart(const RulePart& src, const QString& factId, int& rc)
 {
-    auto out = std::make_shared<Part>();
+    auto out = std::make_shared<RulePart>();
     out->Operator = src.Operator;
     if (src.Fact) {
         out->Fact = New<TFact>();

@@ -12,16 +12,16 @@ bool hasNoValues(const std::shared_ptr<TFact>& f)
     return !f || f->CompletenessCheck() == QLatin1String("Failed");
 }
 
-template <class Part>
-void removeEmpty(TList<Part>& parts)
+template <class RulePart>
+void removeEmpty(TList<RulePart>& parts)
 {
     for (int i = parts.Count() - 1; i >= 0; --i)
         if (hasNoValues(parts[i]->Fact))
             parts.Delete(i);
 }
 
-template <class Part>
-bool allEmpty(const TList<Part>& parts)
+template <class RulePart>
+bool allEmpty(const TList<RulePart>& parts)
 {
     for (const auto& p : parts)
         if (!hasNoValues(p->Fact))
