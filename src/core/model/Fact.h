@@ -33,4 +33,9 @@ public:
 
     int GetSlotByName(const QString& Sn) const;
     void Trans(const TLineList& TL);
+
+    int MakeACloneFrom(const TFact* F2);
+    int GetSlotsFrom(const TTemplate* T);
+    QString GetBriefTextualDescription() const;
+    QString CompletenessCheck() const;
 };

@@ -18,6 +18,9 @@ public:
     void PurifyName();
     QString CheckNameForRestrictedSymbols() const;
     void Trans(const TLineList& TL);
+
+    QString GetSimpleDataType() const;
+    QString TempValue() const;
 };
 
 // An argument of a function: the same six fields as a slot.

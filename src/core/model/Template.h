@@ -33,4 +33,7 @@ public:
     void PurifyName();
     QString CheckNameForRestrictedSymbols() const;
     void Trans(const TLineList& TL);
+
+    int MakeACloneFrom(int m, const TTemplate* T2);
+    int Delete(int i);
 };
