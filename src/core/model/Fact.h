@@ -30,4 +30,7 @@ public:
 
     int GetSlotByName(const QString& Sn) const;
     void Trans(const TLineList& TL);
+
+    // Code-generation mark: "0" writes the fact with all its slots (ordered facts).
+    int FactOrderMark(const QString& m);
 };

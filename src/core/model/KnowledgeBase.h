@@ -73,4 +73,7 @@ public:
 
     // --- packages
     TTmObj* GetPkgByID(const QString& ID, const QString& S) const;
+
+    // --- fact form mark: Mode of every fact, then of every rule's facts; 0 or -1
+    int FactOrderMark(const QString& m);
 };

@@ -47,4 +47,7 @@ public:
     void PurifyName();
     QString CheckNameForRestrictedSymbols() const;
     void Trans(const TLineList& TL);
+
+    // Sets Mode of the facts of every condition and action; 0, or -1 when the walk fails.
+    int FactOrderMark(const QString& m);
 };
