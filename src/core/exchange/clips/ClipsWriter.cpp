@@ -47,8 +47,8 @@ TCodePlan planOf(const TKnowledgeBase* kb)
 
 bool TClipsWriter::fuzzySlot(const TSlotPlan* s) const
 {
-    return dialect_ == Dialect::FuzzyClips && s && s->EffectiveType == QLatin1String("Fuzzy") && kb_
-        && (kb_->IndexOfFScale(s->Value) >= 0 || kb_->IndexOfFScaleByTerm(s->Value) >= 0);
+    return dialect_ == Dialect::FuzzyClips && s && s->EffectiveType == QLatin1String("Fuzzy")
+        && !fuzzyScaleName(s->Value).isEmpty();
 }
 
 QString TClipsWriter::literal(const TSlotPlan* s, const QString& value) const
@@ -75,12 +75,8 @@ QString TClipsWriter::literal(const TSlotPlan* s, const QString& value) const
 
 QString TClipsWriter::slotType(const TSlotPlan& s) const
 {
-    if (fuzzySlot(&s)) {
-        int i = kb_->IndexOfFScale(s.Value);
-        if (i < 0)
-            i = kb_->IndexOfFScaleByTerm(s.Value);
-        return QStringLiteral("FUZZY-VALUE ") + Symbol((*kb_->FScales)[i]->Name);
-    }
+    if (fuzzySlot(&s))
+        return QStringLiteral("FUZZY-VALUE ") + fuzzyScaleName(s.Value);
     if (s.DataType.isEmpty())
         return QString();
     const int declared = CodeValue::DeclaredKind(s.EffectiveType);
@@ -260,6 +256,9 @@ QString TClipsWriter::KnowledgeBase(const TKnowledgeBase& kb)
     o.Keyed(kDescription, kb.Description);
     o.Comment(dialect_ == Dialect::FuzzyClips ? QStringLiteral("FuzzyCLIPS program text made by Orvex.")
                                               : QStringLiteral("CLIPS 6.30 program text made by Orvex."));
+    nameFuzzyScales();
+    if (dialect_ == Dialect::FuzzyClips)
+        writeFuzzyScales(o);
     for (const TTemplatePlan& p : plan_.Templates()) {
         o.Blank();
         writeTemplate(o, p);
@@ -300,6 +299,7 @@ QString TClipsWriter::Template(const TTemplate& t, const TKnowledgeBase* kb)
     kb_ = kb;
     plan_ = planOf(kb);
     plan_.AddTemplate(t);
+    nameFuzzyScales();
     const TTemplatePlan* p = plan_.Find(t.ShortName);
     Out o;
     if (p && p->Source == &t) {
@@ -317,6 +317,7 @@ QString TClipsWriter::Template(const TTemplate& t, const TKnowledgeBase* kb)
 QString TClipsWriter::Slot(const QString& kind, const TSlot& s)
 {
     kb_ = nullptr;
+    scaleNames_.clear();
     TTemplatePlan p;
     TSlotPlan sp;
     sp.ShortName = s.ShortName;
@@ -340,6 +341,7 @@ QString TClipsWriter::Slot(const QString& kind, const TSlot& s)
 QString TClipsWriter::Fact(const TFact& f)
 {
     kb_ = nullptr;
+    scaleNames_.clear();
     plan_ = TCodePlan();
     plan_.AddFact(f);
     Out o;
@@ -352,6 +354,7 @@ QString TClipsWriter::Fact(const TFact& f)
 QString TClipsWriter::Rule(const TRule& r)
 {
     kb_ = nullptr;
+    scaleNames_.clear();
     plan_ = TCodePlan();
     plan_.AddRule(r);
     Out o;

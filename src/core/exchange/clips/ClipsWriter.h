@@ -6,25 +6,27 @@
 // name or value can inject code. Comments of the form "; [ID] Name" and "; Key: value" carry
 // what CLIPS has no place for; the reader (ClipsReader) takes them back.
 #include "exchange/clips/ClipsAnnotations.h"
+#include "exchange/CodeGenerator.h"
 #include "exchange/code/CodePlan.h"
 #include "model/ModelFwd.h"
 
+#include <QHash>
 #include <QString>
 
-class TClipsWriter {
+class TClipsWriter : public TCodeGenerator {
 public:
     enum class Dialect { Clips, FuzzyClips };
     explicit TClipsWriter(Dialect dialect = Dialect::Clips) : dialect_(dialect) {}
 
-    QString KnowledgeBase(const TKnowledgeBase& kb);
+    QString KnowledgeBase(const TKnowledgeBase& kb) override;
     // A template, with what the base's facts say about it when kb is given.
-    QString Template(const TTemplate& t, const TKnowledgeBase* kb);
+    QString Template(const TTemplate& t, const TKnowledgeBase* kb) override;
     // kind "2": the slot as declared in a deftemplate; any other kind: as a fact gives it.
-    QString Slot(const QString& kind, const TSlot& s);
-    QString Rule(const TRule& r);
-    QString Fact(const TFact& f);
-    QString Function(const TFunct& f);
-    QString GlobalVar(const TGlobalVar& v);
+    QString Slot(const QString& kind, const TSlot& s) override;
+    QString Rule(const TRule& r) override;
+    QString Fact(const TFact& f) override;
+    QString Function(const TFunct& f) override;
+    QString GlobalVar(const TGlobalVar& v) override;
 
 private:
     using Out = ClipsAnnotations::Out;
@@ -41,8 +43,14 @@ private:
     QString ruleDescription(const TRule& r) const;
     QString factText(const TFact& f, bool pattern, int condNo, QStringList* tests) const;
     bool fuzzySlot(const TSlotPlan* s) const;
+    // FuzzyCLIPS: the fuzzy deftemplates of the base's scales (FuzzyClipsScales.cpp), and the
+    // deftemplate name of each scale, kept apart from the names of the templates.
+    void writeFuzzyScales(Out& o);
+    void nameFuzzyScales();
+    QString fuzzyScaleName(const QString& valueOrTerm) const;
 
     Dialect dialect_;
     TCodePlan plan_;
     const TKnowledgeBase* kb_ = nullptr;
+    QHash<QString, QString> scaleNames_; // scale Name -> deftemplate name
 };
