@@ -161,7 +161,7 @@ QString TClipsWriter::factText(const TFact& f, bool pattern, int condNo, QString
             return QLatin1Char('~') + literal(sp, s->Value);
         const QString var = IsPlainName(s->ShortName)
             ? QStringLiteral("?%1-%2").arg(s->ShortName).arg(condNo)
-            : QStringLiteral("?s%%1-%2").arg(slotIndex).arg(condNo);
+            : QStringLiteral("?s%") + QString::number(slotIndex) + QLatin1Char('-') + QString::number(condNo);
         if (tests)
             *tests << QStringLiteral("(test ") + comparison(var, op, sp, s->Value) + QLatin1Char(')');
         return var;
