@@ -455,13 +455,14 @@ void TClipsReaderImpl::readGlobals(const TClipsNode& node)
         auto v = std::make_shared<TGlobalVar>();
         const QString name = items[k].text.mid(2, items[k].text.size() - 3);
         v->ShortName = ClipsSyntax::DecodeSymbol(name);
-        v->ID = first && notes.hasHeader ? notes.id : kb_.NewID(QStringLiteral("V"));
+        v->ID = first && notes.hasHeader ? notes.id : QStringLiteral("V%1").arg(kb_.Vars->Count() + 1, 3, 10, QLatin1Char('0'));
         v->Name = first && notes.hasHeader ? notes.name : v->ShortName;
         v->Description = first ? notes.Value(kDescription) : QString();
         const TClipsNode& value = items[k + 2];
         if (value.IsConstant()) {
             v->Value = ValueText(value);
-            v->DataType = first && notes.Has(kDataType) ? notes.Value(kDataType) : dataTypeOfAtom(value);
+            // Our own text names the data type whenever there is one.
+            v->DataType = first && notes.hasHeader ? notes.Value(kDataType) : dataTypeOfAtom(value);
         } else {
             // An expression: kept as its text.
             v->Value = tree_.Source().mid(value.startPos, value.endPos - value.startPos);
