@@ -1,6 +1,9 @@
 // orvx-cli: orvx-cli [--lang en|ru] COMMAND [ARGS...]
 #include "Cli.h"
 
+#include "storage/LanguageFiles.h"
+#include "util/ProgramFolder.h"
+
 #include <QCoreApplication>
 #include <QStringConverter>
 
@@ -53,6 +56,11 @@ int main(int argc, char** argv)
         printOverview(err);
         return Cli::Failure;
     }
+
+    // Messages of the core in the chosen language, from the program folder's language files.
+    auto languages = std::make_shared<TLanguageFiles>(ProgramFolder::Path(QStringLiteral("Lang")));
+    languages->SetLanguage(ctx.lang + QLatin1Char('/'));
+    TLanguageFiles::Install(languages);
 
     const QString name = args.takeFirst();
     for (const Cli::Command& c : Cli::Commands()) {

@@ -1,3 +1,4 @@
+#include "GuiApp.h"
 #include "shell/MainWindow.h"
 
 #include <QApplication>
@@ -5,15 +6,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "test-gui";
-    static char* argv[] = {name, nullptr};
-    static QApplication a(argc, argv);
-    return a;
-}
 
 TEST(MainWindow, IsTitledOrvex)
 {

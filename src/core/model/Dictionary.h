@@ -14,4 +14,9 @@ public:
     std::unique_ptr<TLineList> Values;
 
     void Init();
+    // The dictionary file: "[name]" and the name, "[description]" and the description,
+    // "[names]" and one concept per line, "[values]" and the values parallel to the names.
+    // 0, or -1 after a failure.
+    int Load(const QString& FileName);
+    int Save(const QString& FileName) const;
 };

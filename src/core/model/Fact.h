@@ -25,6 +25,9 @@ public:
     void Init();
     ~TFact() override;
 
+    // --- content hash
+    QString GetHash();
+
     TSlot* Slot(int i) const;
     int SlotCount() const;
 

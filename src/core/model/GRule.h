@@ -27,6 +27,18 @@ public:
     void Init();
     ~TGRule() override;
 
+    // --- shape, equality and component lookups
+    QString GetRUID() const;
+    QString GetRUIDV2() const;
+    int GetAtomsCnt(const QString& F) const;
+    bool isEqual(const TGRule* G2) const;
+    bool isEqualByConditions(const TGRule* G2) const;
+    int IndexOfComponentByName(int k, const QString& N) const;
+    int IndexOfConditionByID(const QString& s) const;
+    int IndexOfConditionByName(const QString& s) const;
+    int IndexOfActionByID(const QString& s) const;
+    int IndexOfActionByName(const QString& s) const;
+
     void PurifyName();
     QString CheckNameForRestrictedSymbols() const;
 };

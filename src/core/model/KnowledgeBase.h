@@ -67,6 +67,25 @@ public:
     int IndexOfGRuleByID(const QString& s) const;
     int IndexOfGRuleByName(const QString& s) const;
     int IndexOfGRuleByShortName(const TGRule* GR) const;
+    int IndexOfGRuleByTemplateShortName(const QString& s) const;
+    int IndexOfGRuleByConditionDescription(const QString& s) const;
+
+    // --- rule templates: shapes and usage
+    int IndexOfGRule(const TRule* R) const;
+    int IndexOfGRuleV2(const TRule* R) const;
+    // The identifier of the rule package that matches a rule template's package by name.
+    QString RulePackageOfGRule(const TGRule* GR) const;
+    QString GetRulesByGRule(const TGRule* GR, const QString& PkgID) const;
+    std::unique_ptr<TLineList> IndexesOfRUG(const TGRule* GR) const;
+    int IndexOfRuleByGRule(const TGRule* GR) const;
+    std::unique_ptr<TLineList> IndexesOfFUT(const TTemplate* T) const;
+    std::unique_ptr<TLineList> IndexesOfRUT(const TTemplate* T) const;
+    std::unique_ptr<TLineList> IndexesOfGUT(const TTemplate* T) const;
+    int UpdateIDforGRules();
+
+    // --- content hashes
+    int GetHashForFacts();
+    int GetHashForRules();
     std::unique_ptr<TLineList> IndexesOfRUF(const TFact* F) const; // always null
     std::unique_ptr<TLineList> GetListOfFactsByTemplate(const TTemplate* T) const;
     QString GetFactValuesForSlotName(const QString& sn, const QString& tdv) const;

@@ -43,6 +43,12 @@ public:
     void Init();
     ~TRule() override;
 
+    // --- shape and content
+    QString GetRUID() const;
+    QString GetRUIDV2() const;
+    QString GetHash(int mode);
+    int GetAtomsCnt(const QString& F) const;
+
     QString NewID(const QString& s) const;
     void PurifyName();
     QString CheckNameForRestrictedSymbols() const;

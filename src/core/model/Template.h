@@ -23,6 +23,8 @@ public:
     void Init();
     ~TTemplate() override;
 
+    bool isEqual(const TTemplate* T2) const;
+
     TSlot* Slot(int i) const;
     int SlotCount() const;
 

@@ -1,0 +1,38 @@
+#include "storage/AppConfig.h"
+
+#include "storage/TextFile.h"
+
+int TAppConfig::Load(const QString& path)
+{
+    QStringList lines;
+    if (TextFile::ReadLines(path, lines) != 0)
+        return -1;
+    // The first line of a key counts, as with any name=value list.
+    bool langSeen = false, modeSeen = false, urlSeen = false;
+    for (const QString& line : lines) {
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq < 0)
+            continue;
+        const QString key = line.left(eq).toLower();
+        const QString value = line.mid(eq + 1);
+        if (key == QLatin1String("lang") && !langSeen) {
+            langSeen = true;
+            // Only the exact value "ru" selects Russian; "RU" and anything else mean English.
+            LangFolder = value == QLatin1String("ru") ? QStringLiteral("ru/") : QStringLiteral("en/");
+        } else if (key == QLatin1String("mode") && !modeSeen) {
+            modeSeen = true;
+            Mode = value;
+        } else if (key == QLatin1String("tessel_server_url") && !urlSeen) {
+            urlSeen = true;
+            if (!value.trimmed().isEmpty())
+                TesselServerUrl = value.trimmed();
+        }
+    }
+    return 0;
+}
+
+int TAppConfig::Save(const QString& path) const
+{
+    return TextFile::WriteLines(path, {QStringLiteral("lang=") + LangFolder.left(2),
+                                       QStringLiteral("mode=") + (ExpertSystemMode() ? QStringLiteral("es") : QString())});
+}

@@ -1,0 +1,25 @@
+#pragma once
+// Config/orvx.cfg: the language, the mode and the cloud host. Keys are matched without
+// regard to letter case; a missing file or key leaves the default.
+#include <QString>
+
+class TAppConfig {
+public:
+    static constexpr const char* DefaultTesselServerUrl = "tessel.orvex.example";
+
+    // "ru/" or "en/".
+    QString LangFolder = QStringLiteral("en/");
+    // The `mode` value as read: "es" expert-system mode, "dse" designer mode with the
+    // Operator policy, anything else designer mode with the Administrator policy.
+    QString Mode;
+    QString TesselServerUrl = QString::fromLatin1(DefaultTesselServerUrl);
+
+    bool ExpertSystemMode() const { return Mode == QLatin1String("es"); }
+    bool OperatorPolicy() const { return Mode == QLatin1String("dse"); }
+
+    // 0, or -1 when the file cannot be read (the defaults then stay).
+    int Load(const QString& path);
+    // Exactly two lines: "lang=" and the language, "mode=" and "es" in expert-system mode
+    // (nothing otherwise). Other keys are not kept. 0 or -1.
+    int Save(const QString& path) const;
+};

@@ -1,0 +1,19 @@
+#pragma once
+// Reading and writing the program's own text files (settings, language files, lists).
+// Files made on Windows arrive in windows-1251; everything the program writes is UTF-8
+// with CR LF after every line.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace TextFile {
+// UTF-8 when the bytes are valid UTF-8 (a leading byte-order mark is dropped), else
+// windows-1251.
+QString Decode(const QByteArray& bytes);
+// The lines of a file, split at CR LF, lone CR and lone LF. 0, or -1 when the file
+// cannot be read (lines is then empty).
+int ReadLines(const QString& path, QStringList& lines);
+// Writes every line followed by CR LF. The old file is replaced only once the new one is
+// complete. 0, or -1 on failure.
+int WriteLines(const QString& path, const QStringList& lines);
+} // namespace TextFile
