@@ -36,4 +36,5 @@ public:
 
     // Code-generation mark: "0" writes the fact with all its slots (ordered facts).
     int FactOrderMark(const QString& m);
+    QString GetDescriptionOnKBLanguage(const QString& DllName) const;
 };

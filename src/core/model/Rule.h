@@ -56,4 +56,5 @@ public:
 
     // Sets Mode of the facts of every condition and action; 0, or -1 when the walk fails.
     int FactOrderMark(const QString& m);
+    QString GetDescriptionOnKBLanguage(const QString& DllName) const;
 };

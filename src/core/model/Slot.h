@@ -18,6 +18,7 @@ public:
     void PurifyName();
     QString CheckNameForRestrictedSymbols() const;
     void Trans(const TLineList& TL);
+    QString GetDescriptionOnKBLanguage(const QString& DllName, const QString& kind) const;
 };
 
 // An argument of a function: the same six fields as a slot.

@@ -33,4 +33,5 @@ public:
     void PurifyName();
     QString CheckNameForRestrictedSymbols() const;
     void Trans(const TLineList& TL);
+    QString GetDescriptionOnKBLanguage(const QString& DllName, const TKnowledgeBase* kb) const;
 };
