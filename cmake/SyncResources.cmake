@@ -1,4 +1,4 @@
-cmake_minimum_required(VERSION 3.25)
+cmake_minimum_required(VERSION 3.25) # script mode: policies such as IN_LIST need setting here
 # Copies the resources tree SRC into the program folder DST. Files the program rewrites
 # while it runs are copied only when they are missing, so a build keeps the user's settings.
 set(KEEP "Config/orvx.cfg" "Config/recent.log")

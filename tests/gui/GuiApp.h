@@ -1,12 +1,8 @@
 #pragma once
 // The one application object every widget test of this program shares.
-#include <QApplication>
+#include "GuiTestApp.h"
 
 inline QApplication& app()
 {
-    static int argc = 1;
-    static char name[] = "test-gui";
-    static char* argv[] = {name, nullptr};
-    static QApplication a(argc, argv);
-    return a;
+    return guiTestApp();
 }

@@ -89,6 +89,21 @@ inline std::shared_ptr<TRule> rule(const QString& id, const QString& shortName,
     return r;
 }
 
+// A rule template whose components are the given template copies.
+inline std::shared_ptr<TGRule> grule(const QString& id, std::initializer_list<std::shared_ptr<TTemplate>> conditions,
+                                     std::initializer_list<std::shared_ptr<TTemplate>> actions)
+{
+    auto g = New<TGRule>();
+    g->ID = id;
+    g->Name = id;
+    g->ShortName = id;
+    for (const auto& t : conditions)
+        g->Conditions->Add(t);
+    for (const auto& t : actions)
+        g->Actions->Add(t);
+    return g;
+}
+
 inline std::shared_ptr<TFScale> scale(const QString& id, const QString& name, std::initializer_list<QString> terms)
 {
     auto s = New<TFScale>();

@@ -19,4 +19,6 @@ public:
     // 0, or -1 after a failure.
     int Load(const QString& FileName);
     int Save(const QString& FileName) const;
+
+    int Copy(const TCDictionary* tmDic);
 };

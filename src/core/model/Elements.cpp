@@ -1,6 +1,7 @@
 // Creation, destruction and the name operations of the element classes.
 #include "model/ActionItem.h"
 #include "model/Dictionary.h"
+#include "model/ElementCopy.h"
 #include "model/FScale.h"
 #include "model/Fact.h"
 #include "model/Funct.h"
@@ -24,6 +25,8 @@ QString trans(const QString& s, const TLineList& TL)
 
 int TSlot::CopyFrom(const TSlot* Source)
 {
+    if (!Source)
+        return -1;
     Name = Source->Name;
     ShortName = TTranslit::ToLatin(Source->ShortName);
     Description = Source->Description;
@@ -231,6 +234,8 @@ void TFVar::Init()
 
 int TFVar::CopyFrom(const TFVar* Source)
 {
+    if (!Source)
+        return -1;
     Name = Source->Name;
     Description = Source->Description;
     ListOfValues->SetText(Source->ListOfValues->Text());
@@ -270,24 +275,18 @@ void TFScale::AddTerm(std::shared_ptr<TFVar> term)
 
 int TFScale::CopyFrom(const TFScale* Source)
 {
+    if (!Source)
+        return -1;
+    if (Source == this)
+        return 0;
     Name = Source->Name;
     Description = Source->Description;
-    for (int i = 0; i < Source->TermCount(); ++i) {
-        const TFVar* src = Source->Term(i);
-        if (!src)
-            continue;
-        auto term = New<TFVar>();
-        term->ID = src->ID;
-        term->Name = src->Name;
-        term->Description = src->Description;
-        term->FScaleName = src->FScaleName;
-        term->ListOfValues->SetText(src->ListOfValues->Text());
-        term->UnitsName = src->UnitsName;
-        term->FType = src->FType;
-        term->Len = src->Len;
-        term->DrawParams->SetText(src->DrawParams->Text());
-        AddTerm(std::move(term));
-    }
+    // The terms are replaced, not added to: a scale cloned onto itself or onto an edited
+    // copy must not end up with its terms twice.
+    ListOfValues->Clear();
+    for (int i = 0; i < Source->TermCount(); ++i)
+        if (const TFVar* src = Source->Term(i))
+            AddTerm(ElementCopy::Term(*src));
     DrawParams->SetText(Source->DrawParams->Text());
     Min = Source->Min;
     Max = Source->Max;

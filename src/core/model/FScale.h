@@ -46,4 +46,6 @@ public:
 
     int CopyFrom(const TFScale* Source);
     void Trans(const TLineList& TL);
+
+    QString GetInterval(int c, int F) const;
 };

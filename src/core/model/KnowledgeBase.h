@@ -3,8 +3,16 @@
 #include "model/ModelFwd.h"
 
 #include <QString>
+#include <map>
 #include <memory>
 #include <vector>
+
+// One numbered message of the integrity check as the message lists show it, with the
+// element to jump to (null once that element is gone).
+struct TCErrorItem {
+    QString Caption;
+    TObject* Object = nullptr;
+};
 
 // A knowledge base (a project): owns every element in it.
 class TKnowledgeBase : public TObject {
@@ -40,6 +48,21 @@ public:
 
     // --- identity and names
     QString NewID(const QString& s) const;
+
+    // While one of these lives, the holder only appends elements to the base's lists and
+    // changes no identifier of an element already in them; NewID then remembers the
+    // largest number of each kind and reads only the elements appended since its last
+    // call, so filling a base with thousands of copies stays linear.
+    class TAppendOnly {
+    public:
+        explicit TAppendOnly(TKnowledgeBase& kb);
+        ~TAppendOnly();
+        TAppendOnly(const TAppendOnly&) = delete;
+        TAppendOnly& operator=(const TAppendOnly&) = delete;
+
+    private:
+        TKnowledgeBase& kb_;
+    };
     QString GetUniqueName(const QString& n, const QString& s, QString& s1);
     void Trans(const TLineList& TL);
 
@@ -90,8 +113,22 @@ public:
     std::unique_ptr<TLineList> GetListOfFactsByTemplate(const TTemplate* T) const;
     QString GetFactValuesForSlotName(const QString& sn, const QString& tdv) const;
 
+    // --- copying. The base the operation is called on receives the copy and supplies new
+    // identifiers; the caller appends the copy where it belongs. M = 1 keeps the source's
+    // ID, anything else takes a new one. 0 on success, -1 when a step failed (the partly
+    // filled copy is still handed over).
+    static int CopySlot(const TSlot* S1, TSlot* S2);
+    static int CopyArgument(const TArgument* S1, TArgument* S2);
+    int CopyTemplate(int M, const TTemplate* T1, std::shared_ptr<TTemplate>& T2) const;
+    int CopyFact(int M, const TFact* F1, std::shared_ptr<TFact>& F2) const;
+    int CopyRule(int M, const TRule* R1, std::shared_ptr<TRule>& R2) const;
+    int CopyScale(int M, const TFScale* S1, std::shared_ptr<TFScale>& S2) const;
+    int CopyTask(int M, const TTask* T1, std::shared_ptr<TTask>& T2) const;
+    int CopyPkg(const TTmObj* P1, std::shared_ptr<TTmObj>& P2) const;
+
     // --- packages
     TTmObj* GetPkgByID(const QString& ID, const QString& S) const;
+<<<<<<< HEAD
 
     // --- fact form mark: Mode of every fact, then of every rule's facts; 0 or -1
     int FactOrderMark(const QString& m);
@@ -109,4 +146,36 @@ public:
     // --- plug-ins: importers fill this base (0, or -1); the exporter writes a foreign file
     int LoadFromCXLFile(const QString& dllName, const QString& fName);
     int LoadFromBirchFile(const QString& dllName, const QString& fName);
+=======
+    QString GetPkgIDByName(const TLineList* Lst, const QString& Name) const;
+    int SortPackages();
+    int SyncPackages();
+
+    // --- keeping instances in step with templates, deletion
+    int Sync(int m);
+    int SyncFact(TFact* tmF, int m);
+    void Update(const TLineList* FL, const TLineList* CL);
+    // 0 when deleted, -1 for an empty selector or an index out of range, -2 for a
+    // selector of a kind that cannot be deleted this way.
+    int Delete(const QString& s, int i);
+    int GetObjForReplacement(const QString& FN, TLineList* ObjLst) const;
+
+    // --- integrity check
+    int CheckForCErrors();
+    // The messages of the last check, captioned "1. [T002]: ..." with their elements.
+    std::vector<TCErrorItem> CErrorItems() const;
+
+    // The largest number of each identifier kind and how many elements of its list it covers.
+    struct TIDMemo {
+        struct Entry {
+            int scanned = 0;
+            qint64 max = 0;
+        };
+        std::map<QChar, Entry> kinds;
+    };
+
+private:
+    mutable std::unique_ptr<TIDMemo> idMemo_; // present while a TAppendOnly lives
+    int appendOnlyDepth_ = 0;
+>>>>>>> main
 };

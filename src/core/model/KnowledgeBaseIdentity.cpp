@@ -22,33 +22,58 @@ qint64 idNumber(const QString& id)
     if (id.size() < 2)
         return 0;
     bool ok = false;
-    const qint64 n = id.mid(1, 5).toLongLong(&ok, 10);
+    const qint64 n = QStringView(id).mid(1, 5).toLongLong(&ok, 10);
     return ok && n > 0 ? n : 0;
 }
 
+} // namespace
+
+namespace {
+
 template <class List>
-qint64 maxNumber(const List& list)
+qint64 maxNumber(const List& list, TKnowledgeBase::TIDMemo* memo, QChar kind)
 {
-    qint64 m = 0;
-    for (const auto& e : list)
-        m = std::max(m, idNumber(e->ID));
-    return m;
+    if (!memo) {
+        qint64 m = 0;
+        for (const auto& e : list)
+            m = std::max(m, idNumber(e->ID));
+        return m;
+    }
+    auto& entry = memo->kinds[kind];
+    if (list.Count() < entry.scanned) // something was removed after all: start again
+        entry = {};
+    for (int i = entry.scanned; i < list.Count(); ++i)
+        entry.max = std::max(entry.max, idNumber(list[i]->ID));
+    entry.scanned = list.Count();
+    return entry.max;
 }
 
 } // namespace
+
+TKnowledgeBase::TAppendOnly::TAppendOnly(TKnowledgeBase& kb) : kb_(kb)
+{
+    if (kb_.appendOnlyDepth_++ == 0)
+        kb_.idMemo_ = std::make_unique<TIDMemo>();
+}
+
+TKnowledgeBase::TAppendOnly::~TAppendOnly()
+{
+    if (--kb_.appendOnlyDepth_ == 0)
+        kb_.idMemo_.reset();
+}
 
 QString TKnowledgeBase::NewID(const QString& s) const
 {
     qint64 m = 0;
     const QChar kind = s.isEmpty() ? QChar() : s.at(0);
     switch (kind.unicode()) {
-    case 'F': m = maxNumber(*Facts); break;
-    case 'G': m = maxNumber(*GRules); break;
-    case 'P': m = maxNumber(*Tasks); break;
-    case 'R': m = maxNumber(*Rules); break;
-    case 'S': m = maxNumber(*FScales); break;
-    case 'T': m = maxNumber(*Templates); break;
-    case 'U': m = maxNumber(*Functions); break;
+    case 'F': m = maxNumber(*Facts, idMemo_.get(), kind); break;
+    case 'G': m = maxNumber(*GRules, idMemo_.get(), kind); break;
+    case 'P': m = maxNumber(*Tasks, idMemo_.get(), kind); break;
+    case 'R': m = maxNumber(*Rules, idMemo_.get(), kind); break;
+    case 'S': m = maxNumber(*FScales, idMemo_.get(), kind); break;
+    case 'T': m = maxNumber(*Templates, idMemo_.get(), kind); break;
+    case 'U': m = maxNumber(*Functions, idMemo_.get(), kind); break;
     case 'V':
         for (const auto& scale : *FScales)
             for (int i = 0; i < scale->TermCount(); ++i)

@@ -4,7 +4,6 @@
 #include "model/FScale.h"
 #include "model/Fact.h"
 #include "model/GRule.h"
-#include "model/Package.h"
 #include "model/Rule.h"
 #include "model/Slot.h"
 #include "model/Template.h"
@@ -219,21 +218,4 @@ QString TKnowledgeBase::GetFactValuesForSlotName(const QString& sn, const QStrin
         out += QLatin1String("\r\n");
     }
     return out;
-}
-
-TTmObj* TKnowledgeBase::GetPkgByID(const QString& ID, const QString& S) const
-{
-    if (ID.isEmpty() || S.isEmpty())
-        return nullptr;
-    const TLineList* list = nullptr;
-    if (S.at(0) == QLatin1Char('G'))
-        list = GRulePackageList.get();
-    else if (S.at(0) == QLatin1Char('R'))
-        list = RulePackageList.get();
-    if (!list)
-        return nullptr;
-    for (int i = 0; i < list->Count(); ++i)
-        if (auto* p = list->ObjectAs<TTmObj>(i); p && p->ID == ID)
-            return p;
-    return nullptr;
 }

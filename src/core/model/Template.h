@@ -34,4 +34,7 @@ public:
     QString CheckNameForRestrictedSymbols() const;
     void Trans(const TLineList& TL);
     QString GetDescriptionOnKBLanguage(const QString& DllName, const TKnowledgeBase* kb) const;
+
+    int MakeACloneFrom(int m, const TTemplate* T2);
+    int Delete(int i);
 };

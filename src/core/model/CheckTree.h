@@ -1,0 +1,15 @@
+#pragma once
+// What a check tree of elements says, independent of the widget that shows it: the export
+// and import dialogs and the expert-system builder tick nodes; the bulk copy reads the ticks.
+#include "model/Object.h"
+
+#include <QString>
+#include <memory>
+#include <vector>
+
+struct TCheckNode {
+    QString Caption;
+    bool Checked = false;
+    std::shared_ptr<TObject> Object; // the element, package or base the node stands for; may be null
+    std::vector<TCheckNode> Children;
+};
