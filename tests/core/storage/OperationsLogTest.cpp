@@ -161,6 +161,11 @@ struct Mutation {
     std::function<void(TKnowledgeBase&)> apply;
 };
 
+void PrintTo(const Mutation& m, std::ostream* os)
+{
+    *os << m.name;
+}
+
 class FieldChangeTest : public OperationsLogTest, public ::testing::WithParamInterface<Mutation> {};
 
 TEST_P(FieldChangeTest, EachEntryKeepsItsOwnState)
