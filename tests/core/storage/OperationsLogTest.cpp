@@ -154,7 +154,7 @@ TEST_F(OperationsLogTest, CopyKBsMakesIndependentExactCopies)
     EXPECT_EQ(state(), before);
 }
 
-// Every stored field must be both copied and part of the fingerprint: after a change
+// Every stored field must be both copied and compared: after a change
 // between two entries, each entry brings back its own state.
 struct Mutation {
     const char* name;

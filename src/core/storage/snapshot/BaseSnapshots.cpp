@@ -1,6 +1,7 @@
 #include "storage/snapshot/BaseSnapshots.h"
 
 #include "storage/snapshot/ExactCopy.h"
+#include "storage/snapshot/SameContent.h"
 #include "storage/snapshot/SnapshotFields.h"
 
 #include <algorithm>
@@ -197,6 +198,7 @@ public:
         : maker_(maker)
         , bases_(bases.begin(), bases.end())
     {
+        next.reserve(maker.known_.size() + 1024);
     }
 
     // The frozen base for live base b (null without building), hint its known copy.
@@ -223,22 +225,27 @@ public:
     TKnownMap next;
 
 private:
-    // The frozen copy for a live element: the hint, the previous copy when the content is
-    // the same, else a new copy.
-    template <class T, class Copy>
-    std::shared_ptr<T> frozenFor(const T& live, const TDigest& d, const std::shared_ptr<T>& hint, Copy&& copy)
+    // The frozen copy for a live element: the hint, the previous copy while the element
+    // still holds exactly its content (and, for a task, its links stand where they stood),
+    // else a new copy.
+    template <class T, class Same, class Copy>
+    std::shared_ptr<T> frozenFor(const T& live, const TTaskPlace& place, const std::shared_ptr<T>& hint,
+                                 Same&& sameContent, Copy&& copy)
     {
         std::shared_ptr<T> frozen = hint;
         if (!frozen) {
             const auto it = maker_.known_.find(&live);
-            if (it != maker_.known_.end() && it->second.Digest == d)
-                frozen = std::dynamic_pointer_cast<T>(it->second.Frozen);
+            if (it != maker_.known_.end() && it->second.Place == place) {
+                auto previous = std::dynamic_pointer_cast<T>(it->second.Frozen);
+                if (previous && sameContent(live, *previous))
+                    frozen = std::move(previous);
+            }
         }
         if (!frozen) {
             frozen = copy();
             ++maker_.copied_;
         }
-        next[&live] = TKnown{d, frozen};
+        next.insert_or_assign(&live, TKnown{frozen, place});
         return frozen;
     }
 
@@ -252,7 +259,8 @@ private:
             std::shared_ptr<T> f;
             if (e) {
                 const std::shared_ptr<T> h = hint && i < hint->Count() ? hint->Shared(i) : nullptr;
-                f = frozenFor(*e, maker_.digester_.Of(*e), h, [&] { return ExactCopy(*e); });
+                f = frozenFor(*e, TTaskPlace{}, h, [](const T& a, const T& b) { return SameContent(a, b); },
+                              [&] { return ExactCopy(*e); });
             }
             if (frozen)
                 frozen->Add(std::move(f));
@@ -266,7 +274,9 @@ private:
         const auto done = next.find(live.get());
         if (done != next.end())
             return std::dynamic_pointer_cast<TMCTask>(done->second.Frozen);
-        return frozenFor(*live, maker_.digester_.Of(*live), hint, [&] { return ExactCopy(*live); });
+        return frozenFor(*live, TTaskPlace{}, hint,
+                         [](const TMCTask& a, const TMCTask& b) { return SameContent(a, b); },
+                         [&] { return ExactCopy(*live); });
     }
 
     void tasks(const TKnowledgeBase& kb, TKnowledgeBase* fb, const TKnowledgeBase* hint)
@@ -276,7 +286,12 @@ private:
             const TTask* t = (*kb.Tasks)[i];
             std::shared_ptr<TTask> f;
             if (t) {
-                const TTaskPlace place{queryCasePosition(cases, *t), indexOfBase(bases_, t->K1)};
+                TTaskPlace place;
+                place.QueryCase = queryCasePosition(cases, *t);
+                place.QueryCaseFact = place.QueryCase >= 0 ? t->F1.get() : nullptr;
+                place.Base = indexOfBase(bases_, t->K1);
+                place.OutsideBase = place.Base >= 0 ? nullptr : t->K1;
+                place.Table = t->DSST.get();
                 const std::shared_ptr<TTask> h = hint && i < hint->Tasks->Count() ? hint->Tasks->Shared(i) : nullptr;
                 TTaskLinks links;
                 // a query case that is one of the base's facts becomes that fact's frozen copy
@@ -286,7 +301,10 @@ private:
                     return q ? ExactCopy(*q) : nullptr;
                 };
                 links.DecisionTable = [&](const std::shared_ptr<TMCTask>& d) { return table(d, nullptr); };
-                f = frozenFor(*t, maker_.digester_.OfTask(*t, place), h, [&] { return ExactTaskCopy(*t, links); });
+                f = frozenFor(
+                    *t, place, h,
+                    [](const TTask& a, const TTask& b) { return a.K2 == b.K2 && SameTaskContent(a, b); },
+                    [&] { return ExactTaskCopy(*t, links); });
                 // A shared frozen task brings its table along: record it for the tasks that
                 // share it and for the next pass.
                 table(t->DSST, f->DSST);

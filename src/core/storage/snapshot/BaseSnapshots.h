@@ -1,12 +1,12 @@
 #pragma once
 // Snapshots of whole knowledge bases for the operations log. A snapshot holds frozen exact
-// copies of elements; an element that has not changed since the previous snapshot (same
-// live element, same content fingerprint) shares the frozen copy taken then, so a log entry
-// costs a fingerprint pass and the copies of what changed, not a whole base. Frozen copies
-// are never changed; bringing a snapshot back copies them into new live elements.
+// copies of elements; an element that has not changed since the previous snapshot (the same
+// live element, with exactly the content of the frozen copy taken then) shares that copy, so
+// a log entry costs a comparison pass and the copies of what changed, not a whole base.
+// Frozen copies are never changed; bringing a snapshot back copies them into new live
+// elements.
 #include "model/KnowledgeBase.h"
 #include "model/Object.h"
-#include "storage/snapshot/ContentDigest.h"
 
 #include <memory>
 #include <unordered_map>
@@ -42,9 +42,20 @@ public:
     int CopiedByLastFreeze() const { return copied_; }
 
 private:
+    // Where a task's links stood when it was frozen: the position of its query case among
+    // its base's facts (and that fact), its base's position among the open bases (or the
+    // base itself when not open), and its decision table.
+    struct TTaskPlace {
+        int QueryCase = -1;
+        const void* QueryCaseFact = nullptr;
+        int Base = -1;
+        const void* OutsideBase = nullptr;
+        const void* Table = nullptr;
+        bool operator==(const TTaskPlace&) const = default;
+    };
     struct TKnown {
-        TDigest Digest;
         std::shared_ptr<TObject> Frozen;
+        TTaskPlace Place;
     };
     using TKnownMap = std::unordered_map<const TObject*, TKnown>;
     class TPass;
@@ -56,7 +67,6 @@ private:
              const TList<TKnowledgeBase>* hints);
 
     TKnownMap known_;
-    TDigester digester_;
     int copied_ = 0;
 };
 
