@@ -18,9 +18,9 @@ namespace {
 
 class Writer {
 public:
-    explicit Writer(TKnowledgeBase& kb) : kb_(kb) {}
+    Writer(TKnowledgeBase& kb, QIODevice* sink) : kb_(kb), out_(sink) {}
 
-    QByteArray Run()
+    void Run()
     {
         out_.Open("Structure");
         out_.Open("KnowledgeBase");
@@ -43,8 +43,10 @@ public:
         packages("GRulePackageList", kb_.GRulePackageList.get(), 2);
         out_.Close("KnowledgeBase");
         out_.Close("Structure");
-        return out_.Take();
     }
+
+    QByteArray Take() { return out_.Take(); }
+    bool Finish() { return out_.Finish(); }
 
 private:
     // A container with one element per member; <tag/> when there are none.
@@ -98,7 +100,7 @@ private:
         out_.Close(tag);
     }
 
-    void slots(TList<TSlot>* s)
+    void slotList(TList<TSlot>* s)
     {
         list("Slots", s, [this](TSlot& slot) {
             dataTypes_.Apply(slot);
@@ -114,7 +116,7 @@ private:
         out_.Leaf("ShortName", t.ShortName);
         out_.Leaf("Description", t.Description);
         placement(t);
-        slots(t.Slots.get());
+        slotList(t.Slots.get());
         out_.Close("Template");
     }
 
@@ -127,7 +129,7 @@ private:
         out_.Leaf("Mode", f.Mode);
         out_.Leaf("Description", f.Description);
         placement(f);
-        slots(f.Slots.get());
+        slotList(f.Slots.get());
         out_.Close("Fact");
     }
 
@@ -322,7 +324,11 @@ private:
         for (int i = 0; i < l->Count(); ++i) {
             out_.Open("Package");
             if (auto* p = l->ObjectAs<TTmObj>(i)) {
-                p->Name = l->ValueFromIndex(i);
+                // The line is "ID=Name"; an identifier that itself holds "=" must not
+                // take part of the name with it.
+                const QString& line = l->Strings(i);
+                const QString prefix = p->ID + QLatin1Char('=');
+                p->Name = line.startsWith(prefix) ? line.mid(prefix.size()) : l->ValueFromIndex(i);
                 out_.Leaf("ID", p->ID);
                 out_.Leaf("Name", p->Name);
                 out_.Leaf("ID_Root", p->ID_Root);
@@ -347,5 +353,14 @@ private:
 
 QByteArray ProjectFile::ToBytes(TKnowledgeBase& kb)
 {
-    return Writer(kb).Run();
+    Writer w(kb, nullptr);
+    w.Run();
+    return w.Take();
+}
+
+bool ProjectFile::WriteTo(TKnowledgeBase& kb, QIODevice& sink)
+{
+    Writer w(kb, &sink);
+    w.Run();
+    return w.Finish();
 }
