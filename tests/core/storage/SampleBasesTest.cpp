@@ -16,7 +16,6 @@ using namespace storagetest;
 struct Sample {
     const char* file;
     int kind;
-    bool russian;
 };
 
 QString samplePath(const char* file)
@@ -110,10 +109,10 @@ TEST_P(SampleBase, ServiceNamesAreUniqueAndNamesFreeOfRestrictedSymbols)
     }
 }
 
+// As the editors make them, in both languages (for English the transliteration only
+// joins the words).
 TEST_P(SampleBase, ServiceNamesAreTheTransliteratedNames)
 {
-    if (!GetParam().russian)
-        GTEST_SKIP() << "English names are their own service names";
     auto expectFl = [](const QString& name, const QString& shortName) {
         EXPECT_EQ(shortName, TTranslit::ToLatin(name)) << name.toStdString();
     };
@@ -180,10 +179,10 @@ TEST_P(SampleBase, HasTheAdvertisedContent)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SampleBase, ::testing::Values(
-    Sample{"car_diagnosis_en.ekb", 0, false},
-    Sample{"car_diagnosis_ru.ekb", 0, true},
-    Sample{"patients_en.ekb", 1, false},
-    Sample{"patients_ru.ekb", 1, true}),
+    Sample{"car_diagnosis_en.ekb", 0},
+    Sample{"car_diagnosis_ru.ekb", 0},
+    Sample{"patients_en.ekb", 1},
+    Sample{"patients_ru.ekb", 1}),
     [](const auto& info) { return QString::fromLatin1(info.param.file).section('.', 0, 0).toStdString(); });
 
 } // namespace
