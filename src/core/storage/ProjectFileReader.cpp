@@ -36,6 +36,8 @@ struct ReadError : std::runtime_error {
 // reads into a base twice).
 void clearReadLists(TKnowledgeBase& kb)
 {
+    if (!kb.Templates) // a base that was never initialised gets its lists first
+        kb.Init();
     kb.Vars->Clear();
     kb.Rules->Clear();
     kb.Templates->Clear();

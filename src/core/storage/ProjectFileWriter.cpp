@@ -63,7 +63,13 @@ private:
         out_.Close(tag);
     }
 
-    void lines(std::string_view tag, const TLineList* l) { out_.Leaf(tag, l ? l->Text() : QString()); }
+    void lines(std::string_view tag, const TLineList* l)
+    {
+        if (!l || l->IsEmpty())
+            out_.Empty(tag);
+        else
+            out_.Leaf(tag, l->Text());
+    }
 
     // Package and drawing fields, which templates, facts, rules and rule templates share
     // in this order.
