@@ -127,6 +127,17 @@ private:
     }
     static void lines(xml_node parent, const char* name, TLineList& into) { linesValue(parent.child(name), into); }
 
+    // The fields rule templates, rules and functions begin with (a template's service
+    // name is pooled: facts repeat it).
+    template <class E>
+    void identity(xml_node n, E& e)
+    {
+        e.ID = text(n, "ID");
+        e.Name = text(n, "Name");
+        e.ShortName = text(n, "ShortName");
+        e.Description = text(n, "Description");
+    }
+
     // Package and drawing fields, which templates, facts, rules and rule templates share
     // in this order.
     template <class E>
@@ -261,10 +272,7 @@ private:
     std::shared_ptr<TGRule> grule(xml_node n)
     {
         auto g = New<TGRule>();
-        g->ID = text(n, "ID");
-        g->Name = text(n, "Name");
-        g->ShortName = text(n, "ShortName");
-        g->Description = text(n, "Description");
+        identity(n, *g);
         placement(n, *g);
         components(n.child("Conditions"), *g->Conditions);
         components(n.child("Actions"), *g->Actions);
@@ -282,10 +290,7 @@ private:
     std::shared_ptr<TRule> rule(xml_node n)
     {
         auto r = New<TRule>();
-        r->ID = text(n, "ID");
-        r->Name = text(n, "Name");
-        r->ShortName = text(n, "ShortName");
-        r->Description = text(n, "Description");
+        identity(n, *r);
         r->Salience = oneWhenBlank(n, "Salience");
         r->CF = oneWhenBlank(n, "CF");
         placement(n, *r);
@@ -311,10 +316,7 @@ private:
     std::shared_ptr<TFunct> function(xml_node n)
     {
         auto f = New<TFunct>();
-        f->ID = text(n, "ID");
-        f->Name = text(n, "Name");
-        f->ShortName = text(n, "ShortName");
-        f->Description = text(n, "Description");
+        identity(n, *f);
         f->DataType = text(n, "DataType");
         f->Body = text(n, "Body");
         forEachElement(n.child("Arguments"), [&](xml_node a) {

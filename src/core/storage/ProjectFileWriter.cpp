@@ -71,6 +71,16 @@ private:
             out_.Leaf(tag, l->Text());
     }
 
+    // The fields templates, rule templates, rules and functions begin with.
+    template <class E>
+    void identity(const E& e)
+    {
+        out_.Leaf("ID", e.ID);
+        out_.Leaf("Name", e.Name);
+        out_.Leaf("ShortName", e.ShortName);
+        out_.Leaf("Description", e.Description);
+    }
+
     // Package and drawing fields, which templates, facts, rules and rule templates share
     // in this order.
     template <class E>
@@ -117,10 +127,7 @@ private:
     void templ(TTemplate& t)
     {
         out_.Open("Template");
-        out_.Leaf("ID", t.ID);
-        out_.Leaf("Name", t.Name);
-        out_.Leaf("ShortName", t.ShortName);
-        out_.Leaf("Description", t.Description);
+        identity(t);
         placement(t);
         slotList(t.Slots.get());
         out_.Close("Template");
@@ -169,10 +176,7 @@ private:
     void grule(const TGRule& g)
     {
         out_.Open("GRule");
-        out_.Leaf("ID", g.ID);
-        out_.Leaf("Name", g.Name);
-        out_.Leaf("ShortName", g.ShortName);
-        out_.Leaf("Description", g.Description);
+        identity(g);
         placement(g);
         components("Conditions", 'C', g.Conditions.get());
         components("Actions", 'A', g.Actions.get());
@@ -192,10 +196,7 @@ private:
     void rule(TRule& r)
     {
         out_.Open("Rule");
-        out_.Leaf("ID", r.ID);
-        out_.Leaf("Name", r.Name);
-        out_.Leaf("ShortName", r.ShortName);
-        out_.Leaf("Description", r.Description);
+        identity(r);
         out_.Leaf("Salience", r.Salience);
         out_.Leaf("CF", r.CF);
         placement(r);
@@ -207,10 +208,7 @@ private:
     void function(const TFunct& f)
     {
         out_.Open("Function");
-        out_.Leaf("ID", f.ID);
-        out_.Leaf("Name", f.Name);
-        out_.Leaf("ShortName", f.ShortName);
-        out_.Leaf("Description", f.Description);
+        identity(f);
         out_.Leaf("DataType", f.DataType);
         out_.Leaf("Body", f.Body);
         list("Arguments", f.Args.get(), [this](TArgument& a) { slotFields("Argument", a); });
