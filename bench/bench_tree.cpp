@@ -6,6 +6,7 @@
 #include "LargeTreeBase.h"
 #include "presentation/ProjectTree.h"
 #include "presentation/TreeBranches.h"
+#include "model/Rule.h"
 #include "presentation/TreeItems.h"
 
 #include <QApplication>
@@ -118,6 +119,26 @@ void BM_BuildLargeProjectTree(benchmark::State& state)
     report(state, seconds, items);
 }
 BENCHMARK(BM_BuildLargeProjectTree)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// For comparison: every slot, condition, action and term made up front, as a tree without
+// deferred parts would; the reason the parts wait until an element is opened.
+void BM_BuildLargeProjectTreeAllParts(benchmark::State& state)
+{
+    Window w;
+    double seconds = 0;
+    int items = 0;
+    for (auto _ : state) {
+        seconds += timed([&] {
+            w.tree.clear();
+            TreeItems::AddNode(&w.tree, nullptr, TreeBranches::ProjectTree({largeBase()}, TreeBranches::TOptions{false}));
+            ProjectTree::ReassignImages(&w.tree);
+            benchmark::DoNotOptimize(w.tree.grab());
+        });
+        items = countItems(w.tree);
+    }
+    report(state, seconds, items);
+}
+BENCHMARK(BM_BuildLargeProjectTreeAllParts)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Opening one rule of the large tree: its conditions and actions are made then.
 void BM_OpenOneRule(benchmark::State& state)

@@ -3,6 +3,7 @@
 #include "model/FScale.h"
 #include "visual/InterfaceHelper.h"
 
+#include <QAbstractAxis>
 #include <QChart>
 #include <QChartView>
 #include <QLabel>
@@ -30,10 +31,7 @@ QLineEdit* cell(QWidget* table, const QString& text, int left, int top, int widt
 {
     QLineEdit* e = nullptr;
     TInterfaceHelper().CreateEdit(table, top, QString(), width, left, &e);
-    if (e) {
-        QFont f = e->font();
-        f.setPointSize(7);
-        e->setFont(f);
+    if (e) { // in the table's small font
         e->setTextMargins(0, 0, 0, 0);
         e->setText(text);
         e->resize(width, kCellHeight);
@@ -52,6 +50,11 @@ QWidget* chartOf(const TFVar& V, QWidget* row, int left)
     auto* chart = new QChart(); // owned by the view below
     chart->addSeries(series);
     chart->createDefaultAxes();
+    // Flat: the line alone, without axis texts that a 50-pixel chart has no room for.
+    for (QAbstractAxis* axis : chart->axes()) {
+        axis->setLabelsVisible(false);
+        axis->setGridLineVisible(false);
+    }
     chart->legend()->hide();
     chart->setMargins(QMargins(0, 0, 0, 0));
     chart->setBackgroundRoundness(0);
@@ -97,6 +100,9 @@ void Fill(const TFVar& V, QWidget* row, const QString& scaleName, int ef)
     TPanel* table = h.CreatePanel(1, TableLeft, TableHeight, tableWidth, row, 0, TAlign::None, TColors::Cream, 1,
                                   QString());
     if (table) {
+        QFont small = table->font();
+        small.setPointSize(7);
+        table->setFont(small);
         h.CreatePanel(1, 0, kCellHeight, HeaderWidth, table, 0, TAlign::None, TColors::Cream, 0, QStringLiteral("Val."));
         h.CreatePanel(15, 0, kCellHeight, HeaderWidth, table, 0, TAlign::None, TColors::Cream, 0,
                       QStringLiteral("Prob."));

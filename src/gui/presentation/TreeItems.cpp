@@ -127,7 +127,8 @@ bool EnsureParts(QTreeWidgetItem* item)
     const auto element = ObjectOf(item);
     if (!element)
         return false;
-    const bool checkable = item->flags().testFlag(Qt::ItemIsUserCheckable);
+    // Items carry the checkable flag by default; only check-tree items have a box.
+    const bool checkable = item->data(0, Qt::CheckStateRole).isValid();
     const int level = LevelOf(item);
     const TNodeImageRules rules;
     std::function<void(QTreeWidgetItem*, int)> picture = [&](QTreeWidgetItem* i, int l) {

@@ -6,7 +6,6 @@
 #include "presentation/TreeItems.h"
 #include "visual/InterfaceHelper.h"
 
-#include <QDir>
 #include <QLabel>
 #include <QTreeWidget>
 #include <QTest>
@@ -40,13 +39,6 @@ int lowest(const QWidget* container)
     for (const QWidget* w : container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         bottom = std::max(bottom, w->y() + w->height());
     return bottom;
-}
-
-void snapshot(QWidget& w, const char* name)
-{
-    const QByteArray dir = qgetenv("ORVX_SNAPSHOT_DIR");
-    if (!dir.isEmpty())
-        w.grab().save(QDir(QString::fromLocal8Bit(dir)).filePath(QString::fromLatin1(name)));
 }
 
 class DescriptionsTest : public PresentationPage {
@@ -178,13 +170,15 @@ TEST_F(DescriptionsTest, CaseTaskRowsAreColouredAndOpenTheirResult)
 
 TEST_F(DescriptionsTest, ProjectTreeSnapshot)
 {
-    tree.resize(360, 640);
+    tree.resize(360, 820);
     tree.show();
-    ProjectTree::FindNode(&tree, (*kb->Rules)[0]->Actions->Items(0));
-    if (QTreeWidgetItem* flu = ProjectTree::FindNode(&tree, (*kb->Rules)[0]))
-        flu->setExpanded(true);
-    if (QTreeWidgetItem* t = ProjectTree::FindNode(&tree, (*kb->Templates)[0]))
-        t->setExpanded(true);
+    // Open what leads to an action, a component's slot and a term, as a user would.
+    for (const TObject* o : {static_cast<const TObject*>((*kb->Rules)[0]->Actions->Items(0)),
+                             static_cast<const TObject*>((*kb->GRules)[0]->Conditions->Items(0)->Slot(0)),
+                             static_cast<const TObject*>((*kb->Templates)[1]),
+                             static_cast<const TObject*>((*kb->FScales)[0]->Term(0))})
+        for (QTreeWidgetItem* i = ProjectTree::FindNode(&tree, o); i; i = i->parent())
+            i->setExpanded(true);
     QApplication::processEvents();
     const QImage image = tree.grab().toImage();
     EXPECT_FALSE(image.isNull());

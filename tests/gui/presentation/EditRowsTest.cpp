@@ -83,6 +83,7 @@ TEST_F(EditRowsTest, SlotRowsReadBackIntoTheTemplate)
     EXPECT_EQ(type->currentText(), "Number");
     EXPECT_EQ(type->width(), 60);
     EXPECT_TRUE(pictureIn(rows[0], "Delete"));
+    snapshot(page, "orvx-slot-rows.png", 60);
 
     edits[0]->setText(QStringLiteral("возраст"));
     ASSERT_EQ(RefreshFromSlotPanels(t, &page), 0);
@@ -147,6 +148,7 @@ TEST_F(EditRowsTest, ScaleRowsShowPointsChartAndLength)
     EXPECT_TRUE(initials);
     EXPECT_EQ(TermRows::Points(*s.Term(1)), (std::vector<QPointF>{{37, 0}, {39, 1}}));
 
+    snapshot(page, "orvx-scale-rows.png", 120);
     ShowEditPanelsForScale(s, &page, 0);
     EXPECT_FALSE(rowsOf(&page)[0]->findChild<QSpinBox*>()->isEnabled());
     for (const QLabel* l : rowsOf(&page)[0]->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
@@ -206,6 +208,7 @@ TEST_F(InputModuleTest, InputsShowTheFactsValues)
     EXPECT_EQ(temperature->currentIndex(), 1) << "high is one of the items";
     EXPECT_EQ(sign->currentText(), ">");
     EXPECT_EQ(sign->width(), 40);
+    snapshot(page, "orvx-input-block.png", 130);
 
     QWidget other;
     other.resize(600, 400);

@@ -6,9 +6,20 @@
 #include "PresentationFixtures.h"
 #include "visual/Panel.h"
 
+#include <QDir>
 #include <QWidget>
 #include <algorithm>
 #include <gtest/gtest.h>
+
+// With ORVX_SNAPSHOT_DIR set, a picture of the widget is saved there to be looked at.
+// Only the top `height` pixels when given.
+inline void snapshot(QWidget& w, const char* name, int height = 0)
+{
+    const QByteArray dir = qgetenv("ORVX_SNAPSHOT_DIR");
+    if (!dir.isEmpty())
+        w.grab(QRect(0, 0, w.width(), height > 0 ? height : w.height()))
+            .save(QDir(QString::fromLocal8Bit(dir)).filePath(QString::fromLatin1(name)));
+}
 
 class PresentationPage : public ::testing::Test {
 protected:

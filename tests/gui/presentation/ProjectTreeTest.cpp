@@ -77,6 +77,7 @@ TEST_F(ProjectTreeTest, PartsAreMadeWhenAnElementIsOpened)
     EXPECT_EQ(TreeItems::PictureOf(flu->child(0)->child(1)), 7);
     EXPECT_EQ(flu->child(1)->child(0)->text(0), "Add the fact: Diagnosis");
     EXPECT_EQ(TreeItems::PictureOf(flu->child(1)->child(0)), 6);
+    EXPECT_FALSE(flu->child(0)->child(0)->data(0, Qt::CheckStateRole).isValid()) << "no check box in the project tree";
     flu->setExpanded(false);
     flu->setExpanded(true);
     EXPECT_EQ(flu->childCount(), 2) << "made once";
