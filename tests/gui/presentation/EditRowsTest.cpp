@@ -2,6 +2,7 @@
 #include "PresentationPage.h"
 #include "presentation/Confirm.h"
 #include "presentation/EditRows.h"
+#include "presentation/GRuleEditPanel.h"
 #include "presentation/InputModule.h"
 #include "model/Translit.h"
 #include "presentation/TermRows.h"
@@ -250,6 +251,82 @@ TEST_F(InputModuleTest, AddAndRemoveAskFirst)
         EXPECT_FALSE(tick->isChecked()) << "only the switch row is left";
         EXPECT_EQ(page.height(), 22 + 6);
     }
+}
+
+} // namespace
+
+namespace {
+
+class GRuleEditPanelTest : public PresentationPage {
+protected:
+    const QWidget* panel() const { return page.findChild<TPanel*>(); }
+    QWidget* part(int tag) const
+    {
+        for (TPanel* p : panel()->findChildren<TPanel*>(Qt::FindDirectChildrenOnly))
+            if (TInterfaceHelper::Tag(p) == tag)
+                return p;
+        return nullptr;
+    }
+    static QStringList names(const std::vector<const TTemplate*>& ts)
+    {
+        QStringList out;
+        for (const TTemplate* t : ts)
+            out << t->Name;
+        return out;
+    }
+};
+
+TEST_F(GRuleEditPanelTest, RowsShowTheComponentsAndReadBackAsTemplatesOfTheBase)
+{
+    const TGRule& g = *(*kb->GRules)[0];
+    (*kb->Templates)[0]->Description = QStringLiteral("a person");
+    ASSERT_EQ(ShowEditGRulePanel(*kb, &g, &page, 5, 5), 0);
+    QWidget* ifPart = part(GRuleEditPanel::ConditionTag);
+    QWidget* thenPart = part(GRuleEditPanel::ActionTag);
+    ASSERT_TRUE(ifPart && thenPart);
+    EXPECT_GT(thenPart->y(), ifPart->y() + ifPart->height() - 1);
+    const QComboBox* box = ifPart->findChild<QComboBox*>();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->width(), 230);
+    EXPECT_EQ(box->count(), kb->Templates->Count());
+    EXPECT_EQ(box->itemText(0), "Patient (a person)");
+    EXPECT_EQ(box->itemText(2), "Visit (  )");
+    EXPECT_EQ(box->currentIndex(), 0) << "the component copy is found by its service name";
+    EXPECT_EQ(names(GRuleEditPanel::Chosen(panel(), GRuleEditPanel::ConditionTag, *kb)), QStringList{"Patient"});
+    EXPECT_EQ(names(GRuleEditPanel::Chosen(panel(), GRuleEditPanel::ActionTag, *kb)), QStringList{"Diagnosis"});
+
+    QLabel* add = pictureIn(thenPart, "Добавить шаблон факта в правило");
+    ASSERT_TRUE(add);
+    EXPECT_EQ(TInterfaceHelper::Tag(add), GRuleEditPanel::ActionTag);
+    const int before = panel()->height();
+    QTest::mouseClick(add, Qt::LeftButton);
+    EXPECT_EQ(panel()->height(), before + 26);
+    EXPECT_EQ(GRuleEditPanel::Chosen(panel(), GRuleEditPanel::ActionTag, *kb).size(), 1u) << "the new row has no choice";
+    thenPart->findChildren<QComboBox*>().last()->setCurrentIndex(2);
+    EXPECT_EQ(names(GRuleEditPanel::Chosen(panel(), GRuleEditPanel::ActionTag, *kb)),
+              (QStringList{"Diagnosis", "Visit"}));
+    QTest::mouseClick(pictureIn(ifPart, "Delete"), Qt::LeftButton);
+    EXPECT_TRUE(GRuleEditPanel::Chosen(panel(), GRuleEditPanel::ConditionTag, *kb).empty());
+    EXPECT_EQ(panel()->height(), before);
+}
+
+TEST_F(GRuleEditPanelTest, TheEditorDecidesWhetherToAddOrRemove)
+{
+    int changes = 0;
+    GRuleEditPanel::THooks hooks;
+    hooks.ConfirmAdd = [](int tag) { return tag == GRuleEditPanel::ConditionTag; };
+    hooks.ConfirmRemove = [] { return false; };
+    hooks.Changed = [&] { ++changes; };
+    ShowEditGRulePanel(*kb, nullptr, &page, 0, 0, hooks);
+    EXPECT_TRUE(part(GRuleEditPanel::ConditionTag)->findChildren<QComboBox*>().isEmpty());
+    QTest::mouseClick(pictureIn(part(GRuleEditPanel::ActionTag), "Добавить шаблон факта в правило"), Qt::LeftButton);
+    EXPECT_TRUE(part(GRuleEditPanel::ActionTag)->findChildren<QComboBox*>().isEmpty());
+    const int before = changes;
+    QTest::mouseClick(pictureIn(part(GRuleEditPanel::ConditionTag), "Добавить шаблон факта в правило"), Qt::LeftButton);
+    EXPECT_EQ(part(GRuleEditPanel::ConditionTag)->findChildren<QComboBox*>().size(), 1);
+    EXPECT_GT(changes, before);
+    QTest::mouseClick(pictureIn(part(GRuleEditPanel::ConditionTag), "Delete"), Qt::LeftButton);
+    EXPECT_EQ(part(GRuleEditPanel::ConditionTag)->findChildren<QComboBox*>().size(), 1) << "not confirmed";
 }
 
 } // namespace
