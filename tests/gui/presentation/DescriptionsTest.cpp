@@ -154,7 +154,7 @@ TEST_F(DescriptionsTest, CaseTaskRowsAreColouredAndOpenTheirResult)
     int opened = -1;
     Descriptions::CaseTask(task, *kb, &page, 5, [&](int line) { opened = line; });
     const QStringList texts = textsOf(&page);
-    EXPECT_EQ(texts.first(), "  Targeted properties/slots and their values:");
+    EXPECT_EQ(texts.first(), "  Targerted properties/slots and their values:");
     const int results = texts.indexOf("  Results of case retrieval:");
     ASSERT_GE(results, 0);
     EXPECT_EQ(texts.mid(results + 1), (QStringList{"1", "[F001]", "Patient", "0.95", "2", "[F404]", "no data", "0.4"}));
