@@ -34,14 +34,11 @@ public:
     int GetSlotByName(const QString& Sn) const;
     void Trans(const TLineList& TL);
 
-<<<<<<< HEAD
     // Code-generation mark: "0" writes the fact with all its slots (ordered facts).
     int FactOrderMark(const QString& m);
     QString GetDescriptionOnKBLanguage(const QString& DllName) const;
-=======
     int MakeACloneFrom(const TFact* F2);
     int GetSlotsFrom(const TTemplate* T);
     QString GetBriefTextualDescription() const;
     QString CompletenessCheck() const;
->>>>>>> main
 };

@@ -128,7 +128,6 @@ public:
 
     // --- packages
     TTmObj* GetPkgByID(const QString& ID, const QString& S) const;
-<<<<<<< HEAD
 
     // --- fact form mark: Mode of every fact, then of every rule's facts; 0 or -1
     int FactOrderMark(const QString& m);
@@ -146,7 +145,6 @@ public:
     // --- plug-ins: importers fill this base (0, or -1); the exporter writes a foreign file
     int LoadFromCXLFile(const QString& dllName, const QString& fName);
     int LoadFromBirchFile(const QString& dllName, const QString& fName);
-=======
     QString GetPkgIDByName(const TLineList* Lst, const QString& Name) const;
     int SortPackages();
     int SyncPackages();
@@ -177,5 +175,4 @@ public:
 private:
     mutable std::unique_ptr<TIDMemo> idMemo_; // present while a TAppendOnly lives
     int appendOnlyDepth_ = 0;
->>>>>>> main
 };

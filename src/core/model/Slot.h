@@ -18,13 +18,10 @@ public:
     void PurifyName();
     QString CheckNameForRestrictedSymbols() const;
     void Trans(const TLineList& TL);
-<<<<<<< HEAD
     QString GetDescriptionOnKBLanguage(const QString& DllName, const QString& kind) const;
-=======
 
     QString GetSimpleDataType() const;
     QString TempValue() const;
->>>>>>> main
 };
 
 // An argument of a function: the same six fields as a slot.
