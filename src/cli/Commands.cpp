@@ -9,6 +9,30 @@ const std::vector<Command>& Commands()
          "Applies the substitution table FL (Russian to Latin, as service names are made)\n"
          "or BL (Latin to Russian) to TEXT and prints the result.",
          &RunTranslit},
+        {"info", "FILE.ekb", "print the name, kind and element counts of a project file",
+         "Reads FILE.ekb and prints one `key: value` line each for name, shortname, kind,\n"
+         "templates, facts, grules, rules, functions, vars, tasks and scales.\n"
+         "A file that cannot be read: the reader's message on stderr, exit 2.",
+         &RunInfo},
+        {"save", "IN.ekb OUT.ekb", "read a project file and write it again",
+         "Reads IN.ekb and writes the base to OUT.ekb the way the program saves it (UTF-8,\n"
+         "fixed element order). OUT.ekb is replaced only once it is completely written;\n"
+         "a failed save leaves it untouched. Prints nothing on success (exit 0).\n"
+         "An unreadable IN.ekb or a failed save: the message on stderr, exit 2.",
+         &RunSave},
+        {"check", "FILE.ekb", "check the integrity of a project file",
+         "Reads FILE.ekb, checks it for dangling references, duplicates, restricted symbols\n"
+         "and stray slots, and prints the problems numbered as the main window lists them\n"
+         "(\"1. [T002]: ...\"). Exit 0 when there are none, 1 when there are, 2 when the file\n"
+         "cannot be read.",
+         &RunCheck},
+        {"run", "FILE.ekb [--limit N]", "test-run a production base on the CLIPS engine",
+         "Turns FILE.ekb into CLIPS program text (Dll/cs), runs it in the inference library\n"
+         "(Dll/inference) and prints one line `fired: NAME` per rule firing in order, then one\n"
+         "line `fact: (...)` per fact left at the end. A run stops after N firings\n"
+         "(default 100000) and after 60 seconds; the trace then says so.\n"
+         "Messages of the engine go to stderr. An unreadable file: exit 2.",
+         &RunRun},
     };
     return commands;
 }
