@@ -10,6 +10,7 @@
 #include "model/Rule.h"
 #include "model/Slot.h"
 #include "model/Template.h"
+#include "storage/ProjectFile.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -46,7 +47,7 @@ std::shared_ptr<TFact> factOf(const TTemplate& t, int seed, bool withOperators)
     return f;
 }
 
-const TKnowledgeBase& largeBase()
+TKnowledgeBase& largeBase()
 {
     static const std::unique_ptr<TKnowledgeBase> kb = [] {
         auto b = std::make_unique<TKnowledgeBase>();
@@ -132,6 +133,18 @@ void BM_ReadClips(benchmark::State& state)
     }
 }
 
+// The reference: loading the same base from its project file (held in memory).
+void BM_LoadProjectFile(benchmark::State& state)
+{
+    static const QByteArray ekb = ProjectFile::ToBytes(largeBase());
+    for (auto _ : state) {
+        TKnowledgeBase kb;
+        kb.Init();
+        benchmark::DoNotOptimize(ProjectFile::ReadBytes(ekb, kb));
+    }
+}
+
+BENCHMARK(BM_LoadProjectFile)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_GenerateClips)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_GenerateFuzzyClips)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_GenerateDrools)->Unit(benchmark::kMillisecond)->Iterations(3);
@@ -162,6 +175,9 @@ int main(int argc, char** argv)
         std::printf("%-36s %8.3f s  %7.2f us per element\n", name.c_str(), seconds, seconds / elements * 1e6);
     const auto gen = reporter.cpu.find("BM_GenerateClips/iterations:3");
     const auto read = reporter.cpu.find("BM_ReadClips/iterations:3");
+    const auto load = reporter.cpu.find("BM_LoadProjectFile/iterations:3");
+    if (gen != reporter.cpu.end() && load != reporter.cpu.end() && load->second > 0)
+        std::printf("CLIPS generation / loading the base from its project file: %.2f\n", gen->second / load->second);
     if (gen != reporter.cpu.end() && read != reporter.cpu.end() && read->second > 0)
         std::printf("CLIPS generation / reading the same text: %.2f\n", gen->second / read->second);
     benchmark::Shutdown();
