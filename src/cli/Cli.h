@@ -45,3 +45,4 @@ int RunInfo(const QStringList& args, Cli::Context& ctx);
 int RunSave(const QStringList& args, Cli::Context& ctx);
 int RunCheck(const QStringList& args, Cli::Context& ctx);
 int RunRun(const QStringList& args, Cli::Context& ctx);
+int RunCode(const QStringList& args, Cli::Context& ctx);

@@ -33,6 +33,12 @@ const std::vector<Command>& Commands()
          "(default 100000) and after 60 seconds; the trace then says so.\n"
          "Messages of the engine go to stderr. An unreadable file: exit 2.",
          &RunRun},
+        {"code", "clips|drools|fuzzyclips FILE.ekb [OUT] [--ordered]", "print or write the program text of a base",
+         "Reads FILE.ekb and makes its program text with the language library of the program\n"
+         "folder (Dll/cs, Dll/drls, Dll/fzcs): printed, or written to OUT with CR LF line ends.\n"
+         "Facts are written as template facts; --ordered writes ordered facts (all slots).\n"
+         "An unreadable file, a missing library or a failed write: exit 2.",
+         &RunCode},
     };
     return commands;
 }
