@@ -193,13 +193,21 @@ protected:
 
 TEST_F(ProjectWindowTest, OpenedSamplesAreUndoneFromTheOperationsList)
 {
+    const QString car = QStringLiteral(ORVX_SOURCE_DIR "/resources/Data/car_diagnosis_en.ekb");
+    const QString patients = QStringLiteral(ORVX_SOURCE_DIR "/resources/Data/patients_en.ekb");
+    TKnowledgeBase carBase, patientsBase;
+    carBase.Init();
+    patientsBase.Init();
+    ASSERT_EQ(ProjectFile::ReadQuiet(car, carBase), 0);
+    ASSERT_EQ(ProjectFile::ReadQuiet(patients, patientsBase), 0);
+
     ScriptedBoxes boxes(0);
     TMainForm w;
     w.show();
     TProjectCommands& commands = w.Shell().Commands();
-    ASSERT_EQ(commands.OpenFile(sample("Garden", "111"), TProjectCommands::TRecent::Never), TProjectCommands::Added);
-    ASSERT_EQ(commands.OpenFile(sample("Orchard", "222"), TProjectCommands::TRecent::Never), TProjectCommands::Added);
-    EXPECT_EQ(baseNodes(w), (QStringList{"Knowledge bases (projects) [2]", "Garden", "Orchard"}));
+    ASSERT_EQ(commands.OpenFile(car, TProjectCommands::TRecent::Never), TProjectCommands::Added);
+    ASSERT_EQ(commands.OpenFile(patients, TProjectCommands::TRecent::Never), TProjectCommands::Added);
+    EXPECT_EQ(baseNodes(w), (QStringList{"Knowledge bases (projects) [2]", carBase.Name, patientsBase.Name}));
 
     TOperationsList& list = w.Shell().OperationsList();
     w.findChild<QTabWidget*>("LeftPages")->setCurrentWidget(w.findChild<QWidget*>("TabSheet4"));
@@ -210,23 +218,26 @@ TEST_F(ProjectWindowTest, OpenedSamplesAreUndoneFromTheOperationsList)
     EXPECT_TRUE(newest->text(0).endsWith(" Open: knowledge base"));
     const QString caption = newest->text(0);
 
-    // Double-clicking the newest entry asks, then returns to the state before Orchard came.
+    // Double-clicking the newest entry asks, then returns to the state before the second
+    // sample came.
     const QRect r = list.visualItemRect(newest);
-    ASSERT_TRUE(r.isValid()) << r.width() << "x" << r.height();
+    ASSERT_TRUE(r.isValid());
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, r.center()); // a double click begins with a press
     QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, r.center());
     ASSERT_FALSE(boxes.shown.isEmpty());
     EXPECT_EQ(boxes.shown.last(), "0=Undo?");
     EXPECT_EQ(boxes.icons.last(), 1);
-    EXPECT_EQ(baseNodes(w), (QStringList{"Knowledge bases (projects) [1]", "Garden"}));
+    EXPECT_EQ(baseNodes(w), (QStringList{"Knowledge bases (projects) [1]", carBase.Name}));
     ASSERT_EQ(list.topLevelItemCount(), 3);
     EXPECT_EQ(list.topLevelItem(0)->text(0).section(' ', 1), "Undo: " + caption);
-    EXPECT_EQ(w.Shell().Bases()[0]->Templates->Items(0)->ShortName, "plant");
+    TKnowledgeBase& restored = *w.Shell().Bases()[0];
+    EXPECT_EQ(restored.Rules->Count(), carBase.Rules->Count());
+    EXPECT_EQ(ProjectFile::ToBytes(restored), ProjectFile::ToBytes(carBase));
 
-    // Closing the window offers the remaining base for saving; "Yes" writes it.
-    boxes.shown.clear();
+    // Closing the window offers the remaining base for saving; "No" leaves the sample alone.
+    ScriptedBoxes no(1);
     w.close();
-    EXPECT_EQ(boxes.shown.first(), "0=Save the knowledge base: Garden?");
+    EXPECT_EQ(no.shown, QStringList{"0=Save the knowledge base: " + carBase.Name + "?"});
 }
 
 TEST_F(ProjectWindowTest, MenusCarryTheProjectCommandsInTheChosenLanguage)
