@@ -230,6 +230,12 @@ TEST_F(ProjectWindowTest, OpenedSamplesAreUndoneFromTheOperationsList)
     EXPECT_EQ(baseNodes(w), (QStringList{"Knowledge bases (projects) [1]", carBase.Name}));
     ASSERT_EQ(list.topLevelItemCount(), 3);
     EXPECT_EQ(list.topLevelItem(0)->text(0).section(' ', 1), "Undo: " + caption);
+
+    // Clicking an entry marks it and every newer one.
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.topLevelItem(1)).center());
+    EXPECT_TRUE(list.topLevelItem(0)->isSelected());
+    EXPECT_TRUE(list.topLevelItem(1)->isSelected());
+    EXPECT_FALSE(list.topLevelItem(2)->isSelected());
     TKnowledgeBase& restored = *w.Shell().Bases()[0];
     EXPECT_EQ(restored.Rules->Count(), carBase.Rules->Count());
     EXPECT_EQ(ProjectFile::ToBytes(restored), ProjectFile::ToBytes(carBase));
