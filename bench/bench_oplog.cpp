@@ -116,7 +116,8 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs)
             if (!r.error_occurred && r.run_type == Run::RT_Iteration)
-                seconds_[r.run_name.function_name] = {r.GetAdjustedRealTime() / 1e3, r.GetAdjustedCPUTime() / 1e3}; // in ms
+                seconds_[r.run_name.function_name] = {r.GetAdjustedRealTime() / 1e3, // reported in ms
+                                                      r.GetAdjustedCPUTime() / 1e3};
     }
     void Finalize() override
     {

@@ -241,10 +241,8 @@ private:
                     frozen = std::move(previous);
             }
         }
-        if (!frozen) {
+        if (!frozen)
             frozen = copy();
-            ++maker_.copied_;
-        }
         next.insert_or_assign(&live, TKnown{frozen, place});
         return frozen;
     }
@@ -324,7 +322,6 @@ TSnapshotMaker::~TSnapshotMaker() = default;
 void TSnapshotMaker::run(const std::vector<TKnowledgeBase*>& bases, TList<TKnowledgeBase>* out,
                          const TList<TKnowledgeBase>* hints)
 {
-    copied_ = 0;
     TPass pass(*this, bases);
     for (size_t b = 0; b < bases.size(); ++b) {
         const TKnowledgeBase* hint = hints && b < static_cast<size_t>(hints->Count()) ? (*hints)[static_cast<int>(b)] : nullptr;
@@ -354,11 +351,6 @@ void TSnapshotMaker::Thaw(const TList<TKnowledgeBase>& frozen, const std::vector
     run(live, nullptr, &frozen);
     for (const auto& kb : copies)
         out.Add(kb);
-}
-
-void TSnapshotMaker::Forget()
-{
-    known_.clear();
 }
 
 } // namespace Snapshot

@@ -35,11 +35,6 @@ public:
     // frozen copies, so the next Freeze shares them again.
     void Thaw(const TList<TKnowledgeBase>& frozen, const std::vector<const TKnowledgeBase*>& k1Bases,
               TList<TKnowledgeBase>& out);
-    // Drops what the previous Freeze recorded: the next one copies everything.
-    void Forget();
-
-    // How many frozen copies the last Freeze made rather than shared (for tests and figures).
-    int CopiedByLastFreeze() const { return copied_; }
 
 private:
     // Where a task's links stood when it was frozen: the position of its query case among
@@ -67,7 +62,6 @@ private:
              const TList<TKnowledgeBase>* hints);
 
     TKnownMap known_;
-    int copied_ = 0;
 };
 
 } // namespace Snapshot
