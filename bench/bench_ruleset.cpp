@@ -139,6 +139,11 @@ void BM_HashEveryFactAndRule(benchmark::State& state)
 void BM_CopyWholeBase(benchmark::State& state)
 {
     const TKnowledgeBase& kb = largeBase();
+    {
+        auto first = std::make_unique<TKnowledgeBase>(); // pays for fresh pages from the system
+        first->Init();
+        first->CopyRFT_V3(&kb);
+    }
     for (auto _ : state) {
         auto copy = std::make_unique<TKnowledgeBase>();
         copy->Init();
