@@ -6,6 +6,8 @@
 #include <QTextStream>
 #include <vector>
 
+class TKnowledgeBase;
+
 namespace Cli {
 
 // Exit codes shared by every command.
@@ -31,7 +33,14 @@ const Command& Find(const char* name);
 // Prints "usage: orvx-cli NAME USAGE" to err and returns Failure.
 int UsageError(const Command& cmd, Context& ctx, const QString& why);
 
+// Reads a project file into kb (initialised); on failure prints the reader's message and
+// the technical detail to err and returns -1.
+int ReadProject(const QString& path, TKnowledgeBase& kb, Context& ctx);
+
 } // namespace Cli
 
 // Command entry points.
 int RunTranslit(const QStringList& args, Cli::Context& ctx);
+int RunInfo(const QStringList& args, Cli::Context& ctx);
+int RunSave(const QStringList& args, Cli::Context& ctx);
+int RunCheck(const QStringList& args, Cli::Context& ctx);

@@ -9,6 +9,23 @@ const std::vector<Command>& Commands()
          "Applies the substitution table FL (Russian to Latin, as service names are made)\n"
          "or BL (Latin to Russian) to TEXT and prints the result.",
          &RunTranslit},
+        {"info", "FILE.ekb", "print the name, kind and element counts of a project file",
+         "Reads FILE.ekb and prints one `key: value` line each for name, shortname, kind,\n"
+         "templates, facts, grules, rules, functions, vars, tasks and scales.\n"
+         "A file that cannot be read: the reader's message on stderr, exit 2.",
+         &RunInfo},
+        {"save", "IN.ekb OUT.ekb", "read a project file and write it again",
+         "Reads IN.ekb and writes the base to OUT.ekb the way the program saves it (UTF-8,\n"
+         "fixed element order). OUT.ekb is replaced only once it is completely written;\n"
+         "a failed save leaves it untouched. Prints nothing on success (exit 0).\n"
+         "An unreadable IN.ekb or a failed save: the message on stderr, exit 2.",
+         &RunSave},
+        {"check", "FILE.ekb", "check the integrity of a project file",
+         "Reads FILE.ekb, checks it for dangling references, duplicates, restricted symbols\n"
+         "and stray slots, and prints the problems numbered as the main window lists them\n"
+         "(\"1. [T002]: ...\"). Exit 0 when there are none, 1 when there are, 2 when the file\n"
+         "cannot be read.",
+         &RunCheck},
     };
     return commands;
 }

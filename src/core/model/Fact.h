@@ -34,6 +34,9 @@ public:
     int GetSlotByName(const QString& Sn) const;
     void Trans(const TLineList& TL);
 
+    // Code-generation mark: "0" writes the fact with all its slots (ordered facts).
+    int FactOrderMark(const QString& m);
+    QString GetDescriptionOnKBLanguage(const QString& DllName) const;
     int MakeACloneFrom(const TFact* F2);
     int GetSlotsFrom(const TTemplate* T);
     QString GetBriefTextualDescription() const;

@@ -22,6 +22,7 @@ public:
     ~TFunct() override;
 
     void Trans(const TLineList& TL);
+    QString GetDescriptionOnKBLanguage(const QString& DllName) const;
 };
 
 // A global variable. No Init.
@@ -37,4 +38,5 @@ public:
     QString RootPackageName;
 
     void Trans(const TLineList& TL);
+    QString GetDescriptionOnKBLanguage(const QString& DllName) const;
 };

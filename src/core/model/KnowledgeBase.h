@@ -157,6 +157,23 @@ public:
 
     // --- packages
     TTmObj* GetPkgByID(const QString& ID, const QString& S) const;
+
+    // --- fact form mark: Mode of every fact, then of every rule's facts; 0 or -1
+    int FactOrderMark(const QString& m);
+
+    // --- language support libraries (Dll/cs, Dll/drls, Dll/fzcs) by path
+    // The program text for display ("_" shown as " "); "[Error]" when the library fails,
+    // empty when it or its export is missing.
+    QString GetDescriptionOnKBLanguage(const QString& DllName) const;
+    // Writes the program text as lines (CR LF); 0, or -1 with the file holding "[Error]".
+    int SaveAs(const QString& DllName, const QString& FileName) const;
+    // Replaces the base's elements by those read from a program file; 0 or -1. skipped (when
+    // given) receives the number of constructs the reader left out.
+    int LoadFromFileAs(const QString& DllName, const QString& FileName, int* skipped = nullptr);
+
+    // --- plug-ins: importers fill this base (0, or -1); the exporter writes a foreign file
+    int LoadFromCXLFile(const QString& dllName, const QString& fName);
+    int LoadFromBirchFile(const QString& dllName, const QString& fName);
     QString GetPkgIDByName(const TLineList* Lst, const QString& Name) const;
     int SortPackages();
     int SyncPackages();

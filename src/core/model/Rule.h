@@ -60,6 +60,9 @@ public:
     QString CheckNameForRestrictedSymbols() const;
     void Trans(const TLineList& TL);
 
+    // Sets Mode of the facts of every condition and action; 0, or -1 when the walk fails.
+    int FactOrderMark(const QString& m);
+    QString GetDescriptionOnKBLanguage(const QString& DllName) const;
     int MakeACloneFrom(const TKnowledgeBase* KB6, const TRule* R2);
     int InserRuleComponent(int k, int i, const QString& Op, const TTemplate* T);
     int GetStructureFrom(const TGRule* G);

@@ -18,6 +18,7 @@ public:
     void PurifyName();
     QString CheckNameForRestrictedSymbols() const;
     void Trans(const TLineList& TL);
+    QString GetDescriptionOnKBLanguage(const QString& DllName, const QString& kind) const;
 
     QString GetSimpleDataType() const;
     QString TempValue() const;

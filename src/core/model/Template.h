@@ -33,6 +33,7 @@ public:
     void PurifyName();
     QString CheckNameForRestrictedSymbols() const;
     void Trans(const TLineList& TL);
+    QString GetDescriptionOnKBLanguage(const QString& DllName, const TKnowledgeBase* kb) const;
 
     int MakeACloneFrom(int m, const TTemplate* T2);
     int Delete(int i);

@@ -1,0 +1,163 @@
+// The language support libraries from the host side: the program text of elements, saving
+// it to a file, and reading a program file into a base.
+#include "exchange/LanguageLibrary.h"
+
+#include "model/Fact.h"
+#include "model/Funct.h"
+#include "model/KnowledgeBase.h"
+#include "model/Rule.h"
+#include "model/Slot.h"
+#include "model/Template.h"
+#include "plugins/ImportedBase.h"
+#include "plugins/LoadedLibrary.h"
+#include "util/Messages.h"
+#include "util/ProgramFolder.h"
+
+#include <QSaveFile>
+#include <exception>
+#include <memory>
+
+using namespace LibraryBoundary;
+
+namespace {
+
+// Calls an export that fills one text: 0, -1 (the library failed), -2 (missing).
+template <class Fn, class... Args>
+int callForText(const QString& library, const char* name, QString& text, Args... args)
+{
+    text.clear();
+    TLoadedLibrary lib(library);
+    auto fn = lib.Resolve<Fn>(name);
+    if (!fn)
+        return -2;
+    try {
+        OrvxChar* out = nullptr;
+        const int rc = fn(&out, args...);
+        text = lib.TakeText(out);
+        return rc == 0 ? 0 : -1;
+    } catch (...) {
+        return -1;
+    }
+}
+
+// What the program code page shows: the text with "_" as " ".
+template <class Fn, class... Args>
+QString describe(const QString& library, const char* name, Args... args)
+{
+    QString text;
+    switch (callForText<Fn>(library, name, text, args...)) {
+    case 0:
+        return text.replace(QLatin1Char('_'), QLatin1Char(' '));
+    case -1:
+        return QStringLiteral("[Error]");
+    default:
+        return QString();
+    }
+}
+
+} // namespace
+
+namespace LanguageLibrary {
+
+QString Suffix()
+{
+    return QStringLiteral(".so");
+}
+
+QString Path(const QString& baseName)
+{
+    return ProgramFolder::Path(QStringLiteral("Dll/") + baseName + Suffix());
+}
+
+int KnowledgeBaseText(const QString& library, const TKnowledgeBase& kb, QString& text)
+{
+    return callForText<OrvxGetKnowledgeBaseInfoFn>(library, kGetKnowledgeBaseInfo, text, &kb);
+}
+
+} // namespace LanguageLibrary
+
+QString TKnowledgeBase::GetDescriptionOnKBLanguage(const QString& DllName) const
+{
+    return describe<OrvxGetKnowledgeBaseInfoFn>(DllName, kGetKnowledgeBaseInfo, this);
+}
+
+QString TTemplate::GetDescriptionOnKBLanguage(const QString& DllName, const TKnowledgeBase* kb) const
+{
+    return describe<OrvxGetTemplateInfoFn>(DllName, kGetTemplateInfo, this, kb);
+}
+
+QString TSlot::GetDescriptionOnKBLanguage(const QString& DllName, const QString& kind) const
+{
+    return describe<OrvxGetSlotInfoFn>(DllName, kGetSlotInfo, TextOf(kind), this);
+}
+
+QString TRule::GetDescriptionOnKBLanguage(const QString& DllName) const
+{
+    return describe<OrvxGetRuleInfoFn>(DllName, kGetRuleInfo, this);
+}
+
+QString TFact::GetDescriptionOnKBLanguage(const QString& DllName) const
+{
+    return describe<OrvxGetFactInfoFn>(DllName, kGetFactInfo, this);
+}
+
+QString TFunct::GetDescriptionOnKBLanguage(const QString& DllName) const
+{
+    return describe<OrvxGetFunctionInfoFn>(DllName, kGetFunctionInfo, this);
+}
+
+QString TGlobalVar::GetDescriptionOnKBLanguage(const QString& DllName) const
+{
+    return describe<OrvxGetGlobalVarInfoFn>(DllName, kGetGlobalVarInfo, this);
+}
+
+int TKnowledgeBase::SaveAs(const QString& DllName, const QString& FileName) const
+{
+    QString text;
+    const int rc = LanguageLibrary::KnowledgeBaseText(DllName, *this, text);
+    if (rc == -1)
+        text = QStringLiteral("[Error]");
+    QByteArray bytes;
+    if (!text.isEmpty()) {
+        QStringList lines = text.split(QLatin1Char('\n'));
+        if (lines.last().isEmpty())
+            lines.removeLast();
+        for (QString& l : lines) {
+            if (l.endsWith(QLatin1Char('\r')))
+                l.chop(1);
+            bytes += l.toUtf8() + "\r\n";
+        }
+    }
+    QSaveFile file(FileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return -1;
+    return rc == -1 ? -1 : 0;
+}
+
+int TKnowledgeBase::LoadFromFileAs(const QString& DllName, const QString& FileName, int* skipped)
+{
+    try {
+        ImportedBase::ClearForImport(*this);
+        TLoadedLibrary lib(DllName);
+        auto load = lib.Resolve<OrvxLoadKnowledgeBaseFn>(kLoadKnowledgeBase);
+        if (!load)
+            return -1;
+        int left = 0;
+        TKnowledgeBase* loaded = load(TextOf(FileName), &left);
+        if (skipped)
+            *skipped = left;
+        if (!loaded)
+            return -1;
+        ImportedBase::DeriveRuleTemplates(*loaded);
+        ImportedBase::TakeOver(*this, *loaded, false);
+        if (auto release = lib.Resolve<OrvxFreeKnowledgeBaseFn>(kFreeKnowledgeBase))
+            release(loaded);
+        if (left > 0)
+            Messages::Show(TMessageKind::Warning,
+                           LS(QStringLiteral("Constructs of the program file that were not understood and were skipped"))
+                               + QStringLiteral(": ") + QString::number(left));
+        return 0;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}

@@ -1,0 +1,300 @@
+// Rules as defrules: "and" runs of conditions joined by "or", comparisons as tests, and the
+// actions as assert, retract, modify and halt.
+#include "exchange/clips/ClipsSyntax.h"
+#include "exchange/clips/ClipsWriter.h"
+
+#include "model/Fact.h"
+#include "model/Rule.h"
+#include "model/Slot.h"
+
+#include <QSet>
+#include <algorithm>
+
+using namespace ClipsSyntax;
+using namespace ClipsAnnotations;
+
+namespace {
+
+bool isOr(const TCondition& c)
+{
+    return c.Operator.trimmed().compare(QLatin1String("or"), Qt::CaseInsensitive) == 0;
+}
+
+// Conditions split into runs joined by "and"; a condition whose connective is "or" starts
+// a new run ("and" binds tighter than "or", as the rule reads).
+std::vector<std::vector<int>> groupsOf(const TRule& r)
+{
+    std::vector<std::vector<int>> groups;
+    for (int i = 0; i < r.Conditions->Count(); ++i) {
+        if (groups.empty() || (i > 0 && isOr(*(*r.Conditions)[i])))
+            groups.emplace_back();
+        groups.back().push_back(i);
+    }
+    return groups;
+}
+
+// The content of a fact as a comparable key: its filled slots with their operators.
+QString contentKey(const TFact& f)
+{
+    QStringList parts;
+    for (int i = 0; i < f.SlotCount(); ++i) {
+        const TSlot* s = f.Slot(i);
+        if (!s->Value.isEmpty())
+            parts << s->ShortName + QChar(0x1F) + CodeValue::Operator(s->Constraint) + QChar(0x1F) + s->Value;
+    }
+    parts.sort();
+    return f.ShortName + QChar(0x1E) + parts.join(QChar(0x1E));
+}
+
+// Free text for the description string: it sits between two quotes on one line.
+QString plain(const QString& s)
+{
+    QString out = s;
+    out.replace(QLatin1Char('"'), QLatin1Char('\''));
+    out.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    for (QChar& c : out)
+        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t'))
+            c = QLatin1Char(' ');
+    return out;
+}
+
+QString factSummary(const TFact& f)
+{
+    QStringList items;
+    for (int i = 0; i < f.SlotCount(); ++i) {
+        const TSlot* s = f.Slot(i);
+        if (!s->Value.isEmpty())
+            items << (s->Name.isEmpty() ? s->ShortName : s->Name) + QLatin1Char(' ') + CodeValue::Operator(s->Constraint)
+                    + QLatin1Char(' ') + s->Value;
+    }
+    const QString name = f.Name.isEmpty() ? f.ShortName : f.Name;
+    return items.isEmpty() ? name : name + QStringLiteral(" ( ") + items.join(QStringLiteral(" И ")) + QStringLiteral(" )");
+}
+
+// Salience as CLIPS takes it: an integer within -10000..10000; "1" when empty.
+int salienceOf(const QString& text, bool& ok)
+{
+    const QString t = text.trimmed();
+    ok = true;
+    if (t.isEmpty())
+        return 1;
+    bool isInt = false;
+    const long long v = t.toLongLong(&isInt);
+    if (!isInt) {
+        ok = false;
+        return 1;
+    }
+    if (v < -10000 || v > 10000)
+        ok = false;
+    return static_cast<int>(std::clamp<long long>(v, -10000, 10000));
+}
+
+} // namespace
+
+QString TClipsWriter::comparison(const QString& subject, const QString& op, const TSlotPlan* s, const QString& value) const
+{
+    const QString lit = literal(s, value);
+    if (op == QLatin1String("="))
+        return QStringLiteral("(eq ") + subject + QLatin1Char(' ') + lit + QLatin1Char(')');
+    if (op == QLatin1String("<>"))
+        return QStringLiteral("(neq ") + subject + QLatin1Char(' ') + lit + QLatin1Char(')');
+    const int kinds = s ? s->Kinds : CodeValue::Number | CodeValue::String | CodeValue::Symbol;
+    const bool numeric = CodeValue::Classify(value, s ? s->EffectiveType : CodeValue::DeducedDataType(value))
+        == CodeValue::Number;
+    if (numeric) {
+        const QString core = QLatin1Char('(') + op + QLatin1Char(' ') + subject + QLatin1Char(' ') + lit + QLatin1Char(')');
+        return (kinds & ~CodeValue::Number) ? QStringLiteral("(and (numberp ") + subject + QStringLiteral(") ") + core + QLatin1Char(')')
+                                            : core;
+    }
+    const QString core = QLatin1Char('(') + op + QStringLiteral(" (str-compare ") + subject + QLatin1Char(' ') + lit
+        + QStringLiteral(") 0)");
+    return (kinds & CodeValue::Number) ? QStringLiteral("(and (lexemep ") + subject + QStringLiteral(") ") + core + QLatin1Char(')')
+                                       : core;
+}
+
+QString TClipsWriter::ruleDescription(const TRule& r) const
+{
+    // The form the test run reads back: "Name: ЕСЛИ ... И ... ТО ...".
+    QString text = plain(r.Name) + QStringLiteral(": ЕСЛИ");
+    for (int i = 0; i < r.Conditions->Count(); ++i) {
+        const TCondition* c = (*r.Conditions)[i];
+        if (i > 0)
+            text += isOr(*c) ? QStringLiteral(" ИЛИ") : QStringLiteral(" И");
+        if (c->Fact)
+            text += QLatin1Char(' ') + plain(factSummary(*c->Fact));
+    }
+    text += QStringLiteral(" ТО");
+    for (int i = 0; i < r.Actions->Count(); ++i) {
+        const TRAction* a = (*r.Actions)[i];
+        if (i > 0)
+            text += QStringLiteral(" И");
+        const QString op = a->Operator.trimmed();
+        if (op == QLatin1String("rem"))
+            text += QStringLiteral(" удалить");
+        else if (op == QLatin1String("mdf"))
+            text += QStringLiteral(" изменить");
+        else if (op == QLatin1String("halt"))
+            text += QStringLiteral(" остановить");
+        if (a->Fact && op != QLatin1String("halt"))
+            text += QLatin1Char(' ') + plain(factSummary(*a->Fact));
+    }
+    return text;
+}
+
+void TClipsWriter::writeRule(Out& o, const TRule& r)
+{
+    o.Header(r.ID, r.Name);
+    o.Keyed(kDescription, r.Description);
+    o.Keyed(kCF, r.CF);
+    const bool fuzzy = dialect_ == Dialect::FuzzyClips;
+    const auto groups = groupsOf(r);
+    const bool single = groups.size() <= 1;
+
+    // Which fact each retract and modify works on: a condition of the same content (retract)
+    // or template (modify) when the rule is one run of conditions; otherwise a fact-set query
+    // (CLIPS) or an extra pattern of its own (FuzzyCLIPS, which has no fact-set queries).
+    const int nc = r.Conditions->Count();
+    const int na = r.Actions->Count();
+    std::vector<bool> bound(static_cast<size_t>(nc), false);
+    std::vector<int> target(static_cast<size_t>(na), -1);
+    std::vector<bool> extra(static_cast<size_t>(na), false);
+    for (int j = 0; j < na; ++j) {
+        const TRAction* a = (*r.Actions)[j];
+        const QString op = a->Operator.trimmed();
+        if (!a->Fact || (op != QLatin1String("rem") && op != QLatin1String("mdf")))
+            continue;
+        if (single) {
+            const QString key = contentKey(*a->Fact);
+            for (int i = 0; i < nc && target[static_cast<size_t>(j)] < 0; ++i) {
+                const TFact* cf = (*r.Conditions)[i]->Fact.get();
+                if (cf && (op == QLatin1String("mdf") ? cf->ShortName == a->Fact->ShortName : contentKey(*cf) == key))
+                    target[static_cast<size_t>(j)] = i;
+            }
+        }
+        if (target[static_cast<size_t>(j)] >= 0)
+            bound[static_cast<size_t>(target[static_cast<size_t>(j)])] = true;
+        else if (op == QLatin1String("rem") && fuzzy)
+            extra[static_cast<size_t>(j)] = true;
+    }
+
+    o.Code(QStringLiteral("(defrule ") + Symbol(r.ShortName) + QLatin1Char(' ') + String(ruleDescription(r)));
+    o.Indent();
+    bool salienceOk = true;
+    const int salience = salienceOf(r.Salience, salienceOk);
+    if (!salienceOk)
+        o.Comment(QStringLiteral("priority \"") + CommentText(r.Salience) + QStringLiteral("\" is not an integer of -10000..10000"));
+    QString declare = QStringLiteral("(declare (salience ") + QString::number(salience) + QLatin1Char(')');
+    if (fuzzy) {
+        const QString cf = Number(r.CF.trimmed().isEmpty() ? QStringLiteral("1") : r.CF.trimmed());
+        if (!cf.isEmpty())
+            declare += QStringLiteral(" (CF ") + cf + QLatin1Char(')');
+    }
+    o.Code(declare + QLatin1Char(')'));
+
+    auto writeCondition = [&](int i) {
+        const TCondition* c = (*r.Conditions)[i];
+        if (!c->Fact) {
+            o.Comment(QStringLiteral("condition without a fact"));
+            return;
+        }
+        QStringList tests;
+        QString pattern = factText(*c->Fact, true, i + 1, &tests);
+        if (bound[static_cast<size_t>(i)])
+            pattern = QStringLiteral("?f%1 <- ").arg(i + 1) + pattern;
+        o.Code(pattern);
+        for (const QString& t : tests)
+            o.Code(t);
+    };
+    if (single) {
+        for (int i = 0; i < nc; ++i)
+            writeCondition(i);
+    } else {
+        o.Code(QStringLiteral("(or"));
+        o.Indent();
+        for (const auto& g : groups) {
+            o.Code(QStringLiteral("(and"));
+            o.Indent();
+            for (int i : g)
+                writeCondition(i);
+            o.Unindent();
+            o.CloseLast();
+        }
+        o.Unindent();
+        o.CloseLast();
+    }
+    for (int j = 0; j < na; ++j) {
+        if (!extra[static_cast<size_t>(j)])
+            continue;
+        o.Comment(QStringLiteral("the fact the rule retracts"));
+        o.Code(QStringLiteral("?r%1 <- ").arg(j + 1) + factText(*(*r.Actions)[j]->Fact, true, nc + j + 1, nullptr));
+    }
+
+    o.Unindent();
+    o.Code(QStringLiteral("   =>"));
+    o.Indent();
+    QSet<int> retracted;
+    for (int j = 0; j < na; ++j) {
+        const TRAction* a = (*r.Actions)[j];
+        const QString op = a->Operator.trimmed();
+        const int t = target[static_cast<size_t>(j)];
+        if (op == QLatin1String("halt")) {
+            o.Code(QStringLiteral("(halt)"));
+            continue;
+        }
+        if (!a->Fact) {
+            o.Comment(QStringLiteral("action without a fact"));
+            continue;
+        }
+        if (op == QLatin1String("add") || op.isEmpty()) {
+            o.Code(QStringLiteral("(assert ") + factText(*a->Fact, false, 0, nullptr) + QLatin1Char(')'));
+        } else if (op == QLatin1String("rem")) {
+            if (t >= 0) {
+                if (!retracted.contains(t))
+                    o.Code(QStringLiteral("(retract ?f%1)").arg(t + 1));
+                retracted.insert(t);
+            } else if (extra[static_cast<size_t>(j)]) {
+                o.Code(QStringLiteral("(retract ?r%1)").arg(j + 1));
+            } else {
+                const TFact& f = *a->Fact;
+                const TTemplatePlan* p = plan_.Find(f.ShortName);
+                QStringList query;
+                for (int k = 0; k < f.SlotCount(); ++k) {
+                    const TSlot* s = f.Slot(k);
+                    if (s->Value.isEmpty())
+                        continue;
+                    const TSlotPlan* sp = p ? p->Slot(s->ShortName) : nullptr;
+                    const QString subject = p && p->Ordered()
+                        ? QStringLiteral("(nth$ %1 ?f:implied)").arg(p->IndexOfSlot(s->ShortName) + 1)
+                        : QStringLiteral("?f:") + Symbol(s->ShortName);
+                    query << comparison(subject, CodeValue::Operator(s->Constraint), sp, s->Value);
+                }
+                const QString q = query.isEmpty() ? QStringLiteral("TRUE")
+                    : query.size() == 1         ? query.first()
+                                                : QStringLiteral("(and ") + query.join(QLatin1Char(' ')) + QLatin1Char(')');
+                o.Code(QStringLiteral("(delayed-do-for-all-facts ((?f ") + Symbol(f.ShortName) + QStringLiteral(")) ") + q
+                       + QStringLiteral(" (retract ?f))"));
+            }
+        } else if (op == QLatin1String("mdf")) {
+            const TTemplatePlan* p = plan_.Find(a->Fact->ShortName);
+            if (t < 0) {
+                o.Comment(QStringLiteral("no condition matches the fact to modify: it is asserted"));
+                o.Code(QStringLiteral("(assert ") + factText(*a->Fact, false, 0, nullptr) + QLatin1Char(')'));
+            } else if (p && p->Ordered()) {
+                // Ordered facts cannot be modified: the fact is replaced.
+                if (!retracted.contains(t))
+                    o.Code(QStringLiteral("(retract ?f%1)").arg(t + 1));
+                retracted.insert(t);
+                o.Code(QStringLiteral("(assert ") + factText(*a->Fact, false, 0, nullptr) + QLatin1Char(')'));
+            } else {
+                const QString fact = factText(*a->Fact, false, 0, nullptr);
+                // "(name (slot v) ...)" without its relation name is the list of slot changes.
+                const QString changes = fact.mid(1 + Symbol(a->Fact->ShortName).size(), fact.size() - 2 - Symbol(a->Fact->ShortName).size());
+                o.Code(QStringLiteral("(modify ?f%1").arg(t + 1) + changes + QLatin1Char(')'));
+            }
+        } else {
+            o.Comment(QStringLiteral("action \"") + CommentText(op) + QStringLiteral("\" is not known and is left out"));
+        }
+    }
+    o.Unindent();
+    o.CloseLast();
+}

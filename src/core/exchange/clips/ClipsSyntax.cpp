@@ -1,0 +1,260 @@
+#include "exchange/clips/ClipsSyntax.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <algorithm>
+#include <iterator>
+
+namespace ClipsSyntax {
+
+namespace {
+
+// Words with a meaning of their own where CLIPS expects a name (constructs, conditional
+// elements, the built-in initial fact).
+const QSet<QString>& reservedWords()
+{
+    static const QSet<QString> words = {
+        QStringLiteral("and"), QStringLiteral("or"), QStringLiteral("not"), QStringLiteral("test"),
+        QStringLiteral("exists"), QStringLiteral("forall"), QStringLiteral("logical"), QStringLiteral("object"),
+        QStringLiteral("declare"), QStringLiteral("initial-fact"), QStringLiteral("nil"),
+    };
+    return words;
+}
+
+// The functions of CLIPS 6.30 (get-function-list); a deffunction may not replace them.
+const char* const kSystemFunctions[] = {
+#include "exchange/clips/ClipsFunctions.inc"
+};
+
+bool isLetter(QChar c)
+{
+    return c.isLetter() && !c.isSurrogate();
+}
+
+bool allowed(QChar c, bool first)
+{
+    if (isLetter(c))
+        return true;
+    if (first)
+        return false;
+    return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('-') || c == QLatin1Char('_')
+        || c == QLatin1Char('.');
+}
+
+void escapeInto(QString& out, QChar c)
+{
+    const ushort u = c.unicode();
+    if (u <= 0xFF)
+        out += QLatin1Char('%') + QString::number(u, 16).rightJustified(2, QLatin1Char('0')).toUpper();
+    else
+        out += QLatin1String("%u") + QString::number(u, 16).rightJustified(4, QLatin1Char('0')).toUpper();
+}
+
+QString encode(const QString& name, bool encodeFirst)
+{
+    if (name.isEmpty())
+        return QStringLiteral("%");
+    QString out;
+    out.reserve(name.size() + 8);
+    for (int i = 0; i < name.size(); ++i) {
+        const QChar c = name.at(i);
+        if (allowed(c, i == 0) && !(i == 0 && encodeFirst))
+            out += c;
+        else
+            escapeInto(out, c);
+    }
+    return out;
+}
+
+int hexValue(QChar c)
+{
+    const ushort u = c.unicode();
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'A' && u <= 'F')
+        return u - 'A' + 10;
+    if (u >= 'a' && u <= 'f')
+        return u - 'a' + 10;
+    return -1;
+}
+
+int hexAt(const QString& s, int pos, int digits)
+{
+    if (pos + digits > s.size())
+        return -1;
+    int v = 0;
+    for (int i = 0; i < digits; ++i) {
+        const int h = hexValue(s.at(pos + i));
+        if (h < 0)
+            return -1;
+        v = v * 16 + h;
+    }
+    return v;
+}
+
+} // namespace
+
+bool IsPlainName(const QString& name)
+{
+    if (name.isEmpty() || reservedWords().contains(name))
+        return false;
+    for (int i = 0; i < name.size(); ++i)
+        if (!allowed(name.at(i), i == 0))
+            return false;
+    return true;
+}
+
+QString Symbol(const QString& name)
+{
+    if (IsPlainName(name))
+        return name;
+    return encode(name, reservedWords().contains(name));
+}
+
+bool IsSystemFunction(const QString& name)
+{
+    static const QSet<QString> names = [] {
+        QSet<QString> s;
+        for (const char* n : kSystemFunctions)
+            s.insert(QString::fromLatin1(n));
+        return s;
+    }();
+    return names.contains(name);
+}
+
+QString FunctionSymbol(const QString& name)
+{
+    const QString s = Symbol(name);
+    return IsSystemFunction(s) ? encode(name, true) : s;
+}
+
+QString DecodeSymbol(const QString& symbol)
+{
+    if (!symbol.contains(QLatin1Char('%')))
+        return symbol;
+    QString out;
+    out.reserve(symbol.size());
+    for (int i = 0; i < symbol.size(); ++i) {
+        const QChar c = symbol.at(i);
+        if (c != QLatin1Char('%')) {
+            out += c;
+            continue;
+        }
+        if (i + 1 < symbol.size() && symbol.at(i + 1) == QLatin1Char('u')) {
+            const int v = hexAt(symbol, i + 2, 4);
+            if (v >= 0) {
+                out += QChar(static_cast<ushort>(v));
+                i += 5;
+                continue;
+            }
+        }
+        const int v = hexAt(symbol, i + 1, 2);
+        if (v >= 0) {
+            out += QChar(static_cast<ushort>(v));
+            i += 2;
+            continue;
+        }
+        if (symbol.size() == 1)
+            return QString(); // the empty name
+        out += c;
+    }
+    return out;
+}
+
+QString String(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() + 2);
+    out += QLatin1Char('"');
+    for (QChar c : text) {
+        if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
+            out += QLatin1Char('\\');
+        out += c;
+    }
+    out += QLatin1Char('"');
+    return out;
+}
+
+bool IsNumberToken(const QString& token)
+{
+    static const QRegularExpression number(
+        QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)([eE][+-]?\\d+)?$"));
+    return number.match(token).hasMatch();
+}
+
+QString Number(const QString& value)
+{
+    if (value.isEmpty())
+        return QString();
+    QString v = value;
+    if (v.count(QLatin1Char(',')) == 1 && !v.contains(QLatin1Char('.')))
+        v.replace(QLatin1Char(','), QLatin1Char('.'));
+    return IsNumberToken(v) ? v : QString();
+}
+
+bool IsBalanced(const QString& code)
+{
+    int depth = 0;
+    for (int i = 0; i < code.size(); ++i) {
+        const QChar c = code.at(i);
+        if (c == QLatin1Char(';')) {
+            while (i < code.size() && code.at(i) != QLatin1Char('\n') && code.at(i) != QLatin1Char('\r'))
+                ++i;
+        } else if (c == QLatin1Char('"')) {
+            for (++i;; ++i) {
+                if (i >= code.size())
+                    return false;
+                if (code.at(i) == QLatin1Char('\\'))
+                    ++i;
+                else if (code.at(i) == QLatin1Char('"'))
+                    break;
+            }
+        } else if (c == QLatin1Char('(')) {
+            ++depth;
+        } else if (c == QLatin1Char(')')) {
+            if (--depth < 0)
+                return false;
+        }
+    }
+    return depth == 0;
+}
+
+QString CommentText(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (QChar c : text) {
+        if (c == QLatin1Char('\\'))
+            out += QStringLiteral("\\\\");
+        else if (c == QLatin1Char('\n'))
+            out += QStringLiteral("\\n");
+        else if (c == QLatin1Char('\r'))
+            out += QStringLiteral("\\r");
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString UncommentText(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != QLatin1Char('\\') || i + 1 == text.size()) {
+            out += c;
+            continue;
+        }
+        const QChar n = text.at(++i);
+        if (n == QLatin1Char('n'))
+            out += QLatin1Char('\n');
+        else if (n == QLatin1Char('r'))
+            out += QLatin1Char('\r');
+        else
+            out += n;
+    }
+    return out;
+}
+
+} // namespace ClipsSyntax

@@ -1,0 +1,377 @@
+// Templates, facts, functions, global variables and the whole base as CLIPS text. Rules are
+// in ClipsRuleWriter.cpp.
+#include "exchange/clips/ClipsWriter.h"
+
+#include "exchange/clips/ClipsAnnotations.h"
+#include "exchange/clips/ClipsSyntax.h"
+#include "model/FScale.h"
+#include "model/Fact.h"
+#include "model/Funct.h"
+#include "model/KnowledgeBase.h"
+#include "model/Rule.h"
+#include "model/Slot.h"
+#include "model/Template.h"
+
+using namespace ClipsSyntax;
+using namespace ClipsAnnotations;
+
+namespace {
+
+QString typeName(int kind)
+{
+    switch (kind) {
+    case CodeValue::Number:
+        return QStringLiteral("NUMBER");
+    case CodeValue::Symbol:
+        return QStringLiteral("SYMBOL");
+    default:
+        return QStringLiteral("STRING");
+    }
+}
+
+bool standardDataType(const QString& t)
+{
+    return t.isEmpty() || t == QLatin1String("String") || t == QLatin1String("Number") || t == QLatin1String("Symbol");
+}
+
+// A plan of one element alone, for the single-element exports.
+TCodePlan planOf(const TKnowledgeBase* kb)
+{
+    TCodePlan p;
+    if (kb)
+        p.AddBase(*kb);
+    return p;
+}
+
+} // namespace
+
+bool TClipsWriter::fuzzySlot(const TSlotPlan* s) const
+{
+    return dialect_ == Dialect::FuzzyClips && s && s->EffectiveType == QLatin1String("Fuzzy")
+        && !fuzzyScaleName(s->Value).isEmpty();
+}
+
+QString TClipsWriter::literal(const TSlotPlan* s, const QString& value) const
+{
+    if (fuzzySlot(s)) {
+        // A fuzzy value is a term, possibly with hedges ("very hot"): plain words stand as
+        // they are, anything else becomes one symbol.
+        const QStringList words = value.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        bool plain = !words.isEmpty();
+        for (const QString& w : words)
+            plain = plain && IsPlainName(w);
+        return plain ? words.join(QLatin1Char(' ')) : Symbol(value);
+    }
+    const QString type = s ? s->EffectiveType : CodeValue::DeducedDataType(value);
+    switch (CodeValue::Classify(value, type)) {
+    case CodeValue::Number:
+        return Number(value);
+    case CodeValue::Symbol:
+        return value;
+    default:
+        return String(value);
+    }
+}
+
+QString TClipsWriter::slotType(const TSlotPlan& s) const
+{
+    if (fuzzySlot(&s))
+        return QStringLiteral("FUZZY-VALUE ") + fuzzyScaleName(s.Value);
+    if (s.DataType.isEmpty())
+        return QString();
+    const int declared = CodeValue::DeclaredKind(s.EffectiveType);
+    QStringList types{typeName(declared)};
+    for (int k : {CodeValue::Number, CodeValue::String, CodeValue::Symbol})
+        if (k != declared && (s.Kinds & k))
+            types << typeName(k);
+    return types.join(QLatin1Char(' '));
+}
+
+void TClipsWriter::writeSlotDeclaration(Out& o, const TTemplatePlan* p, const TSlotPlan& s)
+{
+    Q_UNUSED(p);
+    o.Keyed(kDescription, s.Description);
+    if (!standardDataType(s.DataType) && !fuzzySlot(&s))
+        o.Keyed(kDataType, s.DataType);
+    QString code = QStringLiteral("(slot ") + Symbol(s.ShortName);
+    const QString type = slotType(s);
+    if (!type.isEmpty())
+        code += QStringLiteral(" (type ") + type + QLatin1Char(')');
+    const QStringList allowed = CodeValue::AllowedValues(s.Value);
+    if (!allowed.isEmpty()) {
+        if (s.AllowedValuesHold() && !fuzzySlot(&s)) {
+            QStringList lits;
+            for (const QString& v : allowed)
+                lits << (v.isEmpty() ? String(v) : literal(&s, v));
+            code += QStringLiteral(" (allowed-values ") + lits.join(QLatin1Char(' ')) + QLatin1Char(')');
+        } else {
+            // Facts use values outside the list: CLIPS would refuse them, so the list stays a note.
+            o.Keyed(kAllowedValues, s.Value);
+        }
+    } else if (!s.Value.isEmpty() && !fuzzySlot(&s)) {
+        code += QStringLiteral(" (default ") + literal(&s, s.Value) + QLatin1Char(')');
+    }
+    code += QLatin1Char(')');
+    o.Code(code, s.Name != s.ShortName ? CommentText(s.Name) : QString());
+}
+
+void TClipsWriter::writeTemplate(Out& o, const TTemplatePlan& p)
+{
+    if (p.Source) {
+        o.Header(p.Source->ID, p.Source->Name);
+        o.Keyed(kDescription, p.Source->Description);
+    } else {
+        o.Comment(QStringLiteral("Template ") + Symbol(p.ShortName)
+                  + QStringLiteral(" is not in the base: declared from the slots its facts use"));
+    }
+    QString head = QStringLiteral("(deftemplate ") + Symbol(p.ShortName);
+    if (p.Source)
+        head += QLatin1Char(' ') + String(p.Source->Name);
+    if (p.Ordered()) {
+        QStringList fields;
+        for (const TSlotPlan& s : p.Slots)
+            fields << Symbol(s.ShortName);
+        o.Comment(QStringLiteral("Facts of this template are ordered: (") + Symbol(p.ShortName)
+                  + (fields.isEmpty() ? QString() : QStringLiteral(" ") + fields.join(QLatin1Char(' '))) + QLatin1Char(')'));
+        o.BeginPrefix(kOrderedMark + QLatin1Char(' '));
+    }
+    o.Code(head);
+    o.Indent();
+    for (const TSlotPlan& s : p.Slots)
+        writeSlotDeclaration(o, &p, s);
+    o.Unindent();
+    o.CloseLast();
+    o.EndPrefix();
+}
+
+QString TClipsWriter::factText(const TFact& f, bool pattern, int condNo, QStringList* tests) const
+{
+    const TTemplatePlan* p = plan_.Find(f.ShortName);
+    QString text = QLatin1Char('(') + Symbol(f.ShortName);
+    auto slotValue = [&](const TSlotPlan* sp, const TSlot* s, int slotIndex) -> QString {
+        // One field (ordered) or the constraint part of one slot (template) of a pattern or fact.
+        if (!s || s->Value.isEmpty())
+            return pattern ? QStringLiteral("?") : (p && p->Ordered() ? String(QString()) : QString());
+        if (!pattern)
+            return literal(sp, s->Value);
+        const QString op = CodeValue::Operator(s->Constraint);
+        if (op == QLatin1String("=") || fuzzySlot(sp))
+            return literal(sp, s->Value);
+        if (op == QLatin1String("<>"))
+            return QLatin1Char('~') + literal(sp, s->Value);
+        const QString var = IsPlainName(s->ShortName)
+            ? QStringLiteral("?%1-%2").arg(s->ShortName).arg(condNo)
+            : QStringLiteral("?s%") + QString::number(slotIndex) + QLatin1Char('-') + QString::number(condNo);
+        if (tests)
+            *tests << QStringLiteral("(test ") + comparison(var, op, sp, s->Value) + QLatin1Char(')');
+        return var;
+    };
+    if (p && p->Ordered()) {
+        for (size_t i = 0; i < p->Slots.size(); ++i) {
+            const TSlotPlan& sp = p->Slots[i];
+            const int k = f.GetSlotByName(sp.ShortName);
+            text += QLatin1Char(' ') + slotValue(&sp, k < 0 ? nullptr : f.Slot(k), static_cast<int>(i));
+        }
+    } else {
+        QSet<QString> written;
+        for (int i = 0; i < f.SlotCount(); ++i) {
+            const TSlot* s = f.Slot(i);
+            if (s->Value.isEmpty() || written.contains(s->ShortName))
+                continue;
+            written.insert(s->ShortName);
+            const TSlotPlan* sp = p ? p->Slot(s->ShortName) : nullptr;
+            text += QStringLiteral(" (") + Symbol(s->ShortName) + QLatin1Char(' ')
+                + slotValue(sp, s, p ? p->IndexOfSlot(s->ShortName) : i) + QLatin1Char(')');
+        }
+    }
+    return text + QLatin1Char(')');
+}
+
+void TClipsWriter::writeFact(Out& o, const TFact& f, bool forAction)
+{
+    Q_UNUSED(forAction);
+    o.Header(f.ID, f.Name);
+    o.Keyed(kDescription, f.Description);
+    o.Code(factText(f, false, 0, nullptr));
+}
+
+void TClipsWriter::writeFunction(Out& o, const TFunct& f)
+{
+    o.Header(f.ID, f.Name);
+    o.Keyed(kDescription, f.Description);
+    o.Keyed(kDataType, f.DataType);
+    QStringList params;
+    QSet<QString> seen;
+    for (const auto& a : *f.Args) {
+        QString var = IsPlainName(a->ShortName) ? QLatin1Char('?') + a->ShortName
+                                                : QStringLiteral("?x") + Symbol(a->ShortName);
+        if (seen.contains(var))
+            var += QLatin1Char('-') + QString::number(params.size() + 1);
+        seen.insert(var);
+        params << var;
+    }
+    const bool balanced = IsBalanced(f.Body);
+    if (!balanced)
+        o.Keyed(QStringLiteral("Body"), f.Body);
+    o.Code(QStringLiteral("(deffunction ") + FunctionSymbol(f.ShortName) + QStringLiteral(" (")
+           + params.join(QLatin1Char(' ')) + QLatin1Char(')'));
+    o.Indent();
+    if (balanced)
+        for (const QString& line : f.Body.split(QLatin1Char('\n')))
+            if (!line.trimmed().isEmpty())
+                o.Code(line.endsWith(QLatin1Char('\r')) ? line.chopped(1) : line);
+    o.Unindent();
+    o.Code(QStringLiteral(")"));
+}
+
+void TClipsWriter::writeGlobal(Out& o, const TGlobalVar& v)
+{
+    o.Header(v.ID, v.Name);
+    o.Keyed(kDescription, v.Description);
+    o.Keyed(kDataType, v.DataType);
+    const QString type = v.DataType.isEmpty() ? CodeValue::DeducedDataType(v.Value) : v.DataType;
+    QString value = String(QString());
+    if (!v.Value.isEmpty()) {
+        switch (CodeValue::Classify(v.Value, type)) {
+        case CodeValue::Number:
+            value = Number(v.Value);
+            break;
+        case CodeValue::Symbol:
+            value = v.Value;
+            break;
+        default:
+            value = String(v.Value);
+        }
+    }
+    o.Code(QStringLiteral("(defglobal ?*") + Symbol(v.ShortName) + QStringLiteral("* = ") + value + QLatin1Char(')'));
+}
+
+QString TClipsWriter::KnowledgeBase(const TKnowledgeBase& kb)
+{
+    kb_ = &kb;
+    plan_ = planOf(&kb);
+    Out o;
+    o.Line(QStringLiteral("; Knowledge base [") + ClipsAnnotations::IdText(kb.ID) + QStringLiteral("] ") + CommentText(kb.Name));
+    o.Keyed(kShortName, kb.ShortName);
+    o.Keyed(kDescription, kb.Description);
+    o.Comment(dialect_ == Dialect::FuzzyClips ? QStringLiteral("FuzzyCLIPS program text made by Orvex.")
+                                              : QStringLiteral("CLIPS 6.30 program text made by Orvex."));
+    nameFuzzyScales();
+    if (dialect_ == Dialect::FuzzyClips)
+        writeFuzzyScales(o);
+    for (const TTemplatePlan& p : plan_.Templates()) {
+        o.Blank();
+        writeTemplate(o, p);
+    }
+    for (const TTemplate* t : plan_.Duplicates()) {
+        o.Blank();
+        o.Comment(QStringLiteral("Template [") + ClipsAnnotations::IdText(t->ID) + QStringLiteral("] ")
+                  + CommentText(t->Name) + QStringLiteral(" repeats the name ") + Symbol(t->ShortName)
+                  + QStringLiteral(" and is left out"));
+    }
+    for (const auto& v : *kb.Vars) {
+        o.Blank();
+        writeGlobal(o, *v);
+    }
+    for (const auto& f : *kb.Functions) {
+        o.Blank();
+        writeFunction(o, *f);
+    }
+    if (!kb.Facts->IsEmpty()) {
+        o.Blank();
+        o.Code(QStringLiteral("(deffacts ") + (kb.ShortName.isEmpty() ? QString() : Symbol(kb.ShortName) + QLatin1Char('-'))
+               + QStringLiteral("facts"));
+        o.Indent();
+        for (const auto& f : *kb.Facts)
+            writeFact(o, *f, false);
+        o.Unindent();
+        o.CloseLast();
+    }
+    for (const auto& r : *kb.Rules) {
+        o.Blank();
+        writeRule(o, *r);
+    }
+    return o.Text();
+}
+
+QString TClipsWriter::Template(const TTemplate& t, const TKnowledgeBase* kb)
+{
+    kb_ = kb;
+    plan_ = planOf(kb);
+    plan_.AddTemplate(t);
+    nameFuzzyScales();
+    const TTemplatePlan* p = plan_.Find(t.ShortName);
+    Out o;
+    if (p && p->Source == &t) {
+        writeTemplate(o, *p);
+    } else {
+        // A second template of the same name: shown as it is.
+        TCodePlan alone;
+        alone.AddTemplate(t);
+        std::swap(plan_, alone);
+        writeTemplate(o, *plan_.Find(t.ShortName));
+    }
+    return o.Text();
+}
+
+QString TClipsWriter::Slot(const QString& kind, const TSlot& s)
+{
+    kb_ = nullptr;
+    scaleNames_.clear();
+    TTemplatePlan p;
+    TSlotPlan sp;
+    sp.ShortName = s.ShortName;
+    sp.Name = s.Name;
+    sp.Description = s.Description;
+    sp.DataType = s.DataType;
+    sp.Value = s.Value;
+    sp.EffectiveType = s.DataType.isEmpty() ? CodeValue::DeducedDataType(s.Value) : s.DataType;
+    sp.Kinds = CodeValue::DeclaredKind(sp.EffectiveType);
+    for (const QString& item : CodeValue::AllowedValues(s.Value).isEmpty() ? QStringList{s.Value} : CodeValue::AllowedValues(s.Value))
+        if (!item.isEmpty())
+            sp.Kinds |= CodeValue::Classify(item, sp.EffectiveType);
+    Out o;
+    if (kind == QLatin1String("2"))
+        writeSlotDeclaration(o, &p, sp);
+    else if (!s.Value.isEmpty())
+        o.Code(QLatin1Char('(') + Symbol(s.ShortName) + QLatin1Char(' ') + literal(&sp, s.Value) + QLatin1Char(')'));
+    return o.Text();
+}
+
+QString TClipsWriter::Fact(const TFact& f)
+{
+    kb_ = nullptr;
+    scaleNames_.clear();
+    plan_ = TCodePlan();
+    plan_.AddFact(f);
+    Out o;
+    o.Header(f.ID, f.Name);
+    o.Keyed(kDescription, f.Description);
+    o.Code(QStringLiteral("(assert ") + factText(f, false, 0, nullptr) + QLatin1Char(')'));
+    return o.Text();
+}
+
+QString TClipsWriter::Rule(const TRule& r)
+{
+    kb_ = nullptr;
+    scaleNames_.clear();
+    plan_ = TCodePlan();
+    plan_.AddRule(r);
+    Out o;
+    writeRule(o, r);
+    return o.Text();
+}
+
+QString TClipsWriter::Function(const TFunct& f)
+{
+    Out o;
+    writeFunction(o, f);
+    return o.Text();
+}
+
+QString TClipsWriter::GlobalVar(const TGlobalVar& v)
+{
+    Out o;
+    writeGlobal(o, v);
+    return o.Text();
+}

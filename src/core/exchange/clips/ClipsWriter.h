@@ -1,0 +1,56 @@
+#pragma once
+// CLIPS 6.30 program text of a knowledge base and of its single elements: templates become
+// deftemplates, facts deffacts (template facts, or ordered facts where the fact form mark
+// asks for them), rules defrules, functions deffunctions and global variables defglobals.
+// Names pass through ClipsSyntax::Symbol and values become quoted or checked literals, so no
+// name or value can inject code. Comments of the form "; [ID] Name" and "; Key: value" carry
+// what CLIPS has no place for; the reader (ClipsReader) takes them back.
+#include "exchange/clips/ClipsAnnotations.h"
+#include "exchange/CodeGenerator.h"
+#include "exchange/code/CodePlan.h"
+#include "model/ModelFwd.h"
+
+#include <QHash>
+#include <QString>
+
+class TClipsWriter : public TCodeGenerator {
+public:
+    enum class Dialect { Clips, FuzzyClips };
+    explicit TClipsWriter(Dialect dialect = Dialect::Clips) : dialect_(dialect) {}
+
+    QString KnowledgeBase(const TKnowledgeBase& kb) override;
+    // A template, with what the base's facts say about it when kb is given.
+    QString Template(const TTemplate& t, const TKnowledgeBase* kb) override;
+    // kind "2": the slot as declared in a deftemplate; any other kind: as a fact gives it.
+    QString Slot(const QString& kind, const TSlot& s) override;
+    QString Rule(const TRule& r) override;
+    QString Fact(const TFact& f) override;
+    QString Function(const TFunct& f) override;
+    QString GlobalVar(const TGlobalVar& v) override;
+
+private:
+    using Out = ClipsAnnotations::Out;
+    void writeTemplate(Out& o, const TTemplatePlan& p);
+    void writeSlotDeclaration(Out& o, const TTemplatePlan* p, const TSlotPlan& s);
+    void writeFact(Out& o, const TFact& f, bool forAction);
+    void writeRule(Out& o, const TRule& r);
+    void writeFunction(Out& o, const TFunct& f);
+    void writeGlobal(Out& o, const TGlobalVar& v);
+
+    QString literal(const TSlotPlan* s, const QString& value) const;
+    QString slotType(const TSlotPlan& s) const;
+    QString comparison(const QString& subject, const QString& op, const TSlotPlan* s, const QString& value) const;
+    QString ruleDescription(const TRule& r) const;
+    QString factText(const TFact& f, bool pattern, int condNo, QStringList* tests) const;
+    bool fuzzySlot(const TSlotPlan* s) const;
+    // FuzzyCLIPS: the fuzzy deftemplates of the base's scales (FuzzyClipsScales.cpp), and the
+    // deftemplate name of each scale, kept apart from the names of the templates.
+    void writeFuzzyScales(Out& o);
+    void nameFuzzyScales();
+    QString fuzzyScaleName(const QString& valueOrTerm) const;
+
+    Dialect dialect_;
+    TCodePlan plan_;
+    const TKnowledgeBase* kb_ = nullptr;
+    QHash<QString, QString> scaleNames_; // scale Name -> deftemplate name
+};

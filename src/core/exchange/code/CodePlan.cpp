@@ -1,0 +1,182 @@
+#include "exchange/code/CodePlan.h"
+
+#include "exchange/clips/ClipsSyntax.h"
+#include "model/Fact.h"
+#include "model/KnowledgeBase.h"
+#include "model/Rule.h"
+#include "model/Slot.h"
+#include "model/Template.h"
+
+namespace CodeValue {
+
+QStringList AllowedValues(const QString& value)
+{
+    if (!value.contains(QLatin1Char(';')))
+        return {};
+    return value.split(QLatin1Char(';'));
+}
+
+QString DeducedDataType(const QString& value)
+{
+    if (value.isEmpty())
+        return QStringLiteral("String");
+    const QStringList items = value.contains(QLatin1Char(';')) ? AllowedValues(value) : QStringList{value};
+    for (const QString& item : items)
+        if (ClipsSyntax::Number(item).isEmpty())
+            return QStringLiteral("String");
+    return QStringLiteral("Number");
+}
+
+Kind DeclaredKind(const QString& dataType)
+{
+    if (dataType == QLatin1String("Number"))
+        return Number;
+    if (dataType == QLatin1String("Symbol") || dataType == QLatin1String("Fuzzy"))
+        return Symbol;
+    return String;
+}
+
+Kind Classify(const QString& value, const QString& dataType)
+{
+    switch (DeclaredKind(dataType)) {
+    case Number:
+        return ClipsSyntax::Number(value).isEmpty() ? String : Number;
+    case Symbol:
+        return ClipsSyntax::IsPlainName(value) ? Symbol : String;
+    default:
+        return String;
+    }
+}
+
+QString Operator(const QString& constraint)
+{
+    const QString c = constraint.trimmed();
+    if (c == QLatin1String("<>") || c == QLatin1String("!=") || c == QStringLiteral("\u2260")
+        || c == QLatin1String("~"))
+        return QStringLiteral("<>");
+    if (c == QLatin1String(">") || c == QLatin1String("<"))
+        return c;
+    if (c == QLatin1String(">=") || c == QLatin1String("=>") || c == QStringLiteral("\u2265"))
+        return QStringLiteral(">=");
+    if (c == QLatin1String("<=") || c == QLatin1String("=<") || c == QStringLiteral("\u2264"))
+        return QStringLiteral("<=");
+    return QStringLiteral("=");
+}
+
+} // namespace CodeValue
+
+bool TSlotPlan::AllowedValuesHold() const
+{
+    const QStringList allowed = CodeValue::AllowedValues(Value);
+    for (const QString& v : UsedValues)
+        if (!allowed.contains(v))
+            return false;
+    return true;
+}
+
+const TSlotPlan* TTemplatePlan::Slot(const QString& shortName) const
+{
+    const int i = IndexOfSlot(shortName);
+    return i < 0 ? nullptr : &Slots[static_cast<size_t>(i)];
+}
+
+const TTemplatePlan* TCodePlan::Find(const QString& shortName) const
+{
+    const auto it = index_.constFind(shortName);
+    return it == index_.constEnd() ? nullptr : &templates_[*it];
+}
+
+TTemplatePlan& TCodePlan::planFor(const QString& shortName)
+{
+    const auto it = index_.constFind(shortName);
+    if (it != index_.constEnd())
+        return templates_[*it];
+    index_.insert(shortName, templates_.size());
+    templates_.emplace_back();
+    templates_.back().ShortName = shortName;
+    return templates_.back();
+}
+
+void TCodePlan::noteValue(TSlotPlan& s, const QString& value)
+{
+    if (value.isEmpty())
+        return;
+    s.Kinds |= CodeValue::Classify(value, s.EffectiveType);
+    if (!CodeValue::AllowedValues(s.Value).isEmpty())
+        s.UsedValues.insert(value);
+}
+
+void TCodePlan::addSlot(TTemplatePlan& p, const TSlot& s, bool fromTemplate)
+{
+    TSlotPlan sp;
+    sp.ShortName = s.ShortName;
+    sp.Name = s.Name;
+    sp.Description = fromTemplate ? s.Description : QString();
+    sp.DataType = s.DataType;
+    sp.Value = fromTemplate ? s.Value : QString();
+    sp.Source = fromTemplate ? &s : nullptr;
+    sp.EffectiveType = s.DataType.isEmpty() ? CodeValue::DeducedDataType(sp.Value) : s.DataType;
+    sp.Kinds = CodeValue::DeclaredKind(sp.EffectiveType);
+    if (fromTemplate) {
+        const QStringList allowed = CodeValue::AllowedValues(s.Value);
+        if (allowed.isEmpty()) {
+            if (!s.Value.isEmpty())
+                sp.Kinds |= CodeValue::Classify(s.Value, sp.EffectiveType);
+        } else {
+            for (const QString& item : allowed)
+                sp.Kinds |= item.isEmpty() ? CodeValue::String : CodeValue::Classify(item, sp.EffectiveType);
+        }
+    }
+    p.SlotIndex.insert(sp.ShortName, static_cast<int>(p.Slots.size()));
+    p.Slots.push_back(std::move(sp));
+}
+
+void TCodePlan::AddTemplate(const TTemplate& t)
+{
+    if (const TTemplatePlan* existing = Find(t.ShortName); existing && existing->Source) {
+        duplicates_.push_back(&t);
+        return;
+    }
+    TTemplatePlan& p = planFor(t.ShortName);
+    p.Source = &t;
+    for (const auto& s : *t.Slots)
+        if (p.IndexOfSlot(s->ShortName) < 0)
+            addSlot(p, *s, true);
+}
+
+void TCodePlan::AddFact(const TFact& f)
+{
+    TTemplatePlan& p = planFor(f.ShortName);
+    ++p.FactCount;
+    if (f.Mode == QLatin1String("0"))
+        ++p.OrderedFactCount;
+    for (const auto& s : *f.Slots) {
+        int i = p.IndexOfSlot(s->ShortName);
+        if (i < 0) {
+            addSlot(p, *s, false);
+            i = static_cast<int>(p.Slots.size()) - 1;
+        }
+        noteValue(p.Slots[static_cast<size_t>(i)], s->Value);
+    }
+}
+
+void TCodePlan::AddRule(const TRule& r)
+{
+    for (const auto& c : *r.Conditions)
+        if (c->Fact)
+            AddFact(*c->Fact);
+    for (const auto& a : *r.Actions)
+        if (a->Fact)
+            AddFact(*a->Fact);
+}
+
+void TCodePlan::AddBase(const TKnowledgeBase& kb)
+{
+    templates_.reserve(static_cast<size_t>(kb.Templates->Count()) + 8);
+    for (const auto& t : *kb.Templates)
+        AddTemplate(*t);
+    for (const auto& f : *kb.Facts)
+        AddFact(*f);
+    for (const auto& r : *kb.Rules)
+        AddRule(*r);
+}

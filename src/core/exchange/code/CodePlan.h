@@ -1,0 +1,82 @@
+#pragma once
+// What the code generators need to know about each template beyond the template itself:
+// the slots that facts and rules use (a fact may name a slot, or a template, that the base
+// lacks), the kinds of value each slot takes, the values used where a slot lists its allowed
+// values, and whether the template's facts are written as ordered facts. Built once per
+// generation so that the program text declares exactly what it uses and always loads.
+#include "model/ModelFwd.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace CodeValue {
+// The kind of literal a value becomes.
+enum Kind { None = 0, Number = 1, String = 2, Symbol = 4 };
+
+// "Number" when the value (every item of a ";" list) reads as a number, else "String":
+// what an empty DataType stands for.
+QString DeducedDataType(const QString& value);
+// The kind a non-empty value takes in a slot of this data type.
+Kind Classify(const QString& value, const QString& dataType);
+// The declared kind of a data type ("Fuzzy" values are symbols).
+Kind DeclaredKind(const QString& dataType);
+// Items of a template value that lists allowed values ("a;b"), empty when it lists none.
+QStringList AllowedValues(const QString& value);
+// Comparison operators as the generators use them: "=" (also for an empty or unknown
+// constraint), "<>", ">", "<", ">=", "<=".
+QString Operator(const QString& constraint);
+} // namespace CodeValue
+
+struct TSlotPlan {
+    QString ShortName;
+    QString Name;
+    QString Description;
+    QString DataType;       // as declared ("" when undeclared)
+    QString EffectiveType;  // declared, or deduced when empty
+    QString Value;          // the template slot's default value or allowed-value list
+    const TSlot* Source = nullptr; // null for a slot only facts use
+    int Kinds = 0;          // CodeValue::Kind bits of every value the slot takes
+    QSet<QString> UsedValues; // values facts and rules use, kept only when Value lists allowed ones
+
+    bool AllowedValuesHold() const;
+};
+
+struct TTemplatePlan {
+    QString ShortName;
+    const TTemplate* Source = nullptr; // null when the base has no template of this name
+    std::vector<TSlotPlan> Slots;
+    QHash<QString, int> SlotIndex;
+    int FactCount = 0;
+    int OrderedFactCount = 0;
+
+    // Ordered facts when the template has facts and every one of them is marked "0".
+    bool Ordered() const { return FactCount > 0 && FactCount == OrderedFactCount; }
+    int IndexOfSlot(const QString& shortName) const { return SlotIndex.value(shortName, -1); }
+    const TSlotPlan* Slot(const QString& shortName) const;
+};
+
+class TCodePlan {
+public:
+    // The whole base: its templates in order (a later template with the same ShortName is a
+    // duplicate and is left out), then every fact and rule.
+    void AddBase(const TKnowledgeBase& kb);
+    void AddTemplate(const TTemplate& t);
+    void AddFact(const TFact& f);
+    void AddRule(const TRule& r);
+
+    const TTemplatePlan* Find(const QString& shortName) const;
+    const std::vector<TTemplatePlan>& Templates() const { return templates_; }
+    const std::vector<const TTemplate*>& Duplicates() const { return duplicates_; }
+
+private:
+    TTemplatePlan& planFor(const QString& shortName);
+    static void addSlot(TTemplatePlan& p, const TSlot& s, bool fromTemplate);
+    static void noteValue(TSlotPlan& s, const QString& value);
+
+    std::vector<TTemplatePlan> templates_;
+    QHash<QString, size_t> index_;
+    std::vector<const TTemplate*> duplicates_;
+};

@@ -1,0 +1,354 @@
+#include "exchange/drools/DroolsWriter.h"
+
+#include "exchange/clips/ClipsSyntax.h"
+#include "model/Fact.h"
+#include "model/Funct.h"
+#include "model/KnowledgeBase.h"
+#include "model/Rule.h"
+#include "model/Slot.h"
+#include "model/Template.h"
+
+#include <algorithm>
+
+namespace {
+
+bool isOr(const TCondition& c)
+{
+    return c.Operator.trimmed().compare(QLatin1String("or"), Qt::CaseInsensitive) == 0;
+}
+
+QString javaOperator(const QString& op)
+{
+    if (op == QLatin1String("="))
+        return QStringLiteral("==");
+    if (op == QLatin1String("<>"))
+        return QStringLiteral("!=");
+    return op;
+}
+
+// The same content key the CLIPS writer uses: a retract names the condition it matches.
+QString contentKey(const TFact& f)
+{
+    QStringList parts;
+    for (int i = 0; i < f.SlotCount(); ++i) {
+        const TSlot* s = f.Slot(i);
+        if (!s->Value.isEmpty())
+            parts << s->ShortName + QChar(0x1F) + CodeValue::Operator(s->Constraint) + QChar(0x1F) + s->Value;
+    }
+    parts.sort();
+    return f.ShortName + QChar(0x1E) + parts.join(QChar(0x1E));
+}
+
+int salienceOf(const QString& text)
+{
+    bool ok = false;
+    const int v = text.trimmed().toInt(&ok);
+    return ok ? v : 1;
+}
+
+} // namespace
+
+void TDroolsWriter::prepare(const TKnowledgeBase* kb)
+{
+    plan_ = TCodePlan();
+    if (kb)
+        plan_.AddBase(*kb);
+}
+
+void TDroolsWriter::nameTypes()
+{
+    types_.clear();
+    fields_.clear();
+    QSet<QString> usedTypes;
+    for (const TTemplatePlan& p : plan_.Templates()) {
+        QString type = TypeName(p.ShortName);
+        const QString base = type;
+        for (int k = 2; usedTypes.contains(type); ++k)
+            type = base + QString::number(k);
+        usedTypes.insert(type);
+        types_.insert(p.ShortName, type);
+        QSet<QString> usedFields;
+        QHash<QString, QString>& fields = fields_[p.ShortName];
+        for (const TSlotPlan& s : p.Slots) {
+            QString field = FieldName(s.ShortName);
+            const QString fb = field;
+            for (int k = 2; usedFields.contains(field); ++k)
+                field = fb + QString::number(k);
+            usedFields.insert(field);
+            fields.insert(s.ShortName, field);
+        }
+    }
+}
+
+QString TDroolsWriter::typeOf(const QString& shortName) const
+{
+    return types_.value(shortName, TypeName(shortName));
+}
+
+QString TDroolsWriter::fieldOf(const QString& templ, const QString& slot) const
+{
+    return fields_.value(templ).value(slot, FieldName(slot));
+}
+
+bool TDroolsWriter::numericField(const TSlotPlan& s) const
+{
+    return s.EffectiveType == QLatin1String("Number") && s.Kinds == CodeValue::Number;
+}
+
+QString TDroolsWriter::literal(const TSlotPlan* s, const QString& value) const
+{
+    if (s && numericField(*s))
+        return ClipsSyntax::Number(value);
+    return JavaString(value);
+}
+
+QString TDroolsWriter::declaration(const TTemplatePlan& p) const
+{
+    QStringList lines;
+    if (p.Source) {
+        lines << comment(QStringLiteral("[") + p.Source->ID + QStringLiteral("] ") + p.Source->Name);
+        if (!p.Source->Description.isEmpty())
+            lines << comment(p.Source->Description);
+    }
+    lines << QStringLiteral("declare ") + typeOf(p.ShortName);
+    for (const TSlotPlan& s : p.Slots) {
+        QString line = QStringLiteral("    ") + fieldOf(p.ShortName, s.ShortName) + QStringLiteral(" : ")
+            + (numericField(s) ? QStringLiteral("double") : QStringLiteral("String"));
+        if (s.Name != s.ShortName || !s.Description.isEmpty())
+            line += QLatin1Char(' ') + comment(s.Name + (s.Description.isEmpty() ? QString() : QStringLiteral(": ") + s.Description));
+        lines << line;
+    }
+    lines << QStringLiteral("end");
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+QString TDroolsWriter::constraints(const TFact& f) const
+{
+    const TTemplatePlan* p = plan_.Find(f.ShortName);
+    QStringList cs;
+    for (int i = 0; i < f.SlotCount(); ++i) {
+        const TSlot* s = f.Slot(i);
+        if (s->Value.isEmpty())
+            continue;
+        const TSlotPlan* sp = p ? p->Slot(s->ShortName) : nullptr;
+        cs << fieldOf(f.ShortName, s->ShortName) + QLatin1Char(' ') + javaOperator(CodeValue::Operator(s->Constraint))
+                + QLatin1Char(' ') + literal(sp, s->Value);
+    }
+    return typeOf(f.ShortName) + QStringLiteral("( ") + cs.join(QStringLiteral(", ")) + (cs.isEmpty() ? QStringLiteral(")") : QStringLiteral(" )"));
+}
+
+QStringList TDroolsWriter::construction(const TFact& f, const QString& var) const
+{
+    const TTemplatePlan* p = plan_.Find(f.ShortName);
+    const QString type = typeOf(f.ShortName);
+    QStringList lines{type + QLatin1Char(' ') + var + QStringLiteral(" = new ") + type + QStringLiteral("();")};
+    QSet<QString> done;
+    for (int i = 0; i < f.SlotCount(); ++i) {
+        const TSlot* s = f.Slot(i);
+        if (s->Value.isEmpty() || done.contains(s->ShortName))
+            continue;
+        done.insert(s->ShortName);
+        QString field = fieldOf(f.ShortName, s->ShortName);
+        field[0] = field[0].toUpper();
+        lines << var + QStringLiteral(".set") + field + QLatin1Char('(') + literal(p ? p->Slot(s->ShortName) : nullptr, s->Value)
+                + QStringLiteral(");");
+    }
+    lines << QStringLiteral("insert( ") + var + QStringLiteral(" );");
+    return lines;
+}
+
+QString TDroolsWriter::rule(const TRule& r, const QString& name) const
+{
+    QStringList lines;
+    lines << comment(QStringLiteral("[") + r.ID + QStringLiteral("] ") + r.Name);
+    if (!r.Description.isEmpty())
+        lines << comment(r.Description);
+    lines << QStringLiteral("rule ") + JavaString(name);
+    lines << QStringLiteral("    salience ") + QString::number(salienceOf(r.Salience.isEmpty() ? QStringLiteral("1") : r.Salience));
+    lines << QStringLiteral("    ") + comment(QStringLiteral("certainty factor ") + (r.CF.isEmpty() ? QStringLiteral("1") : r.CF));
+    lines << QStringLiteral("when");
+
+    std::vector<std::vector<int>> groups;
+    for (int i = 0; i < r.Conditions->Count(); ++i) {
+        if (groups.empty() || (i > 0 && isOr(*(*r.Conditions)[i])))
+            groups.emplace_back();
+        groups.back().push_back(i);
+    }
+    const bool single = groups.size() <= 1;
+    // The conditions that retract and modify name; other facts to delete get a pattern of their own.
+    std::vector<int> target(static_cast<size_t>(r.Actions->Count()), -1);
+    QSet<int> bound;
+    for (int j = 0; j < r.Actions->Count(); ++j) {
+        const TRAction* a = (*r.Actions)[j];
+        const QString op = a->Operator.trimmed();
+        if (!a->Fact || !single || (op != QLatin1String("rem") && op != QLatin1String("mdf")))
+            continue;
+        for (int i = 0; i < r.Conditions->Count(); ++i) {
+            const TFact* cf = (*r.Conditions)[i]->Fact.get();
+            if (cf && (op == QLatin1String("mdf") ? cf->ShortName == a->Fact->ShortName : contentKey(*cf) == contentKey(*a->Fact))) {
+                target[static_cast<size_t>(j)] = i;
+                bound.insert(i);
+                break;
+            }
+        }
+    }
+    auto pattern = [&](int i) {
+        const TFact* f = (*r.Conditions)[i]->Fact.get();
+        if (!f)
+            return QStringLiteral("// condition without a fact");
+        return (bound.contains(i) ? QStringLiteral("$c%1 : ").arg(i + 1) : QString()) + constraints(*f);
+    };
+    if (single) {
+        for (int i = 0; i < r.Conditions->Count(); ++i)
+            lines << QStringLiteral("    ") + pattern(i);
+    } else {
+        QStringList runs;
+        for (const auto& g : groups) {
+            QStringList ps;
+            for (int i : g)
+                ps << pattern(i);
+            runs << QStringLiteral("( ") + ps.join(QStringLiteral(" and ")) + QStringLiteral(" )");
+        }
+        lines << QStringLiteral("    ") + runs.join(QStringLiteral("\n    or "));
+    }
+    for (int j = 0; j < r.Actions->Count(); ++j) {
+        const TRAction* a = (*r.Actions)[j];
+        if (a->Fact && a->Operator.trimmed() == QLatin1String("rem") && target[static_cast<size_t>(j)] < 0)
+            lines << QStringLiteral("    $r%1 : ").arg(j + 1) + constraints(*a->Fact) + QStringLiteral("   // the fact to delete");
+    }
+    lines << QStringLiteral("then");
+    for (int j = 0; j < r.Actions->Count(); ++j) {
+        const TRAction* a = (*r.Actions)[j];
+        const QString op = a->Operator.trimmed();
+        const int t = target[static_cast<size_t>(j)];
+        if (op == QLatin1String("halt")) {
+            lines << QStringLiteral("    drools.halt();");
+        } else if (!a->Fact) {
+            lines << QStringLiteral("    // action without a fact");
+        } else if (op == QLatin1String("add") || op.isEmpty() || (op == QLatin1String("mdf") && t < 0)) {
+            for (const QString& l : construction(*a->Fact, QStringLiteral("fact%1").arg(j + 1)))
+                lines << QStringLiteral("    ") + l;
+        } else if (op == QLatin1String("rem")) {
+            lines << (t >= 0 ? QStringLiteral("    delete( $c%1 );").arg(t + 1) : QStringLiteral("    delete( $r%1 );").arg(j + 1));
+        } else if (op == QLatin1String("mdf")) {
+            const TTemplatePlan* p = plan_.Find(a->Fact->ShortName);
+            QStringList sets;
+            for (int k = 0; k < a->Fact->SlotCount(); ++k) {
+                const TSlot* s = a->Fact->Slot(k);
+                if (s->Value.isEmpty())
+                    continue;
+                QString field = fieldOf(a->Fact->ShortName, s->ShortName);
+                field[0] = field[0].toUpper();
+                sets << QStringLiteral("set") + field + QLatin1Char('(') + literal(p ? p->Slot(s->ShortName) : nullptr, s->Value) + QLatin1Char(')');
+            }
+            lines << QStringLiteral("    modify( $c%1 ) { ").arg(t + 1) + sets.join(QStringLiteral(", ")) + QStringLiteral(" }");
+        } else {
+            lines << QStringLiteral("    ") + comment(QStringLiteral("action \"") + op + QStringLiteral("\" is not known and is left out"));
+        }
+    }
+    lines << QStringLiteral("end");
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+QString TDroolsWriter::KnowledgeBase(const TKnowledgeBase& kb)
+{
+    prepare(&kb);
+    nameTypes();
+    QStringList parts;
+    QString head = QStringLiteral("package ") + PackageName(kb.ShortName.isEmpty() ? kb.Name : kb.ShortName) + QStringLiteral(";\n\n");
+    head += comment(QStringLiteral("Knowledge base ") + kb.Name) + QLatin1Char('\n');
+    if (!kb.Description.isEmpty())
+        head += comment(kb.Description) + QLatin1Char('\n');
+    head += comment(QStringLiteral("Drools rule text made by Orvex.")) + QLatin1Char('\n');
+    parts << head;
+    for (const TTemplatePlan& p : plan_.Templates())
+        parts << declaration(p);
+    for (const auto& v : *kb.Vars)
+        parts << GlobalVar(*v);
+    for (const auto& f : *kb.Functions)
+        parts << Function(*f);
+    QSet<QString> names;
+    auto uniqueName = [&](const QString& wanted, const QString& id) {
+        QString name = wanted.isEmpty() ? id : wanted;
+        if (names.contains(name))
+            name += QStringLiteral(" (") + id + QLatin1Char(')');
+        for (int k = 2; names.contains(name); ++k)
+            name = wanted + QStringLiteral(" (%1)").arg(k);
+        names.insert(name);
+        return name;
+    };
+    if (!kb.Facts->IsEmpty()) {
+        QStringList lines;
+        lines << QStringLiteral("rule ") + JavaString(uniqueName(QStringLiteral("Initial facts"), QStringLiteral("F")));
+        lines << QStringLiteral("    salience 10000");
+        lines << QStringLiteral("when");
+        lines << QStringLiteral("then");
+        int n = 0;
+        for (const auto& f : *kb.Facts) {
+            lines << QStringLiteral("    ") + comment(QStringLiteral("[") + f->ID + QStringLiteral("] ") + f->Name);
+            for (const QString& l : construction(*f, QStringLiteral("f%1").arg(++n)))
+                lines << QStringLiteral("    ") + l;
+        }
+        lines << QStringLiteral("end");
+        parts << lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+    }
+    for (const auto& r : *kb.Rules)
+        parts << rule(*r, uniqueName(r->Name, r->ID));
+    return parts.join(QLatin1Char('\n'));
+}
+
+QString TDroolsWriter::Template(const TTemplate& t, const TKnowledgeBase* kb)
+{
+    prepare(kb);
+    plan_.AddTemplate(t);
+    nameTypes();
+    const TTemplatePlan* p = plan_.Find(t.ShortName);
+    return p ? declaration(*p) : QString();
+}
+
+QString TDroolsWriter::Slot(const QString& kind, const TSlot& s)
+{
+    Q_UNUSED(kind);
+    const QString type = (s.DataType.isEmpty() ? CodeValue::DeducedDataType(s.Value) : s.DataType) == QLatin1String("Number")
+        ? QStringLiteral("double")
+        : QStringLiteral("String");
+    return FieldName(s.ShortName) + QStringLiteral(" : ") + type + QLatin1Char('\n');
+}
+
+QString TDroolsWriter::Rule(const TRule& r)
+{
+    prepare(nullptr);
+    plan_.AddRule(r);
+    nameTypes();
+    return rule(r, r.Name.isEmpty() ? r.ID : r.Name);
+}
+
+QString TDroolsWriter::Fact(const TFact& f)
+{
+    prepare(nullptr);
+    plan_.AddFact(f);
+    nameTypes();
+    QStringList lines{comment(QStringLiteral("[") + f.ID + QStringLiteral("] ") + f.Name)};
+    lines << construction(f, QStringLiteral("fact"));
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+QString TDroolsWriter::Function(const TFunct& f)
+{
+    // Function bodies are written in the CLIPS language; DRL functions are Java, so the
+    // function is kept as a note for whoever ports it.
+    QStringList lines{comment(QStringLiteral("Function [") + f.ID + QStringLiteral("] ") + f.Name + QStringLiteral(" (")
+                              + f.ShortName + QStringLiteral("), body in CLIPS, not translated:"))};
+    for (const QString& l : f.Body.split(QLatin1Char('\n')))
+        lines << comment(QStringLiteral("    ") + l);
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+QString TDroolsWriter::GlobalVar(const TGlobalVar& v)
+{
+    const bool numeric = !ClipsSyntax::Number(v.Value).isEmpty()
+        && (v.DataType.isEmpty() || v.DataType == QLatin1String("Number"));
+    return comment(QStringLiteral("[") + v.ID + QStringLiteral("] ") + v.Name + QStringLiteral(", initial value ") + v.Value)
+        + QLatin1Char('\n') + QStringLiteral("global ") + (numeric ? QStringLiteral("java.lang.Double ") : QStringLiteral("java.lang.String "))
+        + FieldName(v.ShortName) + QStringLiteral(";\n");
+}

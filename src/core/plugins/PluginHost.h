@@ -1,0 +1,47 @@
+#pragma once
+// The host side of the plug-in protocol: finding libraries in the Dll folder, the list of
+// language support libraries and the current language, the module list of the about box,
+// and calling a library's text exports.
+#include "model/LineList.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace Plugins {
+// Recursive search of Path (the current folder when empty) for libraries: every entry whose
+// name contains the platform's suffix (".so", case-sensitive, anywhere in the name) is added
+// once; a folder whose name holds no "." is searched in turn.
+void FindDlls(const QString& Path, QStringList& ListOfFiles);
+// Loads the library and calls the export FName with one out text. ok (when given) tells
+// whether the library and the export were there and the call succeeded.
+QString CallFunction(const QString& DllName, const char* FName, bool* ok = nullptr);
+// The Dll folder of the program.
+QString DllFolder();
+} // namespace Plugins
+
+// The language support libraries found at start-up, and the language chosen from them.
+class TLanguageLibraries {
+public:
+    // One line per library: its full path, "=", the text of its DllInfoV2; sorted by that text.
+    TLineList List;
+    // -1 while no language library is usable; otherwise the checked item of the language menu.
+    int CurrentIndex = -1;
+
+    // Discovery over the Dll folder (dllFolder, or the program's): 0 when at least one
+    // language library was found, -1 when none was or a library could not be loaded (the
+    // search then stops at once).
+    int LoadKRLDlls(const QString& dllFolder = QString());
+    // Path of the library of the current language, empty when there is none.
+    QString CurrentPath() const;
+    // The menu's single item, whatever the number of libraries.
+    static QString MenuItemCaption() { return QStringLiteral("CLIPS (6.1)"); }
+};
+
+// The module list of the about box: "Name=Value" lines; values naming a library of the Dll
+// folder are replaced by the library's DllInfo.
+class TModuleList {
+public:
+    TLineList Lines;
+    void Fill();
+    void LoadVersions(const QString& dllFolder = QString());
+};

@@ -1,0 +1,74 @@
+// Reading and writing project files with the user-visible reports.
+#include "storage/ProjectFile.h"
+
+#include "model/KnowledgeBase.h"
+#include "util/Messages.h"
+
+#include <QSaveFile>
+
+namespace ProjectFile {
+
+QString ReadFailureText()
+{
+    return LS(QStringLiteral("Выбран неверный файл"));
+}
+
+QString WriteFailureText()
+{
+    return LS(QStringLiteral("Sorry, there was an error while saving the knowledge base (project)"));
+}
+
+QString WriteSuccessText(const TKnowledgeBase& kb)
+{
+    return LS(QStringLiteral("The knowledge base: ")) + kb.Name + LS(QStringLiteral("is successfully saved"));
+}
+
+int Read(const QString& path, TKnowledgeBase& kb)
+{
+    Failure failure;
+    if (ReadQuiet(path, kb, &failure) == 0)
+        return 0;
+    Messages::Show(TMessageKind::Plain, failure.message);
+    return -1;
+}
+
+// The document goes to a temporary file beside the target, which replaces the target
+// only once it is complete and synced: a failure at any step leaves the old file as it was.
+int WriteQuiet(TKnowledgeBase& kb, const QString& path, Failure* failure)
+{
+    auto fail = [&](const QString& detail) {
+        if (failure)
+            *failure = Failure{WriteFailureText(), detail};
+        return -1;
+    };
+    QByteArray bytes;
+    try {
+        bytes = ToBytes(kb);
+    } catch (const std::exception& e) {
+        return fail(QString::fromUtf8(e.what()));
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(file.errorString());
+    if (file.write(bytes) != bytes.size()) {
+        const QString why = file.errorString();
+        file.cancelWriting();
+        return fail(why);
+    }
+    if (!file.commit())
+        return fail(file.errorString());
+    return 0;
+}
+
+int Write(TKnowledgeBase& kb, const QString& path)
+{
+    Failure failure;
+    if (WriteQuiet(kb, path, &failure) != 0) {
+        Messages::Show(TMessageKind::Error, failure.message);
+        return -1;
+    }
+    Messages::Show(TMessageKind::Information, WriteSuccessText(kb));
+    return 0;
+}
+
+} // namespace ProjectFile

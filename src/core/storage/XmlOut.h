@@ -1,0 +1,35 @@
+#pragma once
+// A small streaming XML writer: elements and text content straight into a UTF-8 buffer,
+// without indentation. Faster than building a document tree first, and the output is the
+// same document.
+#include <QByteArray>
+#include <QString>
+#include <string_view>
+
+class XmlOut {
+public:
+    explicit XmlOut(qsizetype reserve = 0);
+
+    void Open(std::string_view tag);
+    void Close(std::string_view tag);
+    void Empty(std::string_view tag);
+    // <tag>text</tag>, or <tag/> when the text is empty.
+    void Leaf(std::string_view tag, const QString& text);
+    void Leaf(std::string_view tag, qint64 value);
+
+    qsizetype Size() const { return len_; }
+    QByteArray Take();
+
+    // Text content: & < > escaped, and CR and the other control characters as character
+    // references so that they survive the end-of-line normalisation of XML parsers. NUL
+    // and unpaired surrogates cannot be represented and become U+FFFD.
+    static char* EscapeText(char* out, const char16_t* s, qsizetype n);
+    static constexpr qsizetype kMaxBytesPerUnit = 5;
+
+private:
+    char* room(qsizetype n);
+    void put(std::string_view s);
+
+    QByteArray buf_;
+    qsizetype len_ = 0;
+};

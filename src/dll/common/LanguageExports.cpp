@@ -1,0 +1,96 @@
+// The exports every language support library has: its texts and the program text of a base
+// and of its elements. Failures and exceptions end as -1 with a null text.
+#include "LanguageExports.h"
+#include "plugins/LibraryBoundary.h"
+
+#include <exception>
+
+using LibraryBoundary::NewText;
+
+namespace {
+
+template <class Make>
+int giveText(OrvxChar** text, Make make)
+{
+    if (!text)
+        return -1;
+    *text = nullptr;
+    try {
+        *text = NewText(make());
+        return *text ? 0 : -1;
+    } catch (const std::exception&) {
+        return -1;
+    } catch (...) {
+        return -1;
+    }
+}
+
+template <class T, class Make>
+int giveElementText(OrvxChar** text, const T* element, Make make)
+{
+    if (!element) {
+        if (text)
+            *text = nullptr;
+        return -1;
+    }
+    return giveText(text, [&] { return make(*element); });
+}
+
+} // namespace
+
+ORVX_EXPORT void FreeText(OrvxChar* text)
+{
+    std::free(text);
+}
+
+ORVX_EXPORT int DllInfo(OrvxChar** text)
+{
+    return giveText(text, [] { return LanguageTexts().DllInfo; });
+}
+
+ORVX_EXPORT int DllInfoV2(OrvxChar** text)
+{
+    return giveText(text, [] { return LanguageTexts().DllInfoV2; });
+}
+
+ORVX_EXPORT int About(OrvxChar** text)
+{
+    return giveText(text, [] { return LanguageTexts().About; });
+}
+
+ORVX_EXPORT int GetKnowledgeBaseInfo(OrvxChar** text, const TKnowledgeBase* base)
+{
+    return giveElementText(text, base, [](const TKnowledgeBase& kb) { return LanguageGenerator().KnowledgeBase(kb); });
+}
+
+ORVX_EXPORT int GetTemplateInfo(OrvxChar** text, const TTemplate* element, const TKnowledgeBase* base)
+{
+    return giveElementText(text, element, [&](const TTemplate& t) { return LanguageGenerator().Template(t, base); });
+}
+
+ORVX_EXPORT int GetSlotInfo(OrvxChar** text, const OrvxChar* kind, const TSlot* element)
+{
+    return giveElementText(text, element, [&](const TSlot& s) {
+        return LanguageGenerator().Slot(LibraryBoundary::FromText(kind), s);
+    });
+}
+
+ORVX_EXPORT int GetRuleInfo(OrvxChar** text, const TRule* element)
+{
+    return giveElementText(text, element, [](const TRule& r) { return LanguageGenerator().Rule(r); });
+}
+
+ORVX_EXPORT int GetFactInfo(OrvxChar** text, const TFact* element)
+{
+    return giveElementText(text, element, [](const TFact& f) { return LanguageGenerator().Fact(f); });
+}
+
+ORVX_EXPORT int GetFunctionInfo(OrvxChar** text, const TFunct* element)
+{
+    return giveElementText(text, element, [](const TFunct& f) { return LanguageGenerator().Function(f); });
+}
+
+ORVX_EXPORT int GetGlobalVarInfo(OrvxChar** text, const TGlobalVar* element)
+{
+    return giveElementText(text, element, [](const TGlobalVar& v) { return LanguageGenerator().GlobalVar(v); });
+}

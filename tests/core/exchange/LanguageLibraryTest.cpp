@@ -1,0 +1,120 @@
+// The language support libraries as the program uses them: Dll/cs.so, Dll/drls.so and
+// Dll/fzcs.so built into the program folder, loaded by path.
+#include "CodeFixtures.h"
+#include "exchange/LanguageLibrary.h"
+#include "exchange/clips/ClipsWriter.h"
+#include "exchange/drools/DroolsWriter.h"
+#include "util/Messages.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kCs = QStringLiteral(ORVX_PROGRAM_DIR "/Dll/cs.so");
+const QString kDrls = QStringLiteral(ORVX_PROGRAM_DIR "/Dll/drls.so");
+const QString kInference = QStringLiteral(ORVX_PROGRAM_DIR "/Dll/inference.so");
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+TEST(LanguageLibrary, DescriptionsComeFromTheLibraryWithUnderscoresShownAsBlanks)
+{
+    auto kb = codefix::carBase();
+    (*kb->Facts)[1]->Slot(0)->Value = QStringLiteral("lada_2107");
+    kb->FactOrderMark(QStringLiteral("1"));
+    QString expected = TClipsWriter().KnowledgeBase(*kb);
+    EXPECT_EQ(kb->GetDescriptionOnKBLanguage(kCs), expected.replace(QLatin1Char('_'), QLatin1Char(' ')));
+    EXPECT_TRUE(kb->GetDescriptionOnKBLanguage(kCs).contains(QStringLiteral("\"lada 2107\"")));
+
+    TClipsWriter w;
+    const TTemplate& engine = *(*kb->Templates)[0];
+    EXPECT_EQ(engine.GetDescriptionOnKBLanguage(kCs, kb.get()), w.Template(engine, kb.get()));
+    EXPECT_EQ(engine.Slot(1)->GetDescriptionOnKBLanguage(kCs, QStringLiteral("2")), w.Slot(QStringLiteral("2"), *engine.Slot(1)));
+    EXPECT_EQ((*kb->Rules)[0]->GetDescriptionOnKBLanguage(kCs), w.Rule(*(*kb->Rules)[0]));
+    EXPECT_EQ((*kb->Facts)[0]->GetDescriptionOnKBLanguage(kCs), w.Fact(*(*kb->Facts)[0]));
+    EXPECT_EQ((*kb->Functions)[0]->GetDescriptionOnKBLanguage(kCs), w.Function(*(*kb->Functions)[0]));
+    EXPECT_EQ((*kb->Vars)[0]->GetDescriptionOnKBLanguage(kCs), w.GlobalVar(*(*kb->Vars)[0]));
+    EXPECT_TRUE(kb->GetDescriptionOnKBLanguage(kDrls).startsWith(QStringLiteral("package car-diagnosis;").replace('-', ' ')))
+        << kb->GetDescriptionOnKBLanguage(kDrls).left(80).toStdString();
+}
+
+TEST(LanguageLibrary, AMissingLibraryOrExportGivesAnEmptyText)
+{
+    auto kb = codefix::carBase();
+    EXPECT_EQ(kb->GetDescriptionOnKBLanguage(QStringLiteral("/nonexistent/cs.so")), QString());
+    EXPECT_EQ(kb->GetDescriptionOnKBLanguage(kInference), QString());
+}
+
+TEST(LanguageLibrary, SaveAsWritesTheTextAsCrLfLinesWithUnderscoresKept)
+{
+    auto kb = codefix::carBase();
+    (*kb->Facts)[1]->Slot(0)->Value = QStringLiteral("lada_2107");
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("car.clp"));
+    ASSERT_EQ(kb->SaveAs(kCs, file), 0);
+    QString expected = TClipsWriter().KnowledgeBase(*kb);
+    expected.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    EXPECT_EQ(QString::fromUtf8(readAll(file)), expected);
+
+    const QString empty = dir.filePath(QStringLiteral("none.clp"));
+    EXPECT_EQ(kb->SaveAs(QStringLiteral("/nonexistent/cs.so"), empty), 0);
+    EXPECT_EQ(readAll(empty), QByteArray());
+    EXPECT_EQ(kb->SaveAs(kCs, dir.filePath(QStringLiteral("no/such/folder/x.clp"))), -1);
+}
+
+TEST(LanguageLibrary, LoadFromFileAsReplacesTheElementsWithNewIdentifiers)
+{
+    auto source = codefix::carBase();
+    source->FactOrderMark(QStringLiteral("1"));
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("car.clp"));
+    ASSERT_EQ(source->SaveAs(kCs, file), 0);
+
+    auto kb = fixture::base(QStringLiteral("Target"));
+    kb->Templates->Add(codefix::templ(QStringLiteral("T007"), QStringLiteral("old"), QStringLiteral("Old"), {}));
+    int skipped = -1;
+    ASSERT_EQ(kb->LoadFromFileAs(kCs, file, &skipped), 0);
+    EXPECT_EQ(skipped, 0);
+    EXPECT_EQ(kb->Name, QStringLiteral("Target")) << "the base keeps its own name";
+    ASSERT_EQ(kb->Templates->Count(), 3);
+    EXPECT_EQ((*kb->Templates)[0]->ShortName, QStringLiteral("engine"));
+    EXPECT_EQ((*kb->Templates)[2]->ID, QStringLiteral("T003"));
+    ASSERT_EQ(kb->Rules->Count(), 3);
+    EXPECT_EQ((*kb->Rules)[2]->ID, QStringLiteral("R003"));
+    EXPECT_EQ((*kb->Rules)[0]->Salience, QStringLiteral("10"));
+    // Rules are taken before facts, so the facts inside them number from the empty fact list.
+    EXPECT_EQ((*kb->Rules)[0]->Conditions->Shared(0)->Fact->ID, QStringLiteral("F001"));
+    ASSERT_EQ(kb->Facts->Count(), 2);
+    EXPECT_EQ((*kb->Facts)[1]->ID, QStringLiteral("F002"));
+    EXPECT_EQ(kb->Functions->Count(), 0) << "functions and global variables are not taken over";
+    EXPECT_EQ(kb->Vars->Count(), 0);
+}
+
+TEST(LanguageLibrary, LoadFromFileAsReportsWhatTheReaderSkipped)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("x.clp"));
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("(deftemplate a (slot b))\n(defclass C (is-a USER))\n(defrule r (not (a)) => (halt))\n");
+    f.close();
+    QStringList shown;
+    auto old = Messages::SetHandler([&](TMessageKind, const QString& text) { shown << text; });
+    auto kb = fixture::base();
+    int skipped = 0;
+    EXPECT_EQ(kb->LoadFromFileAs(kCs, file, &skipped), 0);
+    Messages::SetHandler(old);
+    EXPECT_EQ(skipped, 2);
+    EXPECT_EQ(kb->Templates->Count(), 1);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown.first().endsWith(QStringLiteral(": 2")));
+    EXPECT_EQ(kb->LoadFromFileAs(kCs, dir.filePath(QStringLiteral("missing.clp"))), -1);
+    EXPECT_EQ(kb->LoadFromFileAs(kDrls, file), -1) << "a library without a reader reads nothing";
+}
+
+} // namespace
