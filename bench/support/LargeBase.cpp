@@ -62,7 +62,7 @@ struct SlotPlan {
 struct TemplatePlan {
     QString name;
     QString shortName;
-    std::vector<SlotPlan> slots;
+    std::vector<SlotPlan> slotPlans;
 };
 
 class Builder {
@@ -181,7 +181,7 @@ private:
                     sp.dataType = p_.scales > 0 ? QStringLiteral("Fuzzy") : QStringLiteral("Number");
                     sp.allowed = p_.scales > 0 ? (*kb_->FScales)[(i + j) % p_.scales]->Name : QStringLiteral("0");
                 }
-                plan.slots.push_back(sp);
+                plan.slotPlans.push_back(sp);
             }
             auto t = New<TTemplate>();
             t->ID = id('T', i + 1);
@@ -189,7 +189,7 @@ private:
             t->ShortName = plan.shortName;
             t->Description = QStringLiteral("Readings of %1").arg(plan.name.toLower());
             place(*kb_->TempPackageList, i, t->PackageName, t->RootPackageName);
-            for (const SlotPlan& sp : plan.slots) {
+            for (const SlotPlan& sp : plan.slotPlans) {
                 auto s = std::make_shared<TSlot>();
                 s->Name = sp.name;
                 s->ShortName = serviceName(sp.name);
@@ -223,12 +223,12 @@ private:
         f->Name = plan.name;
         f->ShortName = plan.shortName;
         f->Mode = QStringLiteral("1");
-        const int n = std::min<int>(slotCount, static_cast<int>(plan.slots.size()));
-        const int first = withConstraints && n < static_cast<int>(plan.slots.size())
-                              ? seq_.Next(static_cast<int>(plan.slots.size()) - n + 1)
+        const int n = std::min<int>(slotCount, static_cast<int>(plan.slotPlans.size()));
+        const int first = withConstraints && n < static_cast<int>(plan.slotPlans.size())
+                              ? seq_.Next(static_cast<int>(plan.slotPlans.size()) - n + 1)
                               : 0;
         for (int j = first; j < first + n; ++j) {
-            const SlotPlan& sp = plan.slots[static_cast<size_t>(j)];
+            const SlotPlan& sp = plan.slotPlans[static_cast<size_t>(j)];
             auto s = std::make_shared<TSlot>();
             s->Name = sp.name;
             s->ShortName = serviceName(sp.name);

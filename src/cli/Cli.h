@@ -44,3 +44,5 @@ int RunTranslit(const QStringList& args, Cli::Context& ctx);
 int RunInfo(const QStringList& args, Cli::Context& ctx);
 int RunSave(const QStringList& args, Cli::Context& ctx);
 int RunCheck(const QStringList& args, Cli::Context& ctx);
+int RunRun(const QStringList& args, Cli::Context& ctx);
+int RunCode(const QStringList& args, Cli::Context& ctx);

@@ -26,6 +26,19 @@ const std::vector<Command>& Commands()
          "(\"1. [T002]: ...\"). Exit 0 when there are none, 1 when there are, 2 when the file\n"
          "cannot be read.",
          &RunCheck},
+        {"run", "FILE.ekb [--limit N]", "test-run a production base on the CLIPS engine",
+         "Turns FILE.ekb into CLIPS program text (Dll/cs), runs it in the inference library\n"
+         "(Dll/inference) and prints one line `fired: NAME` per rule firing in order, then one\n"
+         "line `fact: (...)` per fact left at the end. A run stops after N firings\n"
+         "(default 100000) and after 60 seconds; the trace then says so.\n"
+         "Messages of the engine go to stderr. An unreadable file: exit 2.",
+         &RunRun},
+        {"code", "clips|drools|fuzzyclips FILE.ekb [OUT] [--ordered]", "print or write the program text of a base",
+         "Reads FILE.ekb and makes its program text with the language library of the program\n"
+         "folder (Dll/cs, Dll/drls, Dll/fzcs): printed, or written to OUT with CR LF line ends.\n"
+         "Facts are written as template facts; --ordered writes ordered facts (all slots).\n"
+         "An unreadable file, a missing library or a failed write: exit 2.",
+         &RunCode},
     };
     return commands;
 }

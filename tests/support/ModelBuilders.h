@@ -121,6 +121,20 @@ inline std::shared_ptr<TFScale> scale(const QString& id, const QString& name, st
     return s;
 }
 
+// A package (folder) added to a package list as its line ID=Name; kind as ID2 of a top-level
+// package, + 10 when it has a parent.
+inline std::shared_ptr<TTmObj> addPackage(TLineList& list, const QString& id, const QString& name, int kind,
+                                          const QString& parent = QString())
+{
+    auto p = std::make_shared<TTmObj>();
+    p->ID = id;
+    p->Name = name;
+    p->ID_Root = parent;
+    p->ID2 = kind + (parent.isEmpty() ? 0 : 10);
+    list.AddObject(id + "=" + name, p);
+    return p;
+}
+
 inline std::unique_ptr<TKnowledgeBase> base(const QString& name = QStringLiteral("Test"))
 {
     auto kb = std::make_unique<TKnowledgeBase>();

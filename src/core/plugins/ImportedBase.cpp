@@ -27,43 +27,45 @@ void DeriveRuleTemplates(TKnowledgeBase& kb)
 
 void TakeOver(TKnowledgeBase& dst, TKnowledgeBase& src, bool withFunctions)
 {
+    // Rule templates have no copy operation of their own yet: they move over with new
+    // identifiers.
     for (const auto& g : *src.GRules) {
         g->ID = dst.NewID(QStringLiteral("G"));
         dst.GRules->Add(g);
     }
     for (const auto& r : *src.Rules) {
-        r->ID = dst.NewID(QStringLiteral("R"));
-        // As a copy does it: each fact of the rule takes the next free fact identifier of
-        // the receiving base at that moment.
-        for (const auto& c : *r->Conditions)
-            if (c->Fact)
-                c->Fact->ID = dst.NewID(QStringLiteral("F"));
-        for (const auto& a : *r->Actions)
-            if (a->Fact)
-                a->Fact->ID = dst.NewID(QStringLiteral("F"));
-        dst.Rules->Add(r);
+        std::shared_ptr<TRule> copy;
+        dst.CopyRule(0, r.get(), copy);
+        if (copy)
+            dst.Rules->Add(std::move(copy));
     }
     for (const auto& f : *src.Facts) {
-        f->ID = dst.NewID(QStringLiteral("F"));
-        dst.Facts->Add(f);
+        std::shared_ptr<TFact> copy;
+        dst.CopyFact(0, f.get(), copy);
+        if (copy)
+            dst.Facts->Add(std::move(copy));
     }
     for (const auto& t : *src.Templates) {
-        t->ID = dst.NewID(QStringLiteral("T"));
-        dst.Templates->Add(t);
+        std::shared_ptr<TTemplate> copy;
+        dst.CopyTemplate(0, t.get(), copy);
+        if (copy)
+            dst.Templates->Add(std::move(copy));
     }
     for (const auto& t : *src.Tasks) {
-        t->ID = dst.NewID(QStringLiteral("P"));
-        dst.Tasks->Add(t);
+        // A new task that shares the source task's query case. Its base is the receiving
+        // one: the returned base is released once its elements are taken.
+        auto task = New<TTask>();
+        task->ID = dst.NewID(QStringLiteral("P"));
+        task->Name = t->Name;
+        task->Description = t->Description;
+        task->CBRPResults->SetText(t->CBRPResults->Text());
+        task->F1 = t->F1;
+        task->K1 = &dst;
+        dst.Tasks->Add(std::move(task));
     }
     if (withFunctions)
         for (const auto& f : *src.Functions)
             dst.Functions->Add(f);
-    src.GRules->Clear();
-    src.Rules->Clear();
-    src.Facts->Clear();
-    src.Templates->Clear();
-    src.Tasks->Clear();
-    src.Functions->Clear();
 }
 
 } // namespace ImportedBase

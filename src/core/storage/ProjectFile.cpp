@@ -41,16 +41,17 @@ int WriteQuiet(TKnowledgeBase& kb, const QString& path, Failure* failure)
             *failure = Failure{WriteFailureText(), detail};
         return -1;
     };
-    QByteArray bytes;
-    try {
-        bytes = ToBytes(kb);
-    } catch (const std::exception& e) {
-        return fail(QString::fromUtf8(e.what()));
-    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return fail(file.errorString());
-    if (file.write(bytes) != bytes.size()) {
+    bool written = false;
+    try {
+        written = WriteTo(kb, file);
+    } catch (const std::exception& e) {
+        file.cancelWriting();
+        return fail(QString::fromUtf8(e.what()));
+    }
+    if (!written) {
         const QString why = file.errorString();
         file.cancelWriting();
         return fail(why);

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+class QIODevice;
 class TKnowledgeBase;
 
 namespace ProjectFile {
@@ -32,6 +33,8 @@ int ReadBytes(QByteArray data, TKnowledgeBase& kb, const QString& fileName = QSt
 // The document Write saves (UTF-8, no declaration, no indentation). Fills empty slot data
 // types and empty scale identifiers in kb, as Write does.
 QByteArray ToBytes(TKnowledgeBase& kb);
+// The same document streamed to an open device; false when a write to it failed.
+bool WriteTo(TKnowledgeBase& kb, QIODevice& sink);
 
 // The texts shown to the user.
 QString ReadFailureText();

@@ -14,11 +14,13 @@
 #include "storage/SlotDataType.h"
 #include "storage/StringPool.h"
 #include "storage/XmlEncoding.h"
+#include "storage/XmlFields.h"
 
 #include <QFile>
 #include <QHash>
 #include <pugixml.hpp>
 
+#include <array>
 #include <cstring>
 #include <stdexcept>
 
@@ -34,6 +36,8 @@ struct ReadError : std::runtime_error {
 // reads into a base twice).
 void clearReadLists(TKnowledgeBase& kb)
 {
+    if (!kb.Templates) // a base that was never initialised gets its lists first
+        kb.Init();
     kb.Vars->Clear();
     kb.Rules->Clear();
     kb.Templates->Clear();
@@ -45,9 +49,28 @@ template <class Fn>
 void forEachElement(xml_node container, Fn fn)
 {
     for (xml_node c = container.first_child(); c; c = c.next_sibling())
-        if (c.type() == pugi::node_element)
+        if (*c.name()) // only elements have names with the parse options used here
             fn(c);
 }
+
+int countElements(xml_node container)
+{
+    int n = 0;
+    forEachElement(container, [&](xml_node) { ++n; });
+    return n;
+}
+
+// Values that repeat are mostly short (numbers, symbols, terms); longer ones are rarely
+// worth looking up.
+constexpr size_t kPooledValueLength = 16;
+
+// Slots and facts are most of a large file: their fields are found in one pass.
+enum SlotField { sName, sShortName, sDescription, sValue, sDataType, sConstraint };
+constexpr std::array<const char*, 6> kSlotFields = {"Name", "ShortName", "Description", "Value", "DataType",
+                                                    "Constraint"};
+enum FactField { fID, fName, fShortName, fMode, fDescription, fPackageName, fRootPackageName, fDrawParams, fSlots };
+constexpr std::array<const char*, 9> kFactFields = {"ID", "Name", "ShortName", "Mode", "Description", "PackageName",
+                                                    "RootPackageName", "DrawParams", "Slots"};
 
 class Reader {
 public:
@@ -70,6 +93,8 @@ public:
         packages(k.child("GRulePackageList"), *kb_.GRulePackageList);
         packages(k.child("RulePackageList"), *kb_.RulePackageList);
 
+        kb_.Facts->Reserve(kb_.Facts->Count() + countElements(k.child("Facts")));
+        kb_.Rules->Reserve(kb_.Rules->Count() + countElements(k.child("Rules")));
         forEachElement(k.child("Vars"), [this](xml_node n) { kb_.Vars->Add(globalVar(n)); });
         forEachElement(k.child("Templates"), [this](xml_node n) { kb_.Templates->Add(templ(n)); });
         forEachElement(k.child("Facts"), [this](xml_node n) { kb_.Facts->Add(fact(n)); });
@@ -90,12 +115,28 @@ private:
     static QString text(xml_node parent, const char* name) { return value(parent.child(name)); }
     // Short texts that repeat across elements (slot names, data types, operators) share
     // one copy.
-    QString pooled(xml_node parent, const char* name)
+    QString pooledValue(xml_node n, size_t maxLength = StringPool::kMaxLength)
     {
-        const char* v = parent.child(name).child_value();
-        return pool_.Get(v, std::strlen(v));
+        return pool_.Get(n.child_value(), maxLength);
     }
-    static void lines(xml_node parent, const char* name, TLineList& into) { into.SetText(text(parent, name)); }
+    QString pooled(xml_node parent, const char* name) { return pooledValue(parent.child(name)); }
+    static void linesValue(xml_node n, TLineList& into)
+    {
+        if (*n.child_value() || !into.IsEmpty())
+            into.SetText(value(n));
+    }
+    static void lines(xml_node parent, const char* name, TLineList& into) { linesValue(parent.child(name), into); }
+
+    // The fields rule templates, rules and functions begin with (a template's service
+    // name is pooled: facts repeat it).
+    template <class E>
+    void identity(xml_node n, E& e)
+    {
+        e.ID = text(n, "ID");
+        e.Name = text(n, "Name");
+        e.ShortName = text(n, "ShortName");
+        e.Description = text(n, "Description");
+    }
 
     // Package and drawing fields, which templates, facts, rules and rule templates share
     // in this order.
@@ -143,22 +184,27 @@ private:
     template <class S>
     void slotFields(xml_node n, S& s)
     {
-        s.Name = pooled(n, "Name");
-        s.ShortName = pooled(n, "ShortName");
-        s.Description = text(n, "Description");
-        s.Value = pooled(n, "Value");
-        s.DataType = pooled(n, "DataType");
-        s.Constraint = pooled(n, "Constraint");
+        const XmlFields f(n, kSlotFields);
+        s.Name = pooledValue(f[sName]);
+        s.ShortName = pooledValue(f[sShortName]);
+        s.Description = value(f[sDescription]);
+        s.Value = pooledValue(f[sValue], kPooledValueLength);
+        s.DataType = pooledValue(f[sDataType]);
+        s.Constraint = pooledValue(f[sConstraint]);
     }
 
-    void slots(xml_node list, TList<TSlot>& into)
+    void slotList(xml_node list, TList<TSlot>& into)
     {
+        // Neighbouring facts mostly have as many slots as the last one: a guess saves a
+        // second walk over the slots.
+        into.Reserve(into.Count() + lastSlotCount_);
         forEachElement(list, [&](xml_node n) {
             auto s = std::make_shared<TSlot>();
             slotFields(n, *s);
             dataTypes_.Apply(*s);
             into.Add(std::move(s));
         });
+        lastSlotCount_ = into.Count();
     }
 
     std::shared_ptr<TTemplate> templ(xml_node n)
@@ -169,7 +215,7 @@ private:
         t->ShortName = pooled(n, "ShortName");
         t->Description = text(n, "Description");
         placement(n, *t);
-        slots(n.child("Slots"), *t->Slots);
+        slotList(n.child("Slots"), *t->Slots);
         // Components are looked up among the templates read so far; the first of a
         // service name counts.
         if (!firstOfShortName_.contains(t->ShortName))
@@ -181,13 +227,16 @@ private:
     std::shared_ptr<TFact> fact(xml_node n)
     {
         auto f = New<TFact>();
-        f->ID = text(n, "ID");
-        f->Name = pooled(n, "Name");
-        f->ShortName = pooled(n, "ShortName");
-        f->Mode = pooled(n, "Mode");
-        f->Description = text(n, "Description");
-        placement(n, *f);
-        slots(n.child("Slots"), *f->Slots);
+        const XmlFields fields(n, kFactFields);
+        f->ID = value(fields[fID]);
+        f->Name = pooledValue(fields[fName]);
+        f->ShortName = pooledValue(fields[fShortName]);
+        f->Mode = pooledValue(fields[fMode]);
+        f->Description = value(fields[fDescription]);
+        f->PackageName = pooledValue(fields[fPackageName]);
+        f->RootPackageName = pooledValue(fields[fRootPackageName]);
+        linesValue(fields[fDrawParams], *f->DrawParams);
+        slotList(fields[fSlots], *f->Slots);
         return f;
     }
 
@@ -223,10 +272,7 @@ private:
     std::shared_ptr<TGRule> grule(xml_node n)
     {
         auto g = New<TGRule>();
-        g->ID = text(n, "ID");
-        g->Name = text(n, "Name");
-        g->ShortName = text(n, "ShortName");
-        g->Description = text(n, "Description");
+        identity(n, *g);
         placement(n, *g);
         components(n.child("Conditions"), *g->Conditions);
         components(n.child("Actions"), *g->Actions);
@@ -244,20 +290,21 @@ private:
     std::shared_ptr<TRule> rule(xml_node n)
     {
         auto r = New<TRule>();
-        r->ID = text(n, "ID");
-        r->Name = text(n, "Name");
-        r->ShortName = text(n, "ShortName");
-        r->Description = text(n, "Description");
+        identity(n, *r);
         r->Salience = oneWhenBlank(n, "Salience");
         r->CF = oneWhenBlank(n, "CF");
         placement(n, *r);
-        forEachElement(n.child("Conditions"), [&](xml_node c) {
+        const xml_node conditions = n.child("Conditions");
+        const xml_node actions = n.child("Actions");
+        r->Conditions->Reserve(countElements(conditions));
+        r->Actions->Reserve(countElements(actions));
+        forEachElement(conditions, [&](xml_node c) {
             auto cond = std::make_shared<TCondition>();
             cond->Operator = pooled(c, "Operator");
             cond->Fact = fact(c.child("Fact"));
             r->Conditions->Add(std::move(cond));
         });
-        forEachElement(n.child("Actions"), [&](xml_node a) {
+        forEachElement(actions, [&](xml_node a) {
             auto act = std::make_shared<TRAction>();
             act->Operator = pooled(a, "Operator");
             act->Fact = fact(a.child("Fact"));
@@ -269,10 +316,7 @@ private:
     std::shared_ptr<TFunct> function(xml_node n)
     {
         auto f = New<TFunct>();
-        f->ID = text(n, "ID");
-        f->Name = text(n, "Name");
-        f->ShortName = text(n, "ShortName");
-        f->Description = text(n, "Description");
+        identity(n, *f);
         f->DataType = text(n, "DataType");
         f->Body = text(n, "Body");
         forEachElement(n.child("Arguments"), [&](xml_node a) {
@@ -365,6 +409,7 @@ private:
     StringPool pool_;
     SlotDataTypeFill dataTypes_;
     QHash<QString, const TTemplate*> firstOfShortName_;
+    int lastSlotCount_ = 0;
 };
 
 } // namespace
@@ -382,10 +427,11 @@ int ProjectFile::ReadBytes(QByteArray data, TKnowledgeBase& kb, const QString& f
         if (!XmlEncoding::ToUtf8(data, &why))
             return fail(why);
         pugi::xml_document doc;
-        // Blank-only text is kept: a description of spaces is still a description.
-        const pugi::xml_parse_result parsed = doc.load_buffer_inplace(
-            data.data(), static_cast<size_t>(data.size()), pugi::parse_default | pugi::parse_ws_pcdata,
-            pugi::encoding_utf8);
+        // Blank-only text is kept: a description of spaces is still a description. The
+        // text of a leaf is kept in the element itself, which halves the nodes.
+        const unsigned options = pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_embed_pcdata;
+        const pugi::xml_parse_result parsed =
+            doc.load_buffer_inplace(data.data(), static_cast<size_t>(data.size()), options, pugi::encoding_utf8);
         if (!parsed)
             return fail(QStringLiteral("%1 at byte %2").arg(QString::fromUtf8(parsed.description())).arg(parsed.offset));
         const xml_node root = doc.document_element();

@@ -18,9 +18,9 @@ namespace {
 
 class Writer {
 public:
-    explicit Writer(TKnowledgeBase& kb) : kb_(kb) {}
+    Writer(TKnowledgeBase& kb, QIODevice* sink) : kb_(kb), out_(sink) {}
 
-    QByteArray Run()
+    void Run()
     {
         out_.Open("Structure");
         out_.Open("KnowledgeBase");
@@ -43,8 +43,10 @@ public:
         packages("GRulePackageList", kb_.GRulePackageList.get(), 2);
         out_.Close("KnowledgeBase");
         out_.Close("Structure");
-        return out_.Take();
     }
+
+    QByteArray Take() { return out_.Take(); }
+    bool Finish() { return out_.Finish(); }
 
 private:
     // A container with one element per member; <tag/> when there are none.
@@ -61,7 +63,23 @@ private:
         out_.Close(tag);
     }
 
-    void lines(std::string_view tag, const TLineList* l) { out_.Leaf(tag, l ? l->Text() : QString()); }
+    void lines(std::string_view tag, const TLineList* l)
+    {
+        if (!l || l->IsEmpty())
+            out_.Empty(tag);
+        else
+            out_.Leaf(tag, l->Text());
+    }
+
+    // The fields templates, rule templates, rules and functions begin with.
+    template <class E>
+    void identity(const E& e)
+    {
+        out_.Leaf("ID", e.ID);
+        out_.Leaf("Name", e.Name);
+        out_.Leaf("ShortName", e.ShortName);
+        out_.Leaf("Description", e.Description);
+    }
 
     // Package and drawing fields, which templates, facts, rules and rule templates share
     // in this order.
@@ -98,7 +116,7 @@ private:
         out_.Close(tag);
     }
 
-    void slots(TList<TSlot>* s)
+    void slotList(TList<TSlot>* s)
     {
         list("Slots", s, [this](TSlot& slot) {
             dataTypes_.Apply(slot);
@@ -109,12 +127,9 @@ private:
     void templ(TTemplate& t)
     {
         out_.Open("Template");
-        out_.Leaf("ID", t.ID);
-        out_.Leaf("Name", t.Name);
-        out_.Leaf("ShortName", t.ShortName);
-        out_.Leaf("Description", t.Description);
+        identity(t);
         placement(t);
-        slots(t.Slots.get());
+        slotList(t.Slots.get());
         out_.Close("Template");
     }
 
@@ -127,7 +142,7 @@ private:
         out_.Leaf("Mode", f.Mode);
         out_.Leaf("Description", f.Description);
         placement(f);
-        slots(f.Slots.get());
+        slotList(f.Slots.get());
         out_.Close("Fact");
     }
 
@@ -161,10 +176,7 @@ private:
     void grule(const TGRule& g)
     {
         out_.Open("GRule");
-        out_.Leaf("ID", g.ID);
-        out_.Leaf("Name", g.Name);
-        out_.Leaf("ShortName", g.ShortName);
-        out_.Leaf("Description", g.Description);
+        identity(g);
         placement(g);
         components("Conditions", 'C', g.Conditions.get());
         components("Actions", 'A', g.Actions.get());
@@ -184,10 +196,7 @@ private:
     void rule(TRule& r)
     {
         out_.Open("Rule");
-        out_.Leaf("ID", r.ID);
-        out_.Leaf("Name", r.Name);
-        out_.Leaf("ShortName", r.ShortName);
-        out_.Leaf("Description", r.Description);
+        identity(r);
         out_.Leaf("Salience", r.Salience);
         out_.Leaf("CF", r.CF);
         placement(r);
@@ -199,10 +208,7 @@ private:
     void function(const TFunct& f)
     {
         out_.Open("Function");
-        out_.Leaf("ID", f.ID);
-        out_.Leaf("Name", f.Name);
-        out_.Leaf("ShortName", f.ShortName);
-        out_.Leaf("Description", f.Description);
+        identity(f);
         out_.Leaf("DataType", f.DataType);
         out_.Leaf("Body", f.Body);
         list("Arguments", f.Args.get(), [this](TArgument& a) { slotFields("Argument", a); });
@@ -322,7 +328,11 @@ private:
         for (int i = 0; i < l->Count(); ++i) {
             out_.Open("Package");
             if (auto* p = l->ObjectAs<TTmObj>(i)) {
-                p->Name = l->ValueFromIndex(i);
+                // The line is "ID=Name"; an identifier that itself holds "=" must not
+                // take part of the name with it.
+                const QString& line = l->Strings(i);
+                const QString prefix = p->ID + QLatin1Char('=');
+                p->Name = line.startsWith(prefix) ? line.mid(prefix.size()) : l->ValueFromIndex(i);
                 out_.Leaf("ID", p->ID);
                 out_.Leaf("Name", p->Name);
                 out_.Leaf("ID_Root", p->ID_Root);
@@ -347,5 +357,14 @@ private:
 
 QByteArray ProjectFile::ToBytes(TKnowledgeBase& kb)
 {
-    return Writer(kb).Run();
+    Writer w(kb, nullptr);
+    w.Run();
+    return w.Take();
+}
+
+bool ProjectFile::WriteTo(TKnowledgeBase& kb, QIODevice& sink)
+{
+    Writer w(kb, &sink);
+    w.Run();
+    return w.Finish();
 }

@@ -4,34 +4,84 @@
 // both time and memory. The pool is bounded; past the bound texts are simply converted.
 #include <QString>
 
-#include <functional>
-#include <string>
-#include <string_view>
-#include <unordered_map>
+#include <cstdint>
+#include <cstring>
+#include <vector>
 
 class StringPool {
 public:
-    QString Get(const char* utf8, size_t n)
+    // A null-terminated text, pooled when it is at most maxLength bytes long.
+    QString Get(const char* utf8, size_t maxLength = kMaxLength)
     {
-        if (n == 0)
+        if (!*utf8)
             return {};
-        if (n > kMaxLength)
-            return QString::fromUtf8(utf8, static_cast<qsizetype>(n));
-        const std::string_view key(utf8, n);
-        if (auto it = map_.find(key); it != map_.end())
-            return it->second;
+        // Length and hash in one pass; long texts are converted as they are.
+        uint32_t h = 2166136261u; // FNV-1a
+        size_t n = 0;
+        for (; utf8[n]; ++n) {
+            if (n == maxLength)
+                return QString::fromUtf8(utf8, static_cast<qsizetype>(n + std::strlen(utf8 + n)));
+            h = (h ^ static_cast<unsigned char>(utf8[n])) * 16777619u;
+        }
+        if (table_.empty())
+            table_.resize(kInitialSlots);
+        size_t mask = table_.size() - 1;
+        size_t i = h & mask;
+        for (;; i = (i + 1) & mask) {
+            const Entry& e = table_[i];
+            if (!e.len)
+                break;
+            if (e.hash == h && e.len == n && std::memcmp(e.key, utf8, n) == 0)
+                return e.value;
+        }
         QString s = QString::fromUtf8(utf8, static_cast<qsizetype>(n));
-        if (map_.size() < kMaxEntries)
-            map_.emplace(std::string(key), s);
+        if (used_ < kMaxEntries) {
+            if (2 * (used_ + 1) > table_.size()) {
+                grow();
+                mask = table_.size() - 1;
+                i = h & mask;
+                while (table_[i].len)
+                    i = (i + 1) & mask;
+            }
+            Entry& e = table_[i];
+            std::memcpy(e.key, utf8, n);
+            e.len = static_cast<uint32_t>(n);
+            e.hash = h;
+            e.value = s;
+            ++used_;
+        }
         return s;
     }
 
+    static constexpr size_t kMaxLength = 32;
+
 private:
-    static constexpr size_t kMaxLength = 48;
-    static constexpr size_t kMaxEntries = 1 << 16;
-    struct Hash {
-        using is_transparent = void;
-        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    static constexpr size_t kMaxEntries = 1 << 12;
+    static constexpr size_t kInitialSlots = 1 << 10;
+
+    // One cache line: the key is kept in the entry, so a lookup touches nothing else.
+    struct alignas(64) Entry {
+        uint32_t len = 0; // 0: free
+        uint32_t hash = 0;
+        char key[kMaxLength];
+        QString value;
     };
-    std::unordered_map<std::string, QString, Hash, std::equal_to<>> map_;
+
+    void grow()
+    {
+        std::vector<Entry> old(table_.size() * 2);
+        old.swap(table_);
+        const size_t mask = table_.size() - 1;
+        for (Entry& e : old) {
+            if (!e.len)
+                continue;
+            size_t i = e.hash & mask;
+            while (table_[i].len)
+                i = (i + 1) & mask;
+            table_[i] = std::move(e);
+        }
+    }
+
+    std::vector<Entry> table_;
+    size_t used_ = 0;
 };

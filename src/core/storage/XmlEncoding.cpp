@@ -46,7 +46,14 @@ bool IsValidUtf8(const char* data, qsizetype n)
     const auto* p = reinterpret_cast<const unsigned char*>(data);
     const unsigned char* end = p + n;
     while (p < end) {
-        // Runs of ASCII eight bytes at a time.
+        // Runs of ASCII 32 bytes at a time.
+        while (end - p >= 32) {
+            quint64 w[4];
+            std::memcpy(w, p, 32);
+            if ((w[0] | w[1] | w[2] | w[3]) & 0x8080808080808080ULL)
+                break;
+            p += 32;
+        }
         while (end - p >= 8) {
             quint64 w;
             std::memcpy(&w, p, 8);

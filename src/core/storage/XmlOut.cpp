@@ -1,18 +1,40 @@
 #include "storage/XmlOut.h"
 
+#include <QIODevice>
+
 #include <algorithm>
 #include <cstring>
 
-XmlOut::XmlOut(qsizetype reserve)
+namespace {
+// Streamed output goes out in pieces of about this size.
+constexpr qsizetype kPiece = 256 * 1024;
+} // namespace
+
+XmlOut::XmlOut(QIODevice* sink) : sink_(sink)
 {
-    buf_.resize(std::max<qsizetype>(reserve, 4096));
+    buf_.resize(sink ? 2 * kPiece : 4096);
 }
 
 char* XmlOut::room(qsizetype n)
 {
+    if (sink_ && len_ >= kPiece)
+        flush();
     if (len_ + n > buf_.size())
         buf_.resize(std::max(buf_.size() * 2, len_ + n));
     return buf_.data() + len_;
+}
+
+void XmlOut::flush()
+{
+    if (len_ > 0 && !failed_ && sink_->write(buf_.constData(), len_) != len_)
+        failed_ = true;
+    len_ = 0;
+}
+
+bool XmlOut::Finish()
+{
+    flush();
+    return !failed_;
 }
 
 void XmlOut::put(std::string_view s)

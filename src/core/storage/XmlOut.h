@@ -6,9 +6,13 @@
 #include <QString>
 #include <string_view>
 
+class QIODevice;
+
 class XmlOut {
 public:
-    explicit XmlOut(qsizetype reserve = 0);
+    // Into memory (Take), or streamed to sink in pieces so that a large document never
+    // sits in memory whole (Finish).
+    explicit XmlOut(QIODevice* sink = nullptr);
 
     void Open(std::string_view tag);
     void Close(std::string_view tag);
@@ -17,8 +21,9 @@ public:
     void Leaf(std::string_view tag, const QString& text);
     void Leaf(std::string_view tag, qint64 value);
 
-    qsizetype Size() const { return len_; }
     QByteArray Take();
+    // Writes what is left to the sink; false when any write to it failed.
+    bool Finish();
 
     // Text content: & < > escaped, and CR and the other control characters as character
     // references so that they survive the end-of-line normalisation of XML parsers. NUL
@@ -29,7 +34,10 @@ public:
 private:
     char* room(qsizetype n);
     void put(std::string_view s);
+    void flush();
 
+    QIODevice* sink_;
+    bool failed_ = false;
     QByteArray buf_;
     qsizetype len_ = 0;
 };

@@ -60,37 +60,37 @@ ORVX_EXPORT int About(OrvxChar** text)
 
 ORVX_EXPORT int GetKnowledgeBaseInfo(OrvxChar** text, const TKnowledgeBase* base)
 {
-    return giveElementText(text, base, [](const TKnowledgeBase& kb) { return LanguageGenerator().KnowledgeBase(kb); });
+    return giveElementText(text, base, [](const TKnowledgeBase& kb) { return MakeLanguageGenerator()->KnowledgeBase(kb); });
 }
 
 ORVX_EXPORT int GetTemplateInfo(OrvxChar** text, const TTemplate* element, const TKnowledgeBase* base)
 {
-    return giveElementText(text, element, [&](const TTemplate& t) { return LanguageGenerator().Template(t, base); });
+    return giveElementText(text, element, [&](const TTemplate& t) { return MakeLanguageGenerator()->Template(t, base); });
 }
 
 ORVX_EXPORT int GetSlotInfo(OrvxChar** text, const OrvxChar* kind, const TSlot* element)
 {
     return giveElementText(text, element, [&](const TSlot& s) {
-        return LanguageGenerator().Slot(LibraryBoundary::FromText(kind), s);
+        return MakeLanguageGenerator()->Slot(LibraryBoundary::FromText(kind), s);
     });
 }
 
 ORVX_EXPORT int GetRuleInfo(OrvxChar** text, const TRule* element)
 {
-    return giveElementText(text, element, [](const TRule& r) { return LanguageGenerator().Rule(r); });
+    return giveElementText(text, element, [](const TRule& r) { return MakeLanguageGenerator()->Rule(r); });
 }
 
 ORVX_EXPORT int GetFactInfo(OrvxChar** text, const TFact* element)
 {
-    return giveElementText(text, element, [](const TFact& f) { return LanguageGenerator().Fact(f); });
+    return giveElementText(text, element, [](const TFact& f) { return MakeLanguageGenerator()->Fact(f); });
 }
 
 ORVX_EXPORT int GetFunctionInfo(OrvxChar** text, const TFunct* element)
 {
-    return giveElementText(text, element, [](const TFunct& f) { return LanguageGenerator().Function(f); });
+    return giveElementText(text, element, [](const TFunct& f) { return MakeLanguageGenerator()->Function(f); });
 }
 
 ORVX_EXPORT int GetGlobalVarInfo(OrvxChar** text, const TGlobalVar* element)
 {
-    return giveElementText(text, element, [](const TGlobalVar& v) { return LanguageGenerator().GlobalVar(v); });
+    return giveElementText(text, element, [](const TGlobalVar& v) { return MakeLanguageGenerator()->GlobalVar(v); });
 }

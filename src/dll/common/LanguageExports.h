@@ -3,6 +3,8 @@
 // (LanguageExports.cpp): its generator and its texts.
 #include "exchange/CodeGenerator.h"
 
+#include <memory>
+
 #define ORVX_EXPORT extern "C" __attribute__((visibility("default")))
 
 struct TLanguageLibraryTexts {
@@ -11,5 +13,6 @@ struct TLanguageLibraryTexts {
     QString About;     // one line
 };
 
-TCodeGenerator& LanguageGenerator();
+// A fresh generator for each call: nothing of one base stays behind for the next.
+std::unique_ptr<TCodeGenerator> MakeLanguageGenerator();
 const TLanguageLibraryTexts& LanguageTexts();

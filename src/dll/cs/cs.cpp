@@ -9,11 +9,9 @@
 #include <exception>
 #include <memory>
 
-TCodeGenerator& LanguageGenerator()
+std::unique_ptr<TCodeGenerator> MakeLanguageGenerator()
 {
-    // One generator per call would do as well; the program calls from one thread.
-    static thread_local TClipsWriter writer;
-    return writer;
+    return std::make_unique<TClipsWriter>();
 }
 
 const TLanguageLibraryTexts& LanguageTexts()

@@ -3,10 +3,9 @@
 
 #include "exchange/drools/DroolsWriter.h"
 
-TCodeGenerator& LanguageGenerator()
+std::unique_ptr<TCodeGenerator> MakeLanguageGenerator()
 {
-    static thread_local TDroolsWriter writer;
-    return writer;
+    return std::make_unique<TDroolsWriter>();
 }
 
 const TLanguageLibraryTexts& LanguageTexts()

@@ -4,10 +4,9 @@
 
 #include "exchange/clips/ClipsWriter.h"
 
-TCodeGenerator& LanguageGenerator()
+std::unique_ptr<TCodeGenerator> MakeLanguageGenerator()
 {
-    static thread_local TClipsWriter writer(TClipsWriter::Dialect::FuzzyClips);
-    return writer;
+    return std::make_unique<TClipsWriter>(TClipsWriter::Dialect::FuzzyClips);
 }
 
 const TLanguageLibraryTexts& LanguageTexts()

@@ -50,6 +50,10 @@ TEST(ClipsLiterals, NumbersAcceptDecimalCommaAndRejectTheRest)
     EXPECT_TRUE(ClipsSyntax::Number(QStringLiteral("12 ")).isEmpty());
     EXPECT_TRUE(ClipsSyntax::Number(QStringLiteral("1,000.5")).isEmpty());
     EXPECT_TRUE(ClipsSyntax::Number(QStringLiteral("high")).isEmpty());
+    for (const char* yes : {"1.", ".5", "+3", "2E+10", "0"})
+        EXPECT_TRUE(ClipsSyntax::IsNumberToken(QString::fromLatin1(yes))) << yes;
+    for (const char* no : {".", "-", "1e", "e5", "1.2.3", "--1", "1e+", ""})
+        EXPECT_FALSE(ClipsSyntax::IsNumberToken(QString::fromLatin1(no))) << no;
 }
 
 TEST(ClipsLiterals, BalancedCodeIgnoresParenthesesInStringsAndComments)

@@ -4,17 +4,7 @@
 
 namespace {
 
-std::shared_ptr<TTmObj> addPackage(TLineList& list, const QString& id, const QString& name, int kind,
-                                   const QString& parent = QString())
-{
-    auto p = std::make_shared<TTmObj>();
-    p->ID = id;
-    p->Name = name;
-    p->ID_Root = parent;
-    p->ID2 = kind + (parent.isEmpty() ? 0 : 10);
-    list.AddObject(id + "=" + name, p);
-    return p;
-}
+using fixture::addPackage;
 
 TEST(Packages, IdByNameIsTheNamePartOfTheFirstLineWithThatName)
 {

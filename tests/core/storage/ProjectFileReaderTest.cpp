@@ -32,6 +32,14 @@ TEST(ProjectFileReader, MissingBaseIdGetsMillisecondsOfTheYear)
     EXPECT_EQ(kb->Kind, 1);
 }
 
+TEST(ProjectFileReader, BaseThatWasNeverInitialisedGetsItsLists)
+{
+    TKnowledgeBase kb;
+    ASSERT_EQ(ProjectFile::ReadBytes(doc("<Templates><Template/></Templates>"), kb), 0);
+    EXPECT_EQ(kb.Templates->Count(), 1);
+    EXPECT_EQ(kb.ID, "7");
+}
+
 TEST(ProjectFileReader, DocumentElementNameAndMemberNamesAreNotChecked)
 {
     auto kb = read("<Anything><KnowledgeBase><Kind> 1 </Kind><Templates><X><ShortName>a</ShortName></X>"

@@ -189,4 +189,22 @@ TEST(ProjectFileRoundTrip, WriteShowsSuccessWithTheBaseName)
     EXPECT_EQ(kb->FileName, QString()); // the save commands keep FileName, not the writer
 }
 
+TEST(ProjectFileMessages, AreLookedUpInLanguageFile012)
+{
+    const auto previous = Translation::SetLookup([](int file, const QString& key) {
+        return file == 12 ? QStringLiteral("<%1>").arg(key) : QString();
+    });
+    MessageLog log;
+    QTemporaryDir dir;
+    auto kb = fixture::base(QStringLiteral("B"));
+    EXPECT_EQ(ProjectFile::Write(*kb, dir.filePath("b.ekb")), 0);
+    EXPECT_EQ(ProjectFile::Write(*kb, dir.path()), -1);
+    EXPECT_EQ(ProjectFile::Read(dir.filePath("none.ekb"), *kb), -1);
+    Translation::SetLookup(previous);
+    ASSERT_EQ(log.shown.size(), 3u);
+    EXPECT_EQ(log.shown[0].second, "<The knowledge base: >B<is successfully saved>");
+    EXPECT_EQ(log.shown[1].second, "<Sorry, there was an error while saving the knowledge base (project)>");
+    EXPECT_EQ(log.shown[2].second, QString::fromUtf8("<Выбран неверный файл>"));
+}
+
 } // namespace

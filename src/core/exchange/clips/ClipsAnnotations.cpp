@@ -45,19 +45,32 @@ bool ParseKeyed(const QString& comment, QString& key, QString& value)
     return false;
 }
 
+void Out::begin()
+{
+    text_ += prefix_;
+    text_ += QString(indent_, QLatin1Char(' '));
+}
+
 void Out::Code(const QString& code, const QString& trailingComment)
 {
-    lines_.push_back({prefix_, indent_, code, trailingComment, true});
+    begin();
+    text_ += code;
+    lastCodeEnd_ = text_.size();
+    if (!trailingComment.isEmpty())
+        text_ += QStringLiteral(" ; ") + trailingComment;
+    text_ += QLatin1Char('\n');
 }
 
 void Out::Comment(const QString& text)
 {
-    lines_.push_back({prefix_, indent_, QStringLiteral("; ") + text, QString(), false});
+    Line(QStringLiteral("; ") + text);
 }
 
 void Out::Line(const QString& raw)
 {
-    lines_.push_back({prefix_, indent_, raw, QString(), false});
+    begin();
+    text_ += raw;
+    text_ += QLatin1Char('\n');
 }
 
 void Out::Header(const QString& id, const QString& name)
@@ -73,36 +86,21 @@ void Out::Keyed(const QString& key, const QString& value)
 
 void Out::Blank()
 {
-    lines_.push_back({QString(), 0, QString(), QString(), false});
+    text_ += QLatin1Char('\n');
 }
 
 void Out::CloseLast()
 {
-    for (auto it = lines_.rbegin(); it != lines_.rend(); ++it) {
-        if (it->isCode) {
-            it->code += QLatin1Char(')');
-            return;
-        }
-    }
+    // The last code line is at most a few comment lines back: the insertion moves little.
+    if (lastCodeEnd_ < 0)
+        return;
+    text_.insert(lastCodeEnd_, QLatin1Char(')'));
+    ++lastCodeEnd_;
 }
 
 QString Out::Text() const
 {
-    QString text;
-    qsizetype size = 0;
-    for (const LineData& l : lines_)
-        size += l.prefix.size() + l.indent + l.code.size() + l.trailing.size() + 4;
-    text.reserve(size);
-    for (const LineData& l : lines_) {
-        text += l.prefix;
-        if (!l.code.isEmpty())
-            text += QString(l.indent, QLatin1Char(' '));
-        text += l.code;
-        if (!l.trailing.isEmpty())
-            text += QStringLiteral(" ; ") + l.trailing;
-        text += QLatin1Char('\n');
-    }
-    return text;
+    return text_;
 }
 
 } // namespace ClipsAnnotations

@@ -4,7 +4,6 @@
 // a slot on its own line: "; Name" when the name differs from the service name. A deftemplate
 // whose facts are ordered is kept as comment lines that start with ";@".
 #include <QString>
-#include <vector>
 
 namespace ClipsAnnotations {
 
@@ -43,14 +42,9 @@ public:
     QString Text() const;
 
 private:
-    struct LineData {
-        QString prefix;
-        int indent = 0;
-        QString code;
-        QString trailing;
-        bool isCode = false;
-    };
-    std::vector<LineData> lines_;
+    void begin();
+    QString text_;
+    qsizetype lastCodeEnd_ = -1; // where ")" goes to close the last code line
     int indent_ = 0;
     QString prefix_;
 };

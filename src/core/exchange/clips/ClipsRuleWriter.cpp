@@ -15,37 +15,6 @@ using namespace ClipsAnnotations;
 
 namespace {
 
-bool isOr(const TCondition& c)
-{
-    return c.Operator.trimmed().compare(QLatin1String("or"), Qt::CaseInsensitive) == 0;
-}
-
-// Conditions split into runs joined by "and"; a condition whose connective is "or" starts
-// a new run ("and" binds tighter than "or", as the rule reads).
-std::vector<std::vector<int>> groupsOf(const TRule& r)
-{
-    std::vector<std::vector<int>> groups;
-    for (int i = 0; i < r.Conditions->Count(); ++i) {
-        if (groups.empty() || (i > 0 && isOr(*(*r.Conditions)[i])))
-            groups.emplace_back();
-        groups.back().push_back(i);
-    }
-    return groups;
-}
-
-// The content of a fact as a comparable key: its filled slots with their operators.
-QString contentKey(const TFact& f)
-{
-    QStringList parts;
-    for (int i = 0; i < f.SlotCount(); ++i) {
-        const TSlot* s = f.Slot(i);
-        if (!s->Value.isEmpty())
-            parts << s->ShortName + QChar(0x1F) + CodeValue::Operator(s->Constraint) + QChar(0x1F) + s->Value;
-    }
-    parts.sort();
-    return f.ShortName + QChar(0x1E) + parts.join(QChar(0x1E));
-}
-
 // Free text for the description string: it sits between two quotes on one line.
 QString plain(const QString& s)
 {
@@ -119,7 +88,7 @@ QString TClipsWriter::ruleDescription(const TRule& r) const
     for (int i = 0; i < r.Conditions->Count(); ++i) {
         const TCondition* c = (*r.Conditions)[i];
         if (i > 0)
-            text += isOr(*c) ? QStringLiteral(" ИЛИ") : QStringLiteral(" И");
+            text += CodeValue::IsOr(*c) ? QStringLiteral(" ИЛИ") : QStringLiteral(" И");
         if (c->Fact)
             text += QLatin1Char(' ') + plain(factSummary(*c->Fact));
     }
@@ -147,7 +116,7 @@ void TClipsWriter::writeRule(Out& o, const TRule& r)
     o.Keyed(kDescription, r.Description);
     o.Keyed(kCF, r.CF);
     const bool fuzzy = dialect_ == Dialect::FuzzyClips;
-    const auto groups = groupsOf(r);
+    const auto groups = CodeValue::ConditionRuns(r);
     const bool single = groups.size() <= 1;
 
     // Which fact each retract and modify works on: a condition of the same content (retract)
@@ -164,10 +133,10 @@ void TClipsWriter::writeRule(Out& o, const TRule& r)
         if (!a->Fact || (op != QLatin1String("rem") && op != QLatin1String("mdf")))
             continue;
         if (single) {
-            const QString key = contentKey(*a->Fact);
+            const QString key = CodeValue::ContentKey(*a->Fact);
             for (int i = 0; i < nc && target[static_cast<size_t>(j)] < 0; ++i) {
                 const TFact* cf = (*r.Conditions)[i]->Fact.get();
-                if (cf && (op == QLatin1String("mdf") ? cf->ShortName == a->Fact->ShortName : contentKey(*cf) == key))
+                if (cf && (op == QLatin1String("mdf") ? cf->ShortName == a->Fact->ShortName : CodeValue::ContentKey(*cf) == key))
                     target[static_cast<size_t>(j)] = i;
             }
         }

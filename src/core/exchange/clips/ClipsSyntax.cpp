@@ -177,9 +177,35 @@ QString String(const QString& text)
 
 bool IsNumberToken(const QString& token)
 {
-    static const QRegularExpression number(
-        QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)([eE][+-]?\\d+)?$"));
-    return number.match(token).hasMatch();
+    // [+-]? (digits [. digits?] | . digits) ([eE] [+-]? digits)?  -- scanned by hand: the
+    // generators ask this of every value.
+    const qsizetype n = token.size();
+    qsizetype i = 0;
+    auto digit = [&](qsizetype k) { return k < n && token.at(k) >= QLatin1Char('0') && token.at(k) <= QLatin1Char('9'); };
+    auto digits = [&]() {
+        const qsizetype from = i;
+        while (digit(i))
+            ++i;
+        return i - from;
+    };
+    if (i < n && (token.at(i) == QLatin1Char('+') || token.at(i) == QLatin1Char('-')))
+        ++i;
+    const qsizetype whole = digits();
+    qsizetype fraction = 0;
+    if (i < n && token.at(i) == QLatin1Char('.')) {
+        ++i;
+        fraction = digits();
+    }
+    if (whole == 0 && fraction == 0)
+        return false;
+    if (i < n && (token.at(i) == QLatin1Char('e') || token.at(i) == QLatin1Char('E'))) {
+        ++i;
+        if (i < n && (token.at(i) == QLatin1Char('+') || token.at(i) == QLatin1Char('-')))
+            ++i;
+        if (digits() == 0)
+            return false;
+    }
+    return i == n;
 }
 
 QString Number(const QString& value)

@@ -63,6 +63,34 @@ QString Operator(const QString& constraint)
     return QStringLiteral("=");
 }
 
+QString ContentKey(const TFact& f)
+{
+    QStringList parts;
+    for (int i = 0; i < f.SlotCount(); ++i) {
+        const TSlot* s = f.Slot(i);
+        if (!s->Value.isEmpty())
+            parts << s->ShortName + QChar(0x1F) + Operator(s->Constraint) + QChar(0x1F) + s->Value;
+    }
+    parts.sort();
+    return f.ShortName + QChar(0x1E) + parts.join(QChar(0x1E));
+}
+
+bool IsOr(const TCondition& c)
+{
+    return c.Operator.trimmed().compare(QLatin1String("or"), Qt::CaseInsensitive) == 0;
+}
+
+std::vector<std::vector<int>> ConditionRuns(const TRule& r)
+{
+    std::vector<std::vector<int>> runs;
+    for (int i = 0; i < r.Conditions->Count(); ++i) {
+        if (runs.empty() || (i > 0 && IsOr(*(*r.Conditions)[i])))
+            runs.emplace_back();
+        runs.back().push_back(i);
+    }
+    return runs;
+}
+
 } // namespace CodeValue
 
 bool TSlotPlan::AllowedValuesHold() const

@@ -28,6 +28,13 @@ QStringList AllowedValues(const QString& value);
 // Comparison operators as the generators use them: "=" (also for an empty or unknown
 // constraint), "<>", ">", "<", ">=", "<=".
 QString Operator(const QString& constraint);
+// The content of a fact as a comparable key: its template and its filled slots with their
+// operators, in any order. A retract names the condition with the same key.
+QString ContentKey(const TFact& f);
+// Conditions split into runs joined by "and"; a condition whose connective is "or" starts a
+// new run ("and" binds tighter than "or", as the rule reads).
+std::vector<std::vector<int>> ConditionRuns(const TRule& r);
+bool IsOr(const TCondition& c);
 } // namespace CodeValue
 
 struct TSlotPlan {

@@ -12,11 +12,6 @@
 
 namespace {
 
-bool isOr(const TCondition& c)
-{
-    return c.Operator.trimmed().compare(QLatin1String("or"), Qt::CaseInsensitive) == 0;
-}
-
 QString javaOperator(const QString& op)
 {
     if (op == QLatin1String("="))
@@ -24,19 +19,6 @@ QString javaOperator(const QString& op)
     if (op == QLatin1String("<>"))
         return QStringLiteral("!=");
     return op;
-}
-
-// The same content key the CLIPS writer uses: a retract names the condition it matches.
-QString contentKey(const TFact& f)
-{
-    QStringList parts;
-    for (int i = 0; i < f.SlotCount(); ++i) {
-        const TSlot* s = f.Slot(i);
-        if (!s->Value.isEmpty())
-            parts << s->ShortName + QChar(0x1F) + CodeValue::Operator(s->Constraint) + QChar(0x1F) + s->Value;
-    }
-    parts.sort();
-    return f.ShortName + QChar(0x1E) + parts.join(QChar(0x1E));
 }
 
 int salienceOf(const QString& text)
@@ -168,12 +150,7 @@ QString TDroolsWriter::rule(const TRule& r, const QString& name) const
     lines << QStringLiteral("    ") + comment(QStringLiteral("certainty factor ") + (r.CF.isEmpty() ? QStringLiteral("1") : r.CF));
     lines << QStringLiteral("when");
 
-    std::vector<std::vector<int>> groups;
-    for (int i = 0; i < r.Conditions->Count(); ++i) {
-        if (groups.empty() || (i > 0 && isOr(*(*r.Conditions)[i])))
-            groups.emplace_back();
-        groups.back().push_back(i);
-    }
+    const auto groups = CodeValue::ConditionRuns(r);
     const bool single = groups.size() <= 1;
     // The conditions that retract and modify name; other facts to delete get a pattern of their own.
     std::vector<int> target(static_cast<size_t>(r.Actions->Count()), -1);
@@ -185,7 +162,7 @@ QString TDroolsWriter::rule(const TRule& r, const QString& name) const
             continue;
         for (int i = 0; i < r.Conditions->Count(); ++i) {
             const TFact* cf = (*r.Conditions)[i]->Fact.get();
-            if (cf && (op == QLatin1String("mdf") ? cf->ShortName == a->Fact->ShortName : contentKey(*cf) == contentKey(*a->Fact))) {
+            if (cf && (op == QLatin1String("mdf") ? cf->ShortName == a->Fact->ShortName : CodeValue::ContentKey(*cf) == CodeValue::ContentKey(*a->Fact))) {
                 target[static_cast<size_t>(j)] = i;
                 bound.insert(i);
                 break;

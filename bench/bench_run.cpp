@@ -1,0 +1,167 @@
+// A test run of a base that fires 10,000 rules: `orvx-cli run` against the Debian clips
+// shell loading and running the same program text, both timed as whole processes.
+#include "exchange/LanguageLibrary.h"
+#include "model/Fact.h"
+#include "model/KnowledgeBase.h"
+#include "model/Rule.h"
+#include "model/Slot.h"
+#include "model/Template.h"
+#include "storage/ProjectFile.h"
+#include "util/ProgramFolder.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr int kItems = 10000;
+
+std::shared_ptr<TSlot> slot(const QString& name, const QString& value, const QString& type,
+                            const QString& constraint = QString())
+{
+    auto s = std::make_shared<TSlot>();
+    s->Name = s->ShortName = name;
+    s->Value = value;
+    s->DataType = type;
+    s->Constraint = constraint;
+    return s;
+}
+
+// Items numbered 1..kItems and one rule that marks every item: kItems firings.
+struct Files {
+    QTemporaryDir dir;
+    QString ekb, clp, script;
+    Files()
+    {
+        TKnowledgeBase kb;
+        kb.Init();
+        kb.Name = kb.ShortName = QStringLiteral("Items");
+        auto item = New<TTemplate>();
+        item->ID = "T001";
+        item->Name = item->ShortName = "item";
+        item->Slots->Add(slot("n", "0", "Number"));
+        kb.Templates->Add(item);
+        auto mark = New<TTemplate>();
+        mark->ID = "T002";
+        mark->Name = mark->ShortName = "mark";
+        mark->Slots->Add(slot("seen", "yes", "String"));
+        kb.Templates->Add(mark);
+        for (int i = 1; i <= kItems; ++i) {
+            auto f = New<TFact>();
+            f->ID = QStringLiteral("F%1").arg(i, 5, 10, QLatin1Char('0'));
+            f->Name = f->ShortName = "item";
+            f->Mode = "1";
+            f->Slots->Add(slot("n", QString::number(i), "Number"));
+            kb.Facts->Add(f);
+        }
+        auto r = New<TRule>();
+        r->ID = "R001";
+        r->Name = r->ShortName = "mark-item";
+        r->Salience = r->CF = "1";
+        auto c = std::make_shared<TCondition>();
+        c->Operator = "and";
+        c->Fact = New<TFact>();
+        c->Fact->Name = c->Fact->ShortName = "item";
+        c->Fact->Mode = "1";
+        c->Fact->Slots->Add(slot("n", "0", "Number", ">"));
+        r->Conditions->Add(c);
+        auto a = std::make_shared<TRAction>();
+        a->Operator = "add";
+        a->Fact = New<TFact>();
+        a->Fact->Name = a->Fact->ShortName = "mark";
+        a->Fact->Mode = "1";
+        a->Fact->Slots->Add(slot("seen", "yes", "String"));
+        r->Actions->Add(a);
+        kb.Rules->Add(r);
+
+        ekb = dir.filePath("items.ekb");
+        clp = dir.filePath("items.clp");
+        script = dir.filePath("run.bat");
+        ProjectFile::WriteQuiet(kb, ekb);
+        QString text;
+        LanguageLibrary::KnowledgeBaseText(LanguageLibrary::Path("cs"), kb, text);
+        QFile out(clp);
+        out.open(QIODevice::WriteOnly);
+        out.write(text.toUtf8());
+        QFile s(script);
+        s.open(QIODevice::WriteOnly);
+        s.write(QStringLiteral("(load \"%1\")\n(watch rules)\n(reset)\n(run)\n(facts)\n(exit)\n").arg(clp).toUtf8());
+    }
+};
+
+Files& files()
+{
+    static Files f;
+    return f;
+}
+
+int runProcess(const QString& program, const QStringList& args, int* fired)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(600000);
+    const QByteArray out = p.readAllStandardOutput();
+    *fired = static_cast<int>(out.count("fired: ") + out.count("FIRE "));
+    return p.exitCode();
+}
+
+void BM_ClipsShellReference(benchmark::State& state)
+{
+    const QString clips = QStandardPaths::findExecutable("clips");
+    if (clips.isEmpty()) {
+        state.SkipWithError("the clips shell is not installed");
+        return;
+    }
+    int fired = 0;
+    for (auto _ : state)
+        runProcess(clips, {"-f", files().script}, &fired);
+    state.counters["fired"] = fired;
+}
+BENCHMARK(BM_ClipsShellReference)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+void BM_OrvxCliRun(benchmark::State& state)
+{
+    int fired = 0;
+    for (auto _ : state)
+        runProcess(QStringLiteral(ORVX_PROGRAM_DIR "/orvx-cli"), {"run", files().ekb}, &fired);
+    state.counters["fired"] = fired;
+}
+BENCHMARK(BM_OrvxCliRun)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    ProgramFolder::SetDir(QStringLiteral(ORVX_PROGRAM_DIR));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    // The target as a ratio of the two whole-process times, best of three each.
+    const QString clips = QStandardPaths::findExecutable("clips");
+    if (!clips.isEmpty()) {
+        auto best = [](auto run) {
+            qint64 b = -1;
+            for (int i = 0; i < 3; ++i) {
+                QElapsedTimer t;
+                t.start();
+                run();
+                b = b < 0 ? t.elapsed() : std::min(b, t.elapsed());
+            }
+            return b;
+        };
+        int fired = 0;
+        const qint64 ours = best([&] { runProcess(QStringLiteral(ORVX_PROGRAM_DIR "/orvx-cli"), {"run", files().ekb}, &fired); });
+        const qint64 shell = best([&] { runProcess(clips, {"-f", files().script}, &fired); });
+        std::printf("orvx-cli run %lld ms / clips shell %lld ms = %.2f (target <= 1.30)\n", static_cast<long long>(ours),
+                    static_cast<long long>(shell), shell > 0 ? double(ours) / double(shell) : 0.0);
+    }
+    return 0;
+}

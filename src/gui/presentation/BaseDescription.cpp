@@ -1,0 +1,170 @@
+// Descriptions of bases and of nodes that list their children, and the choice of description
+// by what a node holds.
+#include "presentation/Descriptions.h"
+
+#include "model/FScale.h"
+#include "model/Fact.h"
+#include "model/GRule.h"
+#include "model/KnowledgeBase.h"
+#include "model/Rule.h"
+#include "model/Slot.h"
+#include "model/Task.h"
+#include "model/Template.h"
+#include "presentation/Captions.h"
+#include "presentation/ClickFilter.h"
+#include "presentation/Groups.h"
+#include "presentation/LabelColumn.h"
+#include "presentation/ProjectTree.h"
+#include "presentation/TreeItems.h"
+#include "presentation/WaitingProgress.h"
+#include "util/Messages.h"
+#include "visual/InterfaceHelper.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QTreeWidget>
+
+namespace Descriptions {
+
+namespace {
+
+constexpr int kDescriptionLeft = 320;
+constexpr int kTop = 5;
+
+// One section of the base's description: heading with the count, then identifier, name and
+// description of every element.
+template <class T>
+void section(TLabelColumn& col, TWaitingProgress& wait, const QString& key, const QString& waitPrefix,
+             const TList<T>& elements)
+{
+    col.Skip(5);
+    col.Heading(Captions::Group(key, elements.Count()));
+    const int nameWidth = kDescriptionLeft - 65;
+    for (int i = 0; i < elements.Count(); ++i) {
+        const T* e = elements[i];
+        col.Line(QLatin1Char('[') + e->ID + QLatin1Char(']'), 10, 50, TColors::InactiveCaption, 0);
+        col.Beside(e->Name, 60, nameWidth, TColors::Black, fsBold);
+        col.Beside(e->Description, kDescriptionLeft, std::max(20, col.ValueWidth() - kDescriptionLeft), TColors::Black, 0);
+        wait.Step(waitPrefix, i + 1, elements.Count());
+    }
+}
+
+std::vector<int> pathOf(QTreeWidgetItem* item)
+{
+    std::vector<int> path;
+    for (; item; item = item->parent())
+        path.insert(path.begin(), item->parent() ? item->parent()->indexOfChild(item)
+                                                 : item->treeWidget()->indexOfTopLevelItem(item));
+    return path;
+}
+
+QTreeWidgetItem* itemAt(const QTreeWidget* tree, const std::vector<int>& path)
+{
+    QTreeWidgetItem* item = nullptr;
+    for (size_t i = 0; i < path.size(); ++i) {
+        item = i == 0 ? tree->topLevelItem(path[0]) : item->child(path[i]);
+        if (!item)
+            return nullptr;
+    }
+    return item;
+}
+
+} // namespace
+
+int Base(const TKnowledgeBase& K, QWidget* WC, int T)
+{
+    TLabelColumn col(WC, T);
+    try {
+        col.Heading(LS(QStringLiteral("Knowledge base")) + QLatin1Char(':'));
+        col.Value(K.Name);
+        col.Heading(LS(QStringLiteral("Description:")));
+        col.Value(K.Description.isEmpty() ? QStringLiteral("ID: ") + K.ID : K.Description);
+        TWaitingProgress wait(WC);
+        section(col, wait, Groups::Key(TGroupKind::Templates, K), LS(QStringLiteral("Templates (")), *K.Templates);
+        section(col, wait, Groups::Key(TGroupKind::Facts, K), LS(QStringLiteral("Facts (")), *K.Facts);
+        if (K.Kind != 1) {
+            section(col, wait, Groups::Key(TGroupKind::GRules, K), LS(QStringLiteral("GRules (")), *K.GRules);
+            section(col, wait, Groups::Key(TGroupKind::Rules, K), LS(QStringLiteral("Rules (")), *K.Rules);
+        }
+        if (!K.FScales->IsEmpty())
+            section(col, wait, Groups::Key(TGroupKind::Scales, K), LS(QStringLiteral("Scales (")), *K.FScales);
+    } catch (...) {
+        // a failed section abandons the rest; what was laid out stays
+    }
+    return col.Top();
+}
+
+int Children(QTreeWidgetItem* node, QWidget* WC, int T)
+{
+    TLabelColumn col(WC, T);
+    if (!node)
+        return T;
+    col.Value(node->text(0));
+    TWaitingProgress wait(WC);
+    QPointer<QTreeWidget> tree = node->treeWidget();
+    for (int i = 0; i < node->childCount(); ++i) {
+        QTreeWidgetItem* child = node->child(i);
+        QLabel* line = nullptr;
+        const int next = TInterfaceHelper().CreateLabel(WC, child->text(0), col.Top(), 15, col.ValueWidth() - 10,
+                                                        TColors::Navy, TColors::None, 0, &line);
+        col.Skip(next - col.Top());
+        if (line) {
+            // The child is found again by its path: items are no objects that could be watched.
+            const std::vector<int> path = pathOf(child);
+            OnClick(line, [tree, path] {
+                if (QTreeWidgetItem* target = tree ? itemAt(tree, path) : nullptr)
+                    tree->setCurrentItem(target);
+            });
+        }
+        wait.Step(LS(QStringLiteral("Loading (")), i + 1, node->childCount());
+    }
+    return col.Top();
+}
+
+int Node(QTreeWidgetItem* node, const std::vector<std::shared_ptr<TKnowledgeBase>>& bases, QWidget* WC,
+         const THooks& hooks)
+{
+    if (!WC)
+        return 0;
+    TInterfaceHelper::FreeChildren(WC);
+    if (!node)
+        return kTop;
+    const auto kb = ProjectTree::GetKBForNode(node, bases);
+    const auto held = TreeItems::ObjectOf(node);
+    TObject* o = held.get();
+    if (auto* k = dynamic_cast<TKnowledgeBase*>(o))
+        return Base(*k, WC, kTop);
+    if (auto* t = dynamic_cast<TTemplate*>(o))
+        return Template(*t, WC, kTop);
+    if (auto* s = dynamic_cast<TSlot*>(o))
+        return Slot(*s, WC, kTop);
+    if (auto* r = dynamic_cast<TRule*>(o))
+        return Rule(*r, kb.get(), WC, kTop);
+    if (auto* g = dynamic_cast<TGRule*>(o))
+        return GRule(*g, WC, kTop);
+    if (auto* c = dynamic_cast<TCondition*>(o))
+        return Condition(*c, kb.get(), WC, kTop);
+    if (auto* a = dynamic_cast<TRAction*>(o))
+        return Action(*a, kb.get(), WC, kTop);
+    if (auto* f = dynamic_cast<TFact*>(o))
+        return Fact(*f, WC, kTop);
+    if (auto* sc = dynamic_cast<TFScale*>(o))
+        return Scale(*sc, WC, kTop);
+    if (auto* v = dynamic_cast<TFVar*>(o))
+        return Term(*v, kb.get(), WC, kTop);
+    if (auto* task = dynamic_cast<TTask*>(o)) {
+        if (!kb)
+            return kTop;
+        if (kb->Kind == 1)
+            return CaseTask(*task, *kb, WC, kTop,
+                            [open = hooks.OpenCaseResult, weak = std::weak_ptr<TTask>(
+                                                              std::dynamic_pointer_cast<TTask>(held))](int line) {
+                                if (const auto t = weak.lock(); t && open)
+                                    open(*t, line);
+                            });
+        return RuleTask(*kb, hooks.RunTask ? hooks.RunTask(*task) : std::vector<std::shared_ptr<TRule>>{}, WC, kTop);
+    }
+    return Children(node, WC, kTop);
+}
+
+} // namespace Descriptions

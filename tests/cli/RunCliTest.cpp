@@ -1,0 +1,89 @@
+#include "CliTestSupport.h"
+#include "ClipsShell.h"
+
+#include "exchange/LanguageLibrary.h"
+#include "model/KnowledgeBase.h"
+#include "storage/ProjectFile.h"
+#include "util/ProgramFolder.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct RunOutput {
+    QStringList fired;
+    QStringList facts;
+};
+
+RunOutput parseRun(const QString& out)
+{
+    RunOutput r;
+    for (const QString& line : out.split('\n', Qt::SkipEmptyParts)) {
+        if (line.startsWith("fired: "))
+            r.fired << line.mid(7);
+        else if (line.startsWith("fact: "))
+            r.facts << line.mid(6);
+    }
+    return r;
+}
+
+QString programTextOf(const QString& ekb)
+{
+    ProgramFolder::SetDir(QStringLiteral(ORVX_PROGRAM_DIR));
+    TKnowledgeBase kb;
+    kb.Init();
+    EXPECT_EQ(ProjectFile::ReadQuiet(ekb, kb), 0);
+    QString text;
+    EXPECT_EQ(LanguageLibrary::KnowledgeBaseText(LanguageLibrary::Path("cs"), kb, text), 0);
+    return text;
+}
+
+// Every production base we ship and test with: the run must agree with the clips shell.
+QStringList productionBases()
+{
+    QStringList out{QStringLiteral(ORVX_SOURCE_DIR "/tests/cli/fixtures/engine.ekb")};
+    const QDir data(QStringLiteral(ORVX_SOURCE_DIR "/resources/Data"));
+    for (const QString& f : data.entryList({"*.ekb"}, QDir::Files)) {
+        TKnowledgeBase kb;
+        kb.Init();
+        if (ProjectFile::ReadQuiet(data.filePath(f), kb) == 0 && kb.Kind == 0)
+            out << data.filePath(f);
+    }
+    return out;
+}
+
+TEST(CliRun, AgreesWithTheClipsShell)
+{
+    for (const QString& ekb : productionBases()) {
+        SCOPED_TRACE(ekb.toStdString());
+        const CliResult r = runCli({"run", ekb});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        const RunOutput ours = parseRun(r.out);
+        const ClipsShellRun shell = runClipsShell(programTextOf(ekb));
+        if (!shell.available)
+            GTEST_SKIP() << "the clips shell is not installed";
+        EXPECT_FALSE(ours.fired.isEmpty()) << "a shipped base should fire something";
+        EXPECT_EQ(ours.fired, shell.fired) << shell.output.toStdString();
+        EXPECT_EQ(ours.facts, shell.facts) << shell.output.toStdString();
+    }
+}
+
+TEST(CliRun, FixtureFiresBothRulesInOrder)
+{
+    const CliResult r = runCli({"run", QStringLiteral(ORVX_SOURCE_DIR "/tests/cli/fixtures/engine.ekb")});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const RunOutput ours = parseRun(r.out);
+    ASSERT_EQ(ours.fired.size(), 2) << r.out.toStdString();
+    EXPECT_TRUE(ours.fired[0].contains("empty")) << r.out.toStdString();
+    EXPECT_TRUE(ours.fired[1].contains("refuel")) << r.out.toStdString();
+}
+
+TEST(CliRun, Errors)
+{
+    EXPECT_EQ(runCli({"run", "/nonexistent.ekb"}).exitCode, 2);
+    EXPECT_EQ(runCli({"run"}).exitCode, 2);
+    EXPECT_EQ(runCli({"run", "x.ekb", "--limit", "zero"}).exitCode, 2);
+}
+
+} // namespace
