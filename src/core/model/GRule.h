@@ -39,6 +39,13 @@ public:
     int IndexOfActionByID(const QString& s) const;
     int IndexOfActionByName(const QString& s) const;
 
+    // Overwrites this rule template with G2's content and fresh component copies; the ID
+    // stays. 0, -1 on failure.
+    int MakeACloneFrom(const TKnowledgeBase* KB, const TGRule* G2);
+    // Fills this rule template from one library line "ShortName=Name:conditions:actions"
+    // against KB's templates. 0; -1 with ShortName "[Error]" when the line is malformed.
+    int Load(const QString& s, const TKnowledgeBase* KB);
+
     void PurifyName();
     QString CheckNameForRestrictedSymbols() const;
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include "model/CheckTree.h"
 #include "model/LineList.h"
 #include "model/ModelFwd.h"
 
@@ -105,6 +106,34 @@ public:
     std::unique_ptr<TLineList> IndexesOfRUT(const TTemplate* T) const;
     std::unique_ptr<TLineList> IndexesOfGUT(const TTemplate* T) const;
     int UpdateIDforGRules();
+    // Generalises one rule into a new rule template appended to GRules; 0, -1 on failure.
+    int AddGRule(const TRule* R);
+    // One rule template per rule shape not covered yet. 0.
+    int GetGRules();
+    // Brings the rule templates, rules and facts listed in UL in step with template T1
+    // edited into T2. 0, -1 on failure.
+    int UpdateGRFbyT(const TTemplate* T1, const TTemplate* T2, const TLineList* UL);
+    int CopyGRule(int M, const TGRule* GR1, std::shared_ptr<TGRule>& GR2) const;
+    // Rule templates of a library file (Config/rules.cfg). 0, -1 when the file cannot be
+    // read or loading failed (what was loaded stays).
+    int LoadGRules(const QString& fName);
+    // A new rule shaped by G: a new identifier, a name G's Name + "_" + n whose service
+    // name no rule has, and the rule package PkgID (when empty: the one matching G's
+    // package). The caller appends it. 0, -1 on failure.
+    int MakeRuleByGRule(const TGRule* G, const QString& PkgID, std::shared_ptr<TRule>& R) const;
+
+    // --- bulk copying from another base into this one. Elements that this base held
+    // already before the copy began (same content) are not copied again.
+    // Masks: one character per element of KB1's lists, "1" copies it. 0, -1 on failure
+    // (" [Error]" is appended to Name), -2 when every mask is empty.
+    int CopyRFT(const TKnowledgeBase* KB1, const QString& RL, const QString& FL, const QString& TL,
+                const QString& VL, const QString& FuL);
+    // The ticked nodes of a check tree whose first root is the source base's node; V4
+    // copies scales as well. 0, -1 on failure.
+    int CopyRFT_V2(const std::vector<TCheckNode>& LV);
+    int CopyRFT_V4(const std::vector<TCheckNode>& LV);
+    // Every template, fact, rule, rule template, scale and package of K1, as they are.
+    int CopyRFT_V3(const TKnowledgeBase* K1);
 
     // --- content hashes
     int GetHashForFacts();

@@ -22,7 +22,7 @@ void ClearForImport(TKnowledgeBase& kb)
 
 void DeriveRuleTemplates(TKnowledgeBase& kb)
 {
-    Q_UNUSED(kb);
+    kb.GetGRules();
 }
 
 void TakeOver(TKnowledgeBase& dst, TKnowledgeBase& src, bool withFunctions)

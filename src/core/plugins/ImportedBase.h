@@ -11,7 +11,6 @@ void ClearForImport(TKnowledgeBase& kb);
 // Rule templates, rules, facts, templates and tasks, in that order; the functions as well
 // when withFunctions.
 void TakeOver(TKnowledgeBase& dst, TKnowledgeBase& src, bool withFunctions);
-// Rule templates are derived from the imported rules here once the rule-template
-// operations exist (GetGRules); until then the rules come without rule templates.
+// One rule template for each shape of the imported rules (GetGRules).
 void DeriveRuleTemplates(TKnowledgeBase& kb);
 } // namespace ImportedBase

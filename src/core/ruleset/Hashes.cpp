@@ -8,23 +8,41 @@
 
 namespace {
 
-// h := (h * 17 + c) mod 255 over the UTF-16 code units.
-unsigned stringHash(const QString& s)
+// h := (h * 17 + c) mod 255 over the UTF-16 code units, continued from h.
+unsigned stringHash(QStringView s, unsigned h = 0)
 {
-    unsigned h = 0;
     for (QChar c : s)
         h = (h * 17u + c.unicode()) % 255u;
     return h;
 }
 
+// The hash of ShortName + "/" + Constraint + "/" + Value, without building that text.
+unsigned slotHash(const TSlot& s)
+{
+    constexpr unsigned slash = '/';
+    unsigned h = (stringHash(s.ShortName) * 17u + slash) % 255u;
+    h = (stringHash(s.Constraint, h) * 17u + slash) % 255u;
+    return stringHash(s.Value, h);
+}
+
+// Appends n (below 255) in decimal.
+void appendNumber(QString& out, unsigned n)
+{
+    if (n >= 100)
+        out += QLatin1Char(char('0' + n / 100));
+    if (n >= 10)
+        out += QLatin1Char(char('0' + n / 10 % 10));
+    out += QLatin1Char(char('0' + n % 10));
+}
+
 QString factHash(const TFact* f)
 {
     QString out;
+    out.reserve(f->SlotCount() * 4);
     for (int i = 0; i < f->SlotCount(); ++i) {
-        const TSlot* s = f->Slot(i);
         if (i)
             out += QLatin1Char('_');
-        out += QString::number(stringHash(s->ShortName + QLatin1Char('/') + s->Constraint + QLatin1Char('/') + s->Value));
+        appendNumber(out, slotHash(*f->Slot(i)));
     }
     return out;
 }
@@ -48,7 +66,8 @@ QString TFact::GetHash()
 
 QString TRule::GetHash(int mode)
 {
-    QString out = mode == 0 ? QString::number(stringHash(ShortName)) : QStringLiteral("0");
+    QString out;
+    appendNumber(out, mode == 0 ? stringHash(ShortName) : 0u);
     for (const auto& c : *Conditions) {
         out += QLatin1Char('_');
         if (c->Fact)
@@ -56,7 +75,7 @@ QString TRule::GetHash(int mode)
     }
     for (const auto& a : *Actions) {
         out += QLatin1Char('_');
-        out += QString::number(stringHash(a->Operator));
+        appendNumber(out, stringHash(a->Operator));
         out += QLatin1Char('_');
         if (a->Fact)
             out += a->Fact->GetHash();

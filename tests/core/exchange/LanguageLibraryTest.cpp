@@ -7,6 +7,7 @@
 #include "util/Messages.h"
 
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -93,6 +94,12 @@ TEST(LanguageLibrary, LoadFromFileAsReplacesTheElementsWithNewIdentifiers)
     EXPECT_EQ((*kb->Facts)[1]->ID, QStringLiteral("F002"));
     EXPECT_EQ(kb->Functions->Count(), 0) << "functions and global variables are not taken over";
     EXPECT_EQ(kb->Vars->Count(), 0);
+    QSet<QString> shapes;
+    for (const auto& r : *source->Rules)
+        shapes.insert(r->GetRUID());
+    ASSERT_EQ(kb->GRules->Count(), shapes.size()) << "one rule template per shape of the loaded rules";
+    EXPECT_EQ((*kb->GRules)[0]->ID, QStringLiteral("G001"));
+    EXPECT_EQ(kb->IndexOfGRule((*kb->Rules)[0]), 0);
 }
 
 TEST(LanguageLibrary, LoadFromFileAsReportsWhatTheReaderSkipped)
