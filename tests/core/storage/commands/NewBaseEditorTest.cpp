@@ -39,6 +39,16 @@ TEST_F(NewBaseEditorTest, CreateModeStartsWithANamedBaseAndLogsBeforeAdding)
     EXPECT_EQ(bases[0], &editor.Base());
 }
 
+TEST_F(NewBaseEditorTest, ANewBaseReceivesTheRuleTemplateLibrary)
+{
+    write("program/Config/rules.cfg", "; library\r\n#Diagnosis\r\n");
+    TNewBaseEditor editor(bases, log);
+    ASSERT_EQ(editor.Confirm("Garden", 0, QString()), 0);
+    ASSERT_EQ(bases[0]->GRulePackageList->Count(), 1);
+    EXPECT_EQ(bases[0]->GRulePackageList->ValueFromIndex(0), "Diagnosis");
+    EXPECT_EQ(log.Items()[0]->KBs->Count(), 0);
+}
+
 TEST_F(NewBaseEditorTest, EmptyAndTakenNamesAreRefused)
 {
     auto garden = fixture::base("Garden");
