@@ -2,7 +2,8 @@
 // time to record one entry after a small edit, against an exact whole-base copy measured
 // in the same run, and the resident memory the log adds over 20 entries, against the
 // memory of the base itself. Targets: one entry at most 1 s; an entry must not cost the
-// base's full size (printed as the share of the base one entry adds).
+// base's full size (printed as the share of the base one entry adds). Undo is timed as the
+// user meets it: the copy back, and the replaced base freed.
 #include "LargeBase.h"
 #include "model/Fact.h"
 #include "model/KnowledgeBase.h"
