@@ -1,6 +1,8 @@
 // ORVX, the workbench. Without a display it renders its window off screen, writes a
 // picture of it and a summary of the bases it was given, and ends.
 #include "shell/MainWindow.h"
+#include "model/KnowledgeBase.h"
+#include "storage/ProjectFile.h"
 #include "util/ProgramFolder.h"
 
 #include <QApplication>
@@ -35,6 +37,25 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     QTextStream out(stdout);
+
+    // The project files named on the command line, summarised on the console.
+    for (const QString& arg : args) {
+        if (!arg.contains(QLatin1String(".ekb")))
+            continue;
+        TKnowledgeBase kb;
+        kb.Init();
+        ProjectFile::Failure failure;
+        if (ProjectFile::ReadQuiet(arg, kb, &failure) != 0) {
+            out << arg << ": " << failure.message << "\n";
+            continue;
+        }
+        const int problems = kb.Kind == 0 ? kb.CheckForCErrors() : 0;
+        out << "Opened " << QFileInfo(arg).fileName() << ": \"" << kb.Name << "\", "
+            << (kb.Kind == 0 ? "production base" : "case base") << ", " << kb.Templates->Count() << " templates, "
+            << kb.Facts->Count() << (kb.Kind == 0 ? " facts, " : " cases, ") << kb.Rules->Count() << " rules, "
+            << kb.GRules->Count() << " rule templates; integrity problems: " << problems << "\n";
+    }
+    out.flush();
 
     TMainForm window;
     window.show();
