@@ -2,10 +2,12 @@
 // picture of it and ends. With --screenshot FILE it writes a picture of the screen (or of
 // the window off screen) a moment after start-up and ends, answering "No" to the closing
 // questions.
+#include "model/KnowledgeBase.h"
 #include "shell/MainWindow.h"
 #include "shell/MessageBox.h"
 #include "shell/ProjectShell.h"
 #include "storage/OpenBases.h"
+#include "storage/ProjectFile.h"
 #include "util/ProgramFolder.h"
 
 #include <QApplication>
@@ -66,6 +68,25 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Orvex"));
     const QStringList args = app.arguments().mid(1);
     QTextStream out(stdout);
+
+    // The project files named on the command line, summarised on the console.
+    for (const QString& arg : args) {
+        if (!arg.contains(QLatin1String(".ekb")))
+            continue;
+        TKnowledgeBase kb;
+        kb.Init();
+        ProjectFile::Failure failure;
+        if (ProjectFile::ReadQuiet(arg, kb, &failure) != 0) {
+            out << arg << ": " << failure.message << "\n";
+            continue;
+        }
+        const int problems = kb.Kind == 0 ? kb.CheckForCErrors() : 0;
+        out << "Opened " << QFileInfo(arg).fileName() << ": \"" << kb.Name << "\", "
+            << (kb.Kind == 0 ? "production base" : "case base") << ", " << kb.Templates->Count() << " templates, "
+            << kb.Facts->Count() << (kb.Kind == 0 ? " facts, " : " cases, ") << kb.Rules->Count() << " rules, "
+            << kb.GRules->Count() << " rule templates; integrity problems: " << problems << "\n";
+    }
+    out.flush();
 
     TMainForm window;
     window.show();
