@@ -1,15 +1,23 @@
 // ORVX, the workbench. Without a display it renders its window off screen, writes a
-// picture of it and a summary of the bases it was given, and ends.
-#include "shell/MainWindow.h"
+// picture of it and ends. With --screenshot FILE it writes a picture of the screen (or of
+// the window off screen) a moment after start-up and ends, answering "No" to the closing
+// questions.
 #include "model/KnowledgeBase.h"
+#include "shell/MainWindow.h"
+#include "shell/MessageBox.h"
+#include "shell/ProjectShell.h"
+#include "storage/OpenBases.h"
 #include "storage/ProjectFile.h"
 #include "util/ProgramFolder.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QPixmap>
+#include <QScreen>
 #include <QTextStream>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 
@@ -17,7 +25,7 @@ bool hasDisplay()
 {
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     if (!platform.isEmpty())
-        return true;
+        return platform != "offscreen" && platform != "minimal";
     return !qgetenv("DISPLAY").isEmpty() || !qgetenv("WAYLAND_DISPLAY").isEmpty();
 }
 
@@ -27,14 +35,37 @@ QString optionValue(const QStringList& args, const QString& name)
     return i >= 0 && i + 1 < args.size() ? args.at(i + 1) : QString();
 }
 
+// The whole screen, dialogs included, where there is one; the window alone off screen.
+QPixmap picture(QWidget& window, bool onScreen)
+{
+    if (onScreen)
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            return screen->grabWindow(0);
+    return window.grab();
+}
+
+// Ends a picture run: open dialogs are dismissed and the closing questions answered "No".
+void endPictureRun(TMainForm& window)
+{
+    SetMessageBoxAnswerer([](int, int, const QString&) { return 1; });
+    while (QWidget* modal = QApplication::activeModalWidget()) {
+        modal->close();
+        if (QApplication::activeModalWidget() == modal)
+            break;
+    }
+    window.close();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const bool headless = !hasDisplay();
+    const bool headless = qgetenv("QT_QPA_PLATFORM").isEmpty() && !hasDisplay();
     if (headless)
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    const bool onScreen = hasDisplay();
     QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Orvex"));
     const QStringList args = app.arguments().mid(1);
     QTextStream out(stdout);
 
@@ -64,20 +95,29 @@ int main(int argc, char** argv)
     if (headless && screenshot.isEmpty())
         screenshot = QDir::temp().filePath(QStringLiteral("orvex-main-window.png"));
     const QString quitAfter = optionValue(args, QStringLiteral("--quit-after"));
+    const bool pictureRun = !screenshot.isEmpty() && (headless || quitAfter.isEmpty());
+
+    // Without a display nobody could answer the start dialog: only named files are opened.
+    const bool namesFiles = std::any_of(args.begin(), args.end(), [](const QString& a) { return a.contains(QStringLiteral(".ekb")); });
+    if (!headless || namesFiles)
+        QTimer::singleShot(0, &window, [&] { window.StartUp(args); });
 
     if (!screenshot.isEmpty()) {
-        QTimer::singleShot(300, &window, [&] {
-            const bool saved = window.grab().save(screenshot);
+        QTimer::singleShot(700, &window, [&] {
+            const bool saved = picture(window, onScreen).save(screenshot);
             if (headless)
                 out << "No display found: Orvex ran off screen.\n";
             out << (saved ? "Picture of the main window: " : "Could not write the picture ") << screenshot << "\n";
             out << "Program folder: " << ProgramFolder::Dir() << "\n";
+            const TOpenBases& bases = window.Shell().Bases();
+            for (int i = 0; i < bases.Count(); ++i)
+                out << "Open knowledge base: " << bases[i]->Name << " (" << bases[i]->FileName << ")\n";
             out.flush();
-            if (headless || quitAfter.isEmpty())
-                window.close();
+            if (pictureRun)
+                endPictureRun(window);
         });
     }
     if (!quitAfter.isEmpty())
-        QTimer::singleShot(quitAfter.toInt(), &window, &QWidget::close);
+        QTimer::singleShot(quitAfter.toInt(), &window, [&] { endPictureRun(window); });
     return app.exec();
 }

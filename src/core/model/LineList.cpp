@@ -26,6 +26,19 @@ std::shared_ptr<TObject> TLineList::SharedObject(int i) const
     return l.Watched.lock();
 }
 
+TLineList::THold TLineList::Hold(int i) const
+{
+    const Line& l = at(i);
+    if (l.Owned)
+        return THold::Owned;
+    if (l.Ref)
+        return THold::Ref;
+    // an expired weak line still held an object once
+    if (!l.Watched.owner_before(std::weak_ptr<TObject>()) && !std::weak_ptr<TObject>().owner_before(l.Watched))
+        return THold::None;
+    return THold::Weak;
+}
+
 int TLineList::Add(const QString& s)
 {
     lines_.push_back(Line{s, nullptr, {}, nullptr});

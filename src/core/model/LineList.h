@@ -28,6 +28,9 @@ public:
     template <class T>
     T* ObjectAs(int i) const { return dynamic_cast<T*>(Objects(i)); }
     std::shared_ptr<TObject> SharedObject(int i) const;
+    // How line i holds its object; copies of a list need it to hold theirs the same way.
+    enum class THold { None, Owned, Weak, Ref };
+    THold Hold(int i) const;
 
     int Add(const QString& s);
     int AddObject(const QString& s, std::shared_ptr<TObject> owned);

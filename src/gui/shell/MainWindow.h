@@ -1,8 +1,12 @@
 #pragma once
+#include "util/Messages.h"
+
 #include <QMainWindow>
+#include <QStringList>
 #include <memory>
 
 class TAppSettings;
+class TProjectShell;
 
 // The main window of the workbench.
 class TMainForm : public QMainWindow {
@@ -13,14 +17,20 @@ public:
 
     // The files kept beside the program, read while the window is created.
     TAppSettings& Settings() { return *settings_; }
+    // The open bases, the operations log and the project commands.
+    TProjectShell& Shell() { return *shell_; }
 
     // Switches to "ru/" or "en/": help messages and the window's own texts follow.
     void SetLanguage(const QString& folder);
+    // Start-up once the window is shown: the files named in args, or the start dialog.
+    void StartUp(const QStringList& args);
 
 protected:
-    // Rewrites orvx.cfg as the window closes.
+    // Offers every open base for saving, then rewrites orvx.cfg.
     void closeEvent(QCloseEvent* e) override;
 
 private:
     std::unique_ptr<TAppSettings> settings_;
+    TProjectShell* shell_ = nullptr;
+    Messages::Handler previousHandler_; // given back when the window goes
 };

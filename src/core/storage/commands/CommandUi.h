@@ -1,0 +1,24 @@
+#pragma once
+// What the project commands need from the windows: Yes/No questions, file choices and the
+// start dialog. The main window answers with its dialogs; tests answer with a fake.
+#include <QString>
+
+class TObject;
+
+class TCommandUi {
+public:
+    virtual ~TCommandUi() = default;
+
+    // A question with Yes and No; true for Yes.
+    virtual bool AskYesNo(const QString& text) = 0;
+    // A file to open or to save, or an empty text when the user cancels. The filter is
+    // written as pairs "description|patterns|", e.g. "EKB files |*.ekb|All files |*.*".
+    virtual QString ChooseFileToOpen(const QString& title, const QString& filter, const QString& folder) = 0;
+    virtual QString ChooseFileToSave(const QString& title, const QString& filter, const QString& folder) = 0;
+    // The start dialog, modal (designer mode without files on the command line).
+    virtual void ShowStartDialog() = 0;
+    // The window caption, and the tree node of a base or a task to select (expert-system
+    // start, closing questions).
+    virtual void SetCaption(const QString& caption) = 0;
+    virtual void Select(const TObject& element) = 0;
+};

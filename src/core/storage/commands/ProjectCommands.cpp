@@ -1,0 +1,253 @@
+#include "storage/commands/ProjectCommands.h"
+
+#include "model/Task.h"
+#include "storage/AppSettings.h"
+#include "storage/OpenBases.h"
+#include "storage/OperationsLog.h"
+#include "storage/ProjectFile.h"
+#include "storage/commands/CommandUi.h"
+#include "util/Application.h"
+#include "util/Messages.h"
+#include "util/ProgramFolder.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+const QString kEkb = QStringLiteral(".ekb");
+} // namespace
+
+TProjectCommands::TProjectCommands(TAppSettings& settings, TOpenBases& bases, TOperationsLog& log, TCommandUi& ui)
+    : settings_(settings)
+    , bases_(bases)
+    , log_(log)
+    , ui_(ui)
+    , scratch_(New<TKnowledgeBase>())
+{
+    scratch_->Name = LS(QStringLiteral("Knowledge base")) + QLatin1Char(' ') + scratch_->ID;
+    scratch_->Kind = 0;
+}
+
+TProjectCommands::~TProjectCommands() = default;
+
+QString TProjectCommands::DialogTitle(const QString& command)
+{
+    return Application::Title() + QStringLiteral(": ") + command;
+}
+
+QString TProjectCommands::ProjectFilter()
+{
+    return QStringLiteral("EKB files |*.ekb|") + LS(QStringLiteral("All")) + QStringLiteral("|*.*");
+}
+
+QString TProjectCommands::DataFolder()
+{
+    return ProgramFolder::Path(QStringLiteral("Data"));
+}
+
+void TProjectCommands::addToRecent(const QString& path)
+{
+    if (path.isEmpty())
+        return;
+    settings_.RecentFiles.AddToRecentFiles(path);
+    Q_EMIT RecentFilesChanged();
+}
+
+int TProjectCommands::Open()
+{
+    const QString path = ui_.ChooseFileToOpen(DialogTitle(LS(QStringLiteral("Open"))), ProjectFilter(), DataFolder());
+    if (path.isEmpty())
+        return NotAdded;
+    return OpenFile(path, TRecent::BeforeReading);
+}
+
+int TProjectCommands::OpenRecent(const QString& caption)
+{
+    QString path = caption;
+    path.remove(QLatin1Char('&'));
+    return OpenFile(path, TRecent::AfterReading);
+}
+
+int TProjectCommands::OpenFile(const QString& path, TRecent recent)
+{
+    auto kb = New<TKnowledgeBase>();
+    kb->FileName = path;
+    if (recent == TRecent::BeforeReading)
+        addToRecent(path);
+    if (ProjectFile::Read(path, *kb) != 0)
+        return ReadFailed;
+    if (recent == TRecent::AfterReading)
+        addToRecent(path);
+    log_.MakeDump(LS(QStringLiteral("Open: knowledge base")), TOperationsLog::Open);
+    return addOpened(std::move(kb));
+}
+
+int TProjectCommands::addOpened(std::shared_ptr<TKnowledgeBase> kb)
+{
+    if (bases_.IndexOfKBbyID(kb->ID) >= 0) {
+        Messages::Show(TMessageKind::Information, LS(QStringLiteral("The knowledge base is already open")));
+        return NotAdded;
+    }
+    if (bases_.IndexOfKBbyName(kb->Name) >= 0 &&
+        !ui_.AskYesNo(LS(QStringLiteral("The Knowledge base with the same name is already open. Still open?"))))
+        return NotAdded;
+    bases_.Add(std::move(kb));
+    return Added;
+}
+
+int TProjectCommands::Load()
+{
+    const QString path = ui_.ChooseFileToOpen(DialogTitle(LS(QStringLiteral("Open"))), ProjectFilter(), DataFolder());
+    if (path.isEmpty())
+        return -2;
+    if (ProjectFile::Read(path, *scratch_) != 0)
+        return -1;
+    // The export and import dialog that lets the user copy elements out of the loaded base
+    // comes later; until then the base stays loaded and the user is told so.
+    Messages::Show(TMessageKind::Information,
+                   LS(QStringLiteral("The knowledge base is loaded: ")) + scratch_->Name);
+    return 0;
+}
+
+int TProjectCommands::Save(TKnowledgeBase* kb)
+{
+    if (!kb) {
+        Messages::Show(TMessageKind::Information, LS(QStringLiteral("Select the knowledge base for saving")));
+        return -1;
+    }
+    if (!ui_.AskYesNo(LS(QStringLiteral("Save the knowledge base?"))))
+        return -2;
+    return SaveBase(*kb, true);
+}
+
+int TProjectCommands::SaveBase(TKnowledgeBase& kb, bool recent)
+{
+    if (kb.FileName.isEmpty()) {
+        QString path = ui_.ChooseFileToSave(DialogTitle(LS(QStringLiteral("Save"))), ProjectFilter(), DataFolder());
+        if (path.isEmpty())
+            return -2;
+        if (!path.contains(kEkb))
+            path += kEkb;
+        kb.FileName = path;
+    }
+    if (ProjectFile::Write(kb, kb.FileName) != 0)
+        return -1;
+    if (recent)
+        addToRecent(kb.FileName);
+    return 0;
+}
+
+int TProjectCommands::SaveAs(TKnowledgeBase* kb)
+{
+    if (!kb) {
+        Messages::Show(TMessageKind::Information, LS(QStringLiteral("Please, select the knowledge base for saving")));
+        return -1;
+    }
+    // Until the export and import dialog exists, save as asks for a file name and writes.
+    QString path = ui_.ChooseFileToSave(DialogTitle(LS(QStringLiteral("Save"))), ProjectFilter(), DataFolder());
+    if (path.isEmpty())
+        return -2;
+    if (!path.contains(kEkb))
+        path += kEkb;
+    if (ProjectFile::Write(*kb, path) != 0)
+        return -1;
+    kb->FileName = path;
+    addToRecent(path);
+    return 0;
+}
+
+int TProjectCommands::CloseBase(TKnowledgeBase* kb)
+{
+    if (!kb)
+        return -1;
+    if (!ui_.AskYesNo(LS(QStringLiteral("Close the knowledge base?"))))
+        return -2;
+    log_.MakeDump(LS(QStringLiteral("Close")) + QStringLiteral(" базы знаний: ") + kb->Name, TOperationsLog::Delete);
+    // A save the user asked for that fails keeps the base open rather than losing it.
+    if (ui_.AskYesNo(LS(QStringLiteral("Save the knowledge base?"))) && SaveBase(*kb, true) == -1)
+        return -1;
+    bases_.RemoveByID(kb->ID);
+    return 0;
+}
+
+bool TProjectCommands::Exit()
+{
+    return ui_.AskYesNo(LS(QStringLiteral("Exit")));
+}
+
+bool TProjectCommands::CloseAll()
+{
+    const bool expertSystem = settings_.Config.ExpertSystemMode();
+    for (int i = bases_.Count() - 1; i >= 0; --i) {
+        TKnowledgeBase& kb = *bases_[i];
+        if (expertSystem) {
+            // Saving as rule-engine code needs the language library; a base read from a
+            // project file goes back there.
+            if (kb.FileName.contains(kEkb) && Platform.contains(QStringLiteral("ORVX")) &&
+                ProjectFile::Write(kb, kb.FileName) != 0)
+                return false;
+            continue;
+        }
+        ui_.Select(kb);
+        if (ui_.AskYesNo(LS(QStringLiteral("Save the knowledge base")) + QStringLiteral(": ") + kb.Name +
+                         QLatin1Char('?')) &&
+            SaveBase(kb, false) == -1)
+            return false;
+    }
+    return true;
+}
+
+int TProjectCommands::LoadParams(const QStringList& args)
+{
+    QStringList files;
+    for (const QString& a : args)
+        if (a.contains(kEkb))
+            files.append(a);
+    if (!files.isEmpty()) {
+        for (const QString& path : files) {
+            auto kb = New<TKnowledgeBase>();
+            kb->FileName = path;
+            if (ProjectFile::Read(path, *kb) != 0)
+                continue; // the reader has said why
+            log_.MakeDump(LS(QStringLiteral("Open: knowledge base")), TOperationsLog::Open);
+            bases_.Add(std::move(kb));
+        }
+        return 0;
+    }
+    if (settings_.Config.ExpertSystemMode())
+        return startExpertSystem();
+    ui_.ShowStartDialog();
+    return 0;
+}
+
+int TProjectCommands::startExpertSystem()
+{
+    const QDir folder(ProgramFolder::Dir());
+    const QFileInfoList entries = folder.entryInfoList(QDir::Files, QDir::Name);
+    const auto firstNonEmpty = [&](const QString& part) {
+        for (const QFileInfo& fi : entries)
+            if (fi.fileName().contains(part) && fi.size() > 0)
+                return fi.absoluteFilePath();
+        return QString();
+    };
+    const QString ekb = firstNonEmpty(kEkb);
+    const QString clp = firstNonEmpty(QStringLiteral(".clp"));
+    if (ekb.isEmpty() && clp.isEmpty()) {
+        Messages::Show(TMessageKind::Error, LS(QStringLiteral("Error: Knobledge base file is missing")));
+        return -1;
+    }
+    if (ekb.isEmpty())
+        return -1; // a .clp expert system needs the language library, which is not here yet
+    auto kb = New<TKnowledgeBase>();
+    kb->FileName = ekb;
+    if (ProjectFile::Read(ekb, *kb) != 0)
+        return -1;
+    TKnowledgeBase& added = *kb;
+    bases_.Add(std::move(kb));
+    if (added.Tasks->IsEmpty())
+        return 0;
+    const TTask& task = *added.Tasks->Items(0);
+    ui_.Select(task);
+    ui_.SetCaption(LS(QStringLiteral("Expert system: ")) + task.Name + QStringLiteral(" v.") + task.task_Ver);
+    return 0;
+}

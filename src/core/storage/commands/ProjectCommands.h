@@ -1,0 +1,89 @@
+#pragma once
+// The project commands of the main window: open, load, save, save as, close a base, exit
+// and the closing questions, and the start-up after the window exists. They work on the
+// open-base list and the operations log and ask the user through TCommandUi.
+#include "model/KnowledgeBase.h"
+
+#include <QObject>
+#include <QStringList>
+#include <memory>
+
+class TAppSettings;
+class TCommandUi;
+class TOpenBases;
+class TOperationsLog;
+
+class TProjectCommands : public QObject {
+    Q_OBJECT
+public:
+    TProjectCommands(TAppSettings& settings, TOpenBases& bases, TOperationsLog& log, TCommandUi& ui);
+    ~TProjectCommands() override;
+
+    // Results of the opening commands.
+    enum TOpenResult { Added = 0, ReadFailed = -1, NotAdded = -2 };
+    // When the opened path joins the recent files.
+    enum class TRecent { BeforeReading, AfterReading, Never };
+
+    // The base the load command reads into; "Knowledge base" and its ID, kind 0.
+    TKnowledgeBase& Scratch() { return *scratch_; }
+
+    // The title of the open and save dialogs: the application title, ": " and the command.
+    static QString DialogTitle(const QString& command);
+    // "EKB files |*.ekb|" and the translated "All" "|*.*".
+    static QString ProjectFilter();
+    static QString DataFolder();
+
+    // Open command: the open dialog, then OpenFile (the path joins the recent files first).
+    int Open();
+    // Reads the file into a new base, logs "Open: knowledge base" and adds the base unless
+    // one with its ID is open ("The knowledge base is already open") or one with its Name is
+    // and the user declines.
+    int OpenFile(const QString& path, TRecent recent);
+    // A recent-files menu item: its caption without "&" is the path.
+    int OpenRecent(const QString& caption);
+
+    // Load command: reads a chosen file into the scratch base and keeps it there. 0, -1 when
+    // reading failed, -2 when cancelled.
+    int Load();
+
+    // Save command on the base of the selected node (null: none selected). 0 saved, -1 on a
+    // failure (message shown), -2 when the user declined or cancelled.
+    int Save(TKnowledgeBase* kb);
+    // Writes kb to its FileName, asking for one first when it has none; the path then joins
+    // the recent files when `recent`. Results as Save.
+    int SaveBase(TKnowledgeBase& kb, bool recent);
+    // Save-as command: asks for a file name and writes the base there.
+    int SaveAs(TKnowledgeBase* kb);
+
+    // Close-base command: asks, logs, offers to save, removes the base. 0 closed, -1 when
+    // nothing is selected or the save the user asked for failed, -2 when declined.
+    int CloseBase(TKnowledgeBase* kb);
+    // Exit command: true when the user confirms.
+    bool Exit();
+    // The window is closing: each base, last to first, is offered for saving (in
+    // expert-system mode saved by its platform instead). False when a save the user asked
+    // for failed: the window then stays open so nothing is lost.
+    bool CloseAll();
+
+    // Start-up once the window exists: files named on the command line, else the
+    // expert-system base beside the program, else the start dialog.
+    int LoadParams(const QStringList& args);
+
+    // The platform of the expert-system task, which decides how bases are saved at exit.
+    QString Platform;
+
+Q_SIGNALS:
+    // The recent-files log changed: menus and lists rebuild.
+    void RecentFilesChanged();
+
+private:
+    void addToRecent(const QString& path);
+    int addOpened(std::shared_ptr<TKnowledgeBase> kb);
+    int startExpertSystem();
+
+    TAppSettings& settings_;
+    TOpenBases& bases_;
+    TOperationsLog& log_;
+    TCommandUi& ui_;
+    std::shared_ptr<TKnowledgeBase> scratch_;
+};

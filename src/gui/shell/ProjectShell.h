@@ -1,0 +1,68 @@
+#pragma once
+// The project side of the main window: the open-base list and the operations log it owns,
+// the project commands with their menus and tool buttons (File, the base menu's New and
+// Close, the language items), the minimal base list and the operations list page.
+#include <QObject>
+#include <QStringList>
+#include <memory>
+
+class QAction;
+class QMainWindow;
+class QMenu;
+class QTabWidget;
+class TAppSettings;
+class TKnowledgeBase;
+class TOpenBases;
+class TOpenBasesView;
+class TOperationsList;
+class TOperationsLog;
+class TProjectCommands;
+class TWindowCommandUi;
+
+class TProjectShell : public QObject {
+    Q_OBJECT
+public:
+    TProjectShell(QMainWindow& window, TAppSettings& settings);
+    ~TProjectShell() override;
+
+    TOpenBases& Bases() { return *bases_; }
+    TOperationsLog& Log() { return *log_; }
+    TProjectCommands& Commands() { return *commands_; }
+    TOpenBasesView& BaseList() { return *baseList_; }
+    TOperationsList& OperationsList() { return *operations_; }
+
+    // LoadParams once the window is shown.
+    void StartUp(const QStringList& args);
+    // The closing questions; false keeps the window open.
+    bool CloseAll();
+    // After a language switch: checks, lists and captions built in code.
+    void LanguageChanged();
+
+    // The commands behind the menus, for tool buttons and the start dialog.
+    void NewBase();
+    void CloseSelectedBase();
+    void ShowStartDialog();
+
+Q_SIGNALS:
+    // The language menu asks for "ru/" or "en/".
+    void LanguageRequested(const QString& folder);
+
+private:
+    void buildMenus();
+    void buildToolBar();
+    void buildLeftColumn();
+    void fillRecentMenu();
+    TKnowledgeBase* selectedBase() const;
+
+    QMainWindow& window_;
+    TAppSettings& settings_;
+    std::unique_ptr<TOpenBases> bases_;
+    std::unique_ptr<TOperationsLog> log_;
+    std::unique_ptr<TWindowCommandUi> ui_;
+    std::unique_ptr<TProjectCommands> commands_;
+    TOpenBasesView* baseList_ = nullptr;
+    TOperationsList* operations_ = nullptr;
+    QMenu* recentMenu_ = nullptr;
+    QAction* russian_ = nullptr;
+    QAction* english_ = nullptr;
+};

@@ -1,0 +1,151 @@
+// Opening project files: the open command, the recent-files menu, the start dialog's list,
+// the load command and the files named on the command line.
+#include "CommandsFixture.h"
+
+namespace {
+
+using Result = TProjectCommands::TOpenResult;
+
+class OpenCommandsTest : public CommandsFixture {};
+
+TEST_F(OpenCommandsTest, OpenAddsTheBaseAfterAnEntryOfTheStateBefore)
+{
+    const QString file = baseFile("program/Data/garden.ekb", "111", "Garden");
+    ui.files = {file};
+    ASSERT_EQ(commands->Open(), Result::Added);
+    ASSERT_EQ(bases.Count(), 1);
+    EXPECT_EQ(bases[0]->Name, "Garden");
+    EXPECT_EQ(bases[0]->FileName, file);
+    EXPECT_EQ(ui.fileTitles, QStringList{"Orvex: Open"});
+    EXPECT_EQ(recent(), QStringList{file});
+    ASSERT_EQ(log.Count(), 1);
+    EXPECT_EQ(log.Items()[0]->Name, "Open: knowledge base");
+    EXPECT_EQ(log.Items()[0]->Kind, TOperationsLog::Open);
+
+    // Undo on the newest entry of an opening returns to the state before it.
+    ASSERT_EQ(log.UndoTo(0), 0);
+    EXPECT_EQ(bases.Count(), 0);
+}
+
+TEST_F(OpenCommandsTest, ABaseOpenTwiceIsRefusedButItsPathIsAlreadyRecent)
+{
+    const QString file = baseFile("a.ekb", "111", "Garden");
+    const QString other = baseFile("b.ekb", "222", "Orchard");
+    ui.files = {file, other, file};
+    ASSERT_EQ(commands->Open(), Result::Added);
+    ASSERT_EQ(commands->Open(), Result::Added);
+    ASSERT_EQ(commands->Open(), Result::NotAdded);
+    EXPECT_EQ(bases.Count(), 2);
+    EXPECT_EQ(shownTexts().last(), "The knowledge base is already open");
+    EXPECT_EQ(recent(), (QStringList{file, other}));
+    EXPECT_EQ(log.Count(), 3) << "the opening is logged before the check";
+}
+
+TEST_F(OpenCommandsTest, ABaseWithAnOpenBasesNameIsAddedOnlyWhenTheUserSaysSo)
+{
+    const QString first = baseFile("a.ekb", "111", "Garden");
+    const QString same = baseFile("b.ekb", "222", "Garden");
+    ASSERT_EQ(commands->OpenFile(first, TProjectCommands::TRecent::Never), Result::Added);
+    ui.answers = {false, true};
+    EXPECT_EQ(commands->OpenFile(same, TProjectCommands::TRecent::Never), Result::NotAdded);
+    EXPECT_EQ(commands->OpenFile(same, TProjectCommands::TRecent::Never), Result::Added);
+    EXPECT_EQ(bases.Count(), 2);
+    EXPECT_EQ(ui.questions, QStringList(2, "The Knowledge base with the same name is already open. Still open?"));
+}
+
+TEST_F(OpenCommandsTest, RecentFilesJoinTheLogAtTheirOwnMoment)
+{
+    const QString file = baseFile("a.ekb", "111", "Garden");
+    const QString broken = path("broken.ekb");
+    storagetest::writeAll(broken, "<Structure>");
+
+    // The open command lists even a file that cannot be read; the menu only a readable one.
+    ui.files = {broken};
+    EXPECT_EQ(commands->Open(), Result::ReadFailed);
+    EXPECT_EQ(recent(), QStringList{broken});
+    EXPECT_EQ(shownTexts(), QStringList{ProjectFile::ReadFailureText()});
+    EXPECT_EQ(log.Count(), 0);
+
+    EXPECT_EQ(commands->OpenRecent("&" + file), Result::Added) << "the caption's & is no part of the path";
+    EXPECT_EQ(recent(), (QStringList{file, broken}));
+    EXPECT_EQ(commands->OpenFile(broken, TProjectCommands::TRecent::AfterReading), Result::ReadFailed);
+    EXPECT_EQ(recent(), (QStringList{file, broken}));
+
+    // The start dialog's list does not touch the log.
+    const QString other = baseFile("b.ekb", "222", "Orchard");
+    EXPECT_EQ(commands->OpenFile(other, TProjectCommands::TRecent::Never), Result::Added);
+    EXPECT_EQ(recent(), (QStringList{file, broken}));
+}
+
+TEST_F(OpenCommandsTest, CancellingTheOpenDialogDoesNothing)
+{
+    EXPECT_EQ(commands->Open(), Result::NotAdded);
+    EXPECT_EQ(commands->Load(), -2);
+    EXPECT_EQ(bases.Count(), 0);
+    EXPECT_TRUE(recent().isEmpty());
+    EXPECT_EQ(log.Count(), 0);
+}
+
+TEST_F(OpenCommandsTest, LoadReadsIntoTheScratchBaseAndKeepsItThere)
+{
+    TKnowledgeBase& scratch = commands->Scratch();
+    EXPECT_EQ(scratch.Name, "Knowledge base " + scratch.ID);
+    EXPECT_EQ(scratch.Kind, 0);
+    ui.files = {baseFile("a.ekb", "111", "Garden"), baseFile("b.ekb", "222", "Orchard")};
+    ASSERT_EQ(commands->Load(), 0);
+    ASSERT_EQ(commands->Load(), 0);
+    EXPECT_EQ(bases.Count(), 0);
+    EXPECT_EQ(scratch.Name, "Orchard");
+    EXPECT_EQ(scratch.Templates->Count(), 1) << "the reader empties templates before reading";
+    EXPECT_EQ(shownTexts().last(), "The knowledge base is loaded: Orchard");
+}
+
+TEST_F(OpenCommandsTest, FilesNamedOnTheCommandLineAreOpenedWithoutQuestions)
+{
+    const QString a = baseFile("a.ekb", "111", "Garden");
+    const QString b = baseFile("b.ekb", "222", "Garden");
+    EXPECT_EQ(commands->LoadParams({"-style", a, path("missing.ekb"), b, "notes.txt"}), 0);
+    ASSERT_EQ(bases.Count(), 2);
+    EXPECT_EQ(bases[1]->FileName, b);
+    EXPECT_TRUE(ui.questions.isEmpty());
+    EXPECT_EQ(ui.startDialogs, 0);
+    EXPECT_EQ(log.Count(), 2);
+    EXPECT_EQ(shownTexts().size(), 1) << "only the reader's message for the missing file";
+}
+
+TEST_F(OpenCommandsTest, WithoutFilesTheDesignerSeesTheStartDialog)
+{
+    EXPECT_EQ(commands->LoadParams({"-style", "fusion"}), 0);
+    EXPECT_EQ(ui.startDialogs, 1);
+    EXPECT_EQ(bases.Count(), 0);
+}
+
+TEST_F(OpenCommandsTest, AnExpertSystemOpensTheBaseBesideTheProgram)
+{
+    settings->Config.Mode = "es";
+    auto kb = fixture::base("Advisor");
+    auto task = New<TTask>();
+    task->Name = "Diagnosis";
+    task->task_Ver = "2";
+    kb->Tasks->Add(task);
+    storagetest::writeAll(path("program/empty.ekb"), "");
+    ASSERT_EQ(ProjectFile::WriteQuiet(*kb, path("program/zz.ekb")), 0);
+
+    EXPECT_EQ(commands->LoadParams({}), 0);
+    ASSERT_EQ(bases.Count(), 1);
+    EXPECT_EQ(bases[0]->Name, "Advisor");
+    EXPECT_EQ(ui.captions, QStringList{"Expert system: Diagnosis v.2"});
+    ASSERT_EQ(ui.selected.size(), 1u);
+    EXPECT_EQ(ui.selected[0], bases[0]->Tasks->Items(0));
+    EXPECT_EQ(ui.startDialogs, 0);
+}
+
+TEST_F(OpenCommandsTest, AnExpertSystemWithoutItsBaseSaysSo)
+{
+    settings->Config.Mode = "es";
+    EXPECT_EQ(commands->LoadParams({}), -1);
+    EXPECT_EQ(shownTexts(), QStringList{"Error: Knobledge base file is missing"});
+    EXPECT_EQ(ui.startDialogs, 0);
+}
+
+} // namespace
