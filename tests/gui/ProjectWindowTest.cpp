@@ -6,7 +6,7 @@
 #include "dialogs/StartForm.h"
 #include "shell/MainWindow.h"
 #include "shell/MessageBox.h"
-#include "shell/OpenBasesView.h"
+#include "shell/ProjectTreeView.h"
 #include "shell/OperationsList.h"
 #include "shell/ProjectShell.h"
 #include "storage/AppSettings.h"
@@ -181,7 +181,7 @@ protected:
     QStringList baseNodes(TMainForm& w)
     {
         QStringList out;
-        QTreeWidgetItem* root = w.Shell().BaseList().topLevelItem(0);
+        QTreeWidgetItem* root = w.Shell().Tree().topLevelItem(0);
         out.append(root->text(0));
         for (int i = 0; i < root->childCount(); ++i)
             out.append(root->child(i)->text(0));

@@ -8,7 +8,7 @@ int TAppConfig::Load(const QString& path)
     if (TextFile::ReadLines(path, lines) != 0)
         return -1;
     // The first line of a key counts, as with any name=value list.
-    bool langSeen = false, modeSeen = false, urlSeen = false;
+    bool langSeen = false, modeSeen = false, urlSeen = false, keywordSeen = false;
     for (const QString& line : lines) {
         const qsizetype eq = line.indexOf(QLatin1Char('='));
         if (eq < 0)
@@ -26,6 +26,10 @@ int TAppConfig::Load(const QString& path)
             urlSeen = true;
             if (!value.trimmed().isEmpty())
                 TesselServerUrl = value.trimmed();
+        } else if (key == QLatin1String("admin_keyword") && !keywordSeen) {
+            keywordSeen = true;
+            if (!value.trimmed().isEmpty())
+                AdminKeyword = value.trimmed();
         }
     }
     return 0;
@@ -33,6 +37,9 @@ int TAppConfig::Load(const QString& path)
 
 int TAppConfig::Save(const QString& path) const
 {
-    return TextFile::WriteLines(path, {QStringLiteral("lang=") + LangFolder.left(2),
-                                       QStringLiteral("mode=") + (ExpertSystemMode() ? QStringLiteral("es") : QString())});
+    QStringList lines{QStringLiteral("lang=") + LangFolder.left(2),
+                      QStringLiteral("mode=") + (ExpertSystemMode() ? QStringLiteral("es") : QString())};
+    if (AdminKeyword != QLatin1String(DefaultAdminKeyword))
+        lines.append(QStringLiteral("admin_keyword=") + AdminKeyword);
+    return TextFile::WriteLines(path, lines);
 }

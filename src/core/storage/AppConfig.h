@@ -13,13 +13,18 @@ public:
     // Operator policy, anything else designer mode with the Administrator policy.
     QString Mode;
     QString TesselServerUrl = QString::fromLatin1(DefaultTesselServerUrl);
+    // What the Operator types into the banner to get the Administrator policy back
+    // (`admin_keyword`; kept in the file only when it differs from the default).
+    static constexpr const char* DefaultAdminKeyword = "zorb";
+    QString AdminKeyword = QString::fromLatin1(DefaultAdminKeyword);
 
     bool ExpertSystemMode() const { return Mode == QLatin1String("es"); }
     bool OperatorPolicy() const { return Mode == QLatin1String("dse"); }
 
     // 0, or -1 when the file cannot be read (the defaults then stay).
     int Load(const QString& path);
-    // Exactly two lines: "lang=" and the language, "mode=" and "es" in expert-system mode
-    // (nothing otherwise). Other keys are not kept. 0 or -1.
+    // Two lines: "lang=" and the language, "mode=" and "es" in expert-system mode (nothing
+    // otherwise); a third "admin_keyword=" line only for a keyword other than the default.
+    // Other keys are not kept. 0 or -1.
     int Save(const QString& path) const;
 };

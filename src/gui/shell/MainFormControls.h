@@ -64,6 +64,45 @@ inline constexpr const char* SaveButton = "SaveButton";
 inline constexpr const char* NewButton = "NewButton";
 inline constexpr const char* DetailItem = "DetailItem";
 
+inline constexpr const char* ImportClipsItem = "ImportClipsItem";
+inline constexpr const char* ImportCmapItem = "ImportCmapItem";
+inline constexpr const char* ImportBirchItem = "ImportBirchItem";
+inline constexpr const char* ImportProtegeItem = "ImportProtegeItem";
+inline constexpr const char* ImportRoseItem = "ImportRoseItem";
+inline constexpr const char* ImportStarUmlItem = "ImportStarUmlItem";
+inline constexpr const char* ImportXMindItem = "ImportXMindItem";
+inline constexpr const char* ImportSheafItem = "ImportSheafItem";
+inline constexpr const char* ExportClipsItem = "ExportClipsItem";
+inline constexpr const char* ExportXtmItem = "ExportXtmItem";
+inline constexpr const char* ExportDecisionTablesItem = "ExportDecisionTablesItem";
+inline constexpr const char* ExportDroolsItem = "ExportDroolsItem";
+inline constexpr const char* ExportFuzzyClipsItem = "ExportFuzzyClipsItem";
+inline constexpr const char* ExportPhpItem = "ExportPhpItem";
+inline constexpr const char* ExportOwlItem = "ExportOwlItem";
+inline constexpr const char* ExportRoseItem = "ExportRoseItem";
+inline constexpr const char* ExportRdfItem = "ExportRdfItem";
+inline constexpr const char* ExportXmiItem = "ExportXmiItem";
+inline constexpr const char* ClipsEngineItem = "ClipsEngineItem";
+inline constexpr const char* LoomMenu = "LoomMenu";
+inline constexpr const char* SaveBmpItem = "SaveBmpItem";
+inline constexpr const char* CloudMenu = "CloudMenu";
+inline constexpr const char* TreeNewKBButton = "TreeNewKBButton";
+inline constexpr const char* TreeNewTemplateButton = "TreeNewTemplateButton";
+inline constexpr const char* TreeNewFactButton = "TreeNewFactButton";
+inline constexpr const char* TreeNewGRuleButton = "TreeNewGRuleButton";
+inline constexpr const char* TreeNewRuleButton = "TreeNewRuleButton";
+inline constexpr const char* NewFolderButton = "NewFolderButton";
+inline constexpr const char* TreeEditButton = "TreeEditButton";
+inline constexpr const char* TreeDeleteButton = "TreeDeleteButton";
+inline constexpr const char* RunByRulesButton = "RunByRulesButton";
+inline constexpr const char* RunByCasesButton = "RunByCasesButton";
+inline constexpr const char* CreateESButton = "CreateESButton";
+inline constexpr const char* SaveBmpButton = "SaveBmpButton";
+inline constexpr const char* OrderByXButton = "OrderByXButton";
+inline constexpr const char* TranslitRuEngItem = "TranslitRuEngItem";
+inline constexpr const char* TranslitEngRuItem = "TranslitEngRuItem";
+inline constexpr const char* OrderedFactsBox = "OrderedFactsBox";
+
 inline constexpr const char* All[] = {
     RzGroupBox1, TabSheet2, TabSheet3, TabSheet4, TabSheet5, TabSheetCode, TabSheetES, FileMenu, OpenItem,
     LoadItem, SaveItem, SaveAsItem, RecentFilesMenu, ImportMenu, ExportMenu, ExitItem, KBMenu, NewKBItem,
@@ -73,5 +112,43 @@ inline constexpr const char* All[] = {
     OperatorItem, AdministratorItem, InferenceMenu, DictionariesItem, LanguageMenu, RussianItem, EnglishItem,
     ExpertSystemsMenu, HelpMenu, AboutItem, DocumentationItem, CopyToMenu, DeleteButton, EditButton,
     TranslitButton, CheckButton, OpenButton, SaveButton, NewButton, DetailItem,
+    ImportClipsItem,
+    ImportCmapItem,
+    ImportBirchItem,
+    ImportProtegeItem,
+    ImportRoseItem,
+    ImportStarUmlItem,
+    ImportXMindItem,
+    ImportSheafItem,
+    ExportClipsItem,
+    ExportXtmItem,
+    ExportDecisionTablesItem,
+    ExportDroolsItem,
+    ExportFuzzyClipsItem,
+    ExportPhpItem,
+    ExportOwlItem,
+    ExportRoseItem,
+    ExportRdfItem,
+    ExportXmiItem,
+    ClipsEngineItem,
+    LoomMenu,
+    SaveBmpItem,
+    CloudMenu,
+    TreeNewKBButton,
+    TreeNewTemplateButton,
+    TreeNewFactButton,
+    TreeNewGRuleButton,
+    TreeNewRuleButton,
+    NewFolderButton,
+    TreeEditButton,
+    TreeDeleteButton,
+    RunByRulesButton,
+    RunByCasesButton,
+    CreateESButton,
+    SaveBmpButton,
+    OrderByXButton,
+    TranslitRuEngItem,
+    TranslitEngRuItem,
+    OrderedFactsBox,
 };
 } // namespace MainFormControls

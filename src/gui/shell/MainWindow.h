@@ -6,6 +6,8 @@
 #include <memory>
 
 class TAppSettings;
+class TElementShell;
+class TMainMenus;
 class TProjectShell;
 
 // The main window of the workbench.
@@ -19,6 +21,9 @@ public:
     TAppSettings& Settings() { return *settings_; }
     // The open bases, the operations log and the project commands.
     TProjectShell& Shell() { return *shell_; }
+    // What the selection shows and the window's own commands on the tree.
+    TElementShell& Elements() { return *elements_; }
+    TMainMenus& Menus() { return *menus_; }
 
     // Switches to "ru/" or "en/": help messages and the window's own texts follow.
     void SetLanguage(const QString& folder);
@@ -31,6 +36,8 @@ protected:
 
 private:
     std::unique_ptr<TAppSettings> settings_;
+    std::unique_ptr<TMainMenus> menus_;
     TProjectShell* shell_ = nullptr;
+    TElementShell* elements_ = nullptr;
     Messages::Handler previousHandler_; // given back when the window goes
 };

@@ -3,7 +3,8 @@
 #include "dialogs/NewBaseForm.h"
 #include "dialogs/StartForm.h"
 #include "shell/MainFormControls.h"
-#include "shell/OpenBasesView.h"
+#include "shell/MainMenus.h"
+#include "shell/ProjectTreeView.h"
 #include "shell/OperationsList.h"
 #include "shell/WindowCommandUi.h"
 #include "storage/AppSettings.h"
@@ -14,6 +15,8 @@
 
 #include <QActionGroup>
 #include <QGroupBox>
+#include <QHBoxLayout>
+#include <QScrollArea>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPushButton>
@@ -22,37 +25,18 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-namespace {
-
-QAction* addItem(QMenu* menu, const char* name, const QString& caption)
-{
-    QAction* a = menu->addAction(caption);
-    a->setObjectName(QString::fromLatin1(name));
-    return a;
-}
-
-QMenu* addMenu(QWidget* owner, QMenuBar* bar, const char* name, const QString& caption)
-{
-    auto* menu = new QMenu(caption, owner);
-    menu->setObjectName(QString::fromLatin1(name));
-    bar->addMenu(menu);
-    return menu;
-}
-
-} // namespace
-
-TProjectShell::TProjectShell(QMainWindow& window, TAppSettings& settings)
+TProjectShell::TProjectShell(QMainWindow& window, TAppSettings& settings, TMainMenus& menus)
     : QObject(&window)
     , window_(window)
     , settings_(settings)
+    , menus_(menus)
     , bases_(std::make_unique<TOpenBases>())
     , log_(std::make_unique<TOperationsLog>(*bases_))
     , ui_(std::make_unique<TWindowCommandUi>(&window))
     , commands_(std::make_unique<TProjectCommands>(settings, *bases_, *log_, *ui_))
 {
     buildLeftColumn();
-    buildMenus();
-    buildToolBar();
+    connectMenus();
     ui_->StartDialog = [this] { ShowStartDialog(); };
     ui_->SelectElement = [this](const TObject& element) { baseList_->Select(element); };
     log_->SelectedNode = [this]() -> const void* { return baseList_->currentItem(); };
@@ -69,14 +53,21 @@ void TProjectShell::buildLeftColumn()
     auto* left = new QSplitter(Qt::Vertical, columns);
     auto* group = new QGroupBox(QStringLiteral("Базы знаний (проекты)"), left);
     group->setObjectName(QString::fromLatin1(MainFormControls::RzGroupBox1));
-    auto* groupLayout = new QVBoxLayout(group);
-    baseList_ = new TOpenBasesView(*bases_, group);
+    auto* groupLayout = new QHBoxLayout(group);
+    groupLayout->setContentsMargins(2, 2, 2, 2);
+    baseList_ = new TProjectTreeView(*bases_, group);
     groupLayout->addWidget(baseList_);
+    menus_.TreeBar()->setParent(group);
+    groupLayout->addWidget(menus_.TreeBar());
 
     auto* tabs = new QTabWidget(left);
     tabs->setObjectName(QStringLiteral("LeftPages"));
-    auto* help = new QWidget;
+    auto* help = new QScrollArea;
     help->setObjectName(QString::fromLatin1(MainFormControls::TabSheet2));
+    help->setWidgetResizable(true);
+    helpPane_ = new QWidget;
+    helpPane_->setObjectName(QStringLiteral("HelpPane"));
+    help->setWidget(helpPane_);
     tabs->addTab(help, QStringLiteral("Справка"));
     auto* operationsPage = new QWidget;
     operationsPage->setObjectName(QString::fromLatin1(MainFormControls::TabSheet4));
@@ -88,72 +79,49 @@ void TProjectShell::buildLeftColumn()
     left->setStretchFactor(0, 7);
     left->setStretchFactor(1, 3);
 
-    // The element pages come with the rest of the window.
-    auto* right = new QWidget(columns);
-    right->setObjectName(QStringLiteral("ElementPages"));
+    // The element pages fill the right column.
+    rightColumn_ = new QWidget(columns);
+    rightColumn_->setObjectName(QStringLiteral("ElementPages"));
+    new QVBoxLayout(rightColumn_);
     columns->setStretchFactor(0, 35);
     columns->setStretchFactor(1, 65);
     window_.setCentralWidget(columns);
 }
 
-void TProjectShell::buildMenus()
+void TProjectShell::connectMenus()
 {
     using namespace MainFormControls;
-    QMenuBar* bar = window_.menuBar();
-    QMenu* file = addMenu(&window_, bar, FileMenu, QStringLiteral("Файл"));
-    connect(addItem(file, OpenItem, QStringLiteral("Открыть...")), &QAction::triggered, this, [this] { commands_->Open(); });
-    connect(addItem(file, LoadItem, QStringLiteral("Загрузить...")), &QAction::triggered, this, [this] { commands_->Load(); });
-    connect(addItem(file, SaveItem, QStringLiteral("Сохранить")), &QAction::triggered, this,
-            [this] { commands_->Save(baseList_->SelectedBase()); });
-    connect(addItem(file, SaveAsItem, QStringLiteral("Сохранить как...")), &QAction::triggered, this,
-            [this] { commands_->SaveAs(baseList_->SelectedBase()); });
-    recentMenu_ = new QMenu(QStringLiteral("Последние файлы"), file);
-    recentMenu_->setObjectName(QString::fromLatin1(RecentFilesMenu));
-    file->addMenu(recentMenu_);
+    const auto on = [this](const char* name, auto slot) {
+        QAction* a = menus_.Action(name);
+        menus_.Carry(a);
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    const auto save = [this] { commands_->Save(selectedBase()); };
+    on(OpenItem, [this] { commands_->Open(); });
+    on(LoadItem, [this] { commands_->Load(); });
+    on(SaveItem, save);
+    on(SaveAsItem, [this] { commands_->SaveAs(selectedBase()); });
+    recentMenu_ = menus_.Menu(RecentFilesMenu);
     // files may have gone since the menu was filled
     connect(recentMenu_, &QMenu::aboutToShow, this, &TProjectShell::fillRecentMenu);
-    file->addSeparator();
-    connect(addItem(file, ExitItem, QStringLiteral("Выход")), &QAction::triggered, this, [this] {
+    on(ExitItem, [this] {
         if (commands_->Exit())
             window_.close();
     });
+    on(NewKBItem, &TProjectShell::NewBase);
+    on(CloseKBItem, &TProjectShell::CloseSelectedBase);
+    russian_ = on(RussianItem, [this] { Q_EMIT LanguageRequested(QStringLiteral("ru/")); });
+    english_ = on(EnglishItem, [this] { Q_EMIT LanguageRequested(QStringLiteral("en/")); });
+    auto* group = new QActionGroup(this);
+    group->addAction(russian_);
+    group->addAction(english_);
 
-    QMenu* kbMenu = addMenu(&window_, bar, KBMenu, QStringLiteral("База знаний"));
-    connect(addItem(kbMenu, NewKBItem, QStringLiteral("Новая база знаний")), &QAction::triggered, this,
-            &TProjectShell::NewBase);
-    connect(addItem(kbMenu, CloseKBItem, QStringLiteral("Отключить")), &QAction::triggered, this,
-            &TProjectShell::CloseSelectedBase);
-
-    QMenu* service = addMenu(&window_, bar, ServiceMenu, QStringLiteral("Сервис"));
-    auto* language = new QMenu(QStringLiteral("Язык"), service);
-    language->setObjectName(QString::fromLatin1(LanguageMenu));
-    service->addMenu(language);
-    auto* group = new QActionGroup(language);
-    russian_ = addItem(language, RussianItem, QStringLiteral("Русский"));
-    english_ = addItem(language, EnglishItem, QStringLiteral("English"));
-    for (QAction* a : {russian_, english_}) {
-        a->setCheckable(true);
-        group->addAction(a);
-    }
-    connect(russian_, &QAction::triggered, this, [this] { Q_EMIT LanguageRequested(QStringLiteral("ru/")); });
-    connect(english_, &QAction::triggered, this, [this] { Q_EMIT LanguageRequested(QStringLiteral("en/")); });
+    on(OpenButton, [this] { commands_->Open(); });
+    on(SaveButton, save);
+    on(NewButton, &TProjectShell::NewBase);
+    on(TreeNewKBButton, &TProjectShell::NewBase);
     fillRecentMenu();
-}
-
-void TProjectShell::buildToolBar()
-{
-    using namespace MainFormControls;
-    auto* bar = window_.addToolBar(QStringLiteral("File"));
-    bar->setObjectName(QStringLiteral("FileToolBar"));
-    const auto button = [&](const char* name, const QString& caption) {
-        QAction* a = bar->addAction(caption);
-        a->setObjectName(QString::fromLatin1(name));
-        return a;
-    };
-    connect(button(OpenButton, QStringLiteral("Открыть")), &QAction::triggered, this, [this] { commands_->Open(); });
-    connect(button(SaveButton, QStringLiteral("Сохранить")), &QAction::triggered, this,
-            [this] { commands_->Save(baseList_->SelectedBase()); });
-    connect(button(NewButton, QStringLiteral("Создать")), &QAction::triggered, this, &TProjectShell::NewBase);
 }
 
 void TProjectShell::fillRecentMenu()
@@ -173,7 +141,7 @@ TKnowledgeBase* TProjectShell::selectedBase() const
     if (TKnowledgeBase* kb = baseList_->SelectedBase())
         return kb;
     // the root stands for the first base
-    return baseList_->currentItem() && bases_->Count() > 0 ? (*bases_)[0] : nullptr;
+    return baseList_->currentItem() ? baseList_->CommandBase().get() : nullptr;
 }
 
 void TProjectShell::NewBase()

@@ -1,7 +1,7 @@
 #pragma once
 // The project side of the main window: the open-base list and the operations log it owns,
-// the project commands with their menus and tool buttons (File, the base menu's New and
-// Close, the language items), the minimal base list and the operations list page.
+// the project commands on their menu items and tool buttons (File, the base menu's New and
+// Close, the language items), the project tree and the operations list page.
 #include <QObject>
 #include <QStringList>
 #include <memory>
@@ -10,10 +10,12 @@ class QAction;
 class QMainWindow;
 class QMenu;
 class QTabWidget;
+class QWidget;
 class TAppSettings;
 class TKnowledgeBase;
+class TMainMenus;
 class TOpenBases;
-class TOpenBasesView;
+class TProjectTreeView;
 class TOperationsList;
 class TOperationsLog;
 class TProjectCommands;
@@ -22,14 +24,18 @@ class TWindowCommandUi;
 class TProjectShell : public QObject {
     Q_OBJECT
 public:
-    TProjectShell(QMainWindow& window, TAppSettings& settings);
+    TProjectShell(QMainWindow& window, TAppSettings& settings, TMainMenus& menus);
     ~TProjectShell() override;
 
     TOpenBases& Bases() { return *bases_; }
     TOperationsLog& Log() { return *log_; }
     TProjectCommands& Commands() { return *commands_; }
-    TOpenBasesView& BaseList() { return *baseList_; }
+    TProjectTreeView& Tree() { return *baseList_; }
     TOperationsList& OperationsList() { return *operations_; }
+    // The help page's surface, where help messages are shown.
+    QWidget* HelpPane() const { return helpPane_; }
+    // The right column (a vertical layout), where the element pages go.
+    QWidget* RightColumn() const { return rightColumn_; }
 
     // LoadParams once the window is shown.
     void StartUp(const QStringList& args);
@@ -48,20 +54,22 @@ Q_SIGNALS:
     void LanguageRequested(const QString& folder);
 
 private:
-    void buildMenus();
-    void buildToolBar();
+    void connectMenus();
     void buildLeftColumn();
     void fillRecentMenu();
     TKnowledgeBase* selectedBase() const;
 
     QMainWindow& window_;
     TAppSettings& settings_;
+    TMainMenus& menus_;
     std::unique_ptr<TOpenBases> bases_;
     std::unique_ptr<TOperationsLog> log_;
     std::unique_ptr<TWindowCommandUi> ui_;
     std::unique_ptr<TProjectCommands> commands_;
-    TOpenBasesView* baseList_ = nullptr;
+    TProjectTreeView* baseList_ = nullptr;
     TOperationsList* operations_ = nullptr;
+    QWidget* helpPane_ = nullptr;
+    QWidget* rightColumn_ = nullptr;
     QMenu* recentMenu_ = nullptr;
     QAction* russian_ = nullptr;
     QAction* english_ = nullptr;

@@ -70,6 +70,23 @@ TEST_F(AppConfigFile, ExpertSystemModeSurvivesTheRewrite)
     EXPECT_EQ(read("orvx.cfg"), QByteArray("lang=en\r\nmode=es\r\n"));
 }
 
+TEST_F(AppConfigFile, AdministratorKeywordIsASettingKeptOnlyWhenChanged)
+{
+    TAppConfig plain;
+    EXPECT_EQ(plain.AdminKeyword, "zorb");
+    ASSERT_EQ(plain.Save(path("a.cfg")), 0);
+    EXPECT_EQ(read("a.cfg"), QByteArray("lang=en\r\nmode=\r\n"));
+
+    write("b.cfg", "admin_keyword=  open sesame \r\n");
+    TAppConfig own;
+    ASSERT_EQ(own.Load(path("b.cfg")), 0);
+    EXPECT_EQ(own.AdminKeyword, "open sesame");
+    ASSERT_EQ(own.Save(path("b.cfg")), 0);
+    TAppConfig again;
+    ASSERT_EQ(again.Load(path("b.cfg")), 0);
+    EXPECT_EQ(again.AdminKeyword, "open sesame");
+}
+
 TEST_F(AppConfigFile, SaveCreatesTheConfigFolder)
 {
     TAppConfig cfg;

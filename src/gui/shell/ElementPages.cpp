@@ -1,0 +1,260 @@
+#include "shell/ElementPages.h"
+
+#include "exchange/LanguageLibrary.h"
+#include "model/Fact.h"
+#include "model/FScale.h"
+#include "model/Funct.h"
+#include "model/GRule.h"
+#include "model/KnowledgeBase.h"
+#include "model/Rule.h"
+#include "model/Template.h"
+#include "presentation/ProjectTree.h"
+#include "presentation/TreeItems.h"
+#include "shell/MainFormControls.h"
+#include "util/Messages.h"
+#include "visual/LoomView.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeWidgetItem>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+using namespace MainFormControls;
+
+namespace {
+
+QWidget* page(QTabWidget* tabs, const char* name, const QString& caption)
+{
+    auto* w = new QWidget;
+    w->setObjectName(QString::fromLatin1(name));
+    tabs->addTab(w, caption);
+    return w;
+}
+
+// The rule a condition or action node belongs to: the nearest ancestor holding a rule.
+std::shared_ptr<TRule> ruleAbove(QTreeWidgetItem* node)
+{
+    for (QTreeWidgetItem* n = node; n; n = n->parent())
+        if (auto rule = TreeItems::ObjectAs<TRule>(n))
+            return rule;
+    return nullptr;
+}
+
+} // namespace
+
+int WheelScroll(int position, int minimum, int maximum, int steps)
+{
+    int p = position;
+    for (int i = 0; i < std::abs(steps); ++i)
+        p = steps > 0 ? std::max(minimum, p - 15) : std::min(maximum, p + 15);
+    return p;
+}
+
+TElementPages::TElementPages(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("ElementPagesBox"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    split_ = new QSplitter(Qt::Vertical, this);
+    layout->addWidget(split_, 1);
+
+    tabs_ = new QTabWidget(split_);
+    tabs_->setObjectName(QStringLiteral("ElementTabs"));
+    QWidget* descriptionPage = page(tabs_, TabSheet3, QStringLiteral("Описание"));
+    descriptionArea_ = new QScrollArea(descriptionPage);
+    descriptionArea_->setObjectName(QStringLiteral("DescriptionArea"));
+    descriptionArea_->setWidgetResizable(false);
+    description_ = new QWidget;
+    description_->setObjectName(QStringLiteral("Description"));
+    description_->setAutoFillBackground(true);
+    QPalette cream = description_->palette();
+    cream.setColor(QPalette::Window, QColor(0xFF, 0xFB, 0xF0));
+    description_->setPalette(cream);
+    descriptionArea_->setWidget(description_);
+    descriptionArea_->viewport()->installEventFilter(this);
+    (new QVBoxLayout(descriptionPage))->addWidget(descriptionArea_);
+
+    QWidget* loomPage = page(tabs_, TabSheet5, QStringLiteral("Loom"));
+    loom_ = new TLoomView(loomPage);
+    loom_->setObjectName(QStringLiteral("LoomSurface"));
+    loom_->viewport()->installEventFilter(this);
+    (new QVBoxLayout(loomPage))->addWidget(loom_);
+
+    QWidget* codePage = page(tabs_, TabSheetCode, QStringLiteral("Программный код"));
+    auto* codeLayout = new QVBoxLayout(codePage);
+    code_ = new QPlainTextEdit(codePage);
+    code_->setObjectName(QStringLiteral("CodeMemo"));
+    code_->setReadOnly(true);
+    code_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    codeLayout->addWidget(code_);
+    orderedFacts_ = new QCheckBox(QStringLiteral("Использовать все свойства/слоты в описании фактов и правил "
+                                                 "(использовать упорядоченные факты)"),
+                                  codePage);
+    orderedFacts_->setObjectName(QString::fromLatin1(OrderedFactsBox));
+    codeLayout->addWidget(orderedFacts_);
+    connect(orderedFacts_, &QCheckBox::toggled, this, &TElementPages::OrderedFactsToggled);
+
+    esHost_ = page(tabs_, TabSheetES, QStringLiteral("Expert system"));
+    new QVBoxLayout(esHost_);
+    connect(tabs_, &QTabWidget::currentChanged, this, &TElementPages::PageChanged);
+
+    integrity_ = new QWidget(split_);
+    integrity_->setObjectName(QStringLiteral("IntegrityPanel"));
+    auto* integrityLayout = new QVBoxLayout(integrity_);
+    integrityLayout->setContentsMargins(0, 0, 0, 0);
+    problems_ = new QListWidget(integrity_);
+    problems_->setObjectName(QStringLiteral("ProblemList"));
+    QFont bold = problems_->font();
+    bold.setBold(true);
+    problems_->setFont(bold);
+    QPalette red = problems_->palette();
+    red.setColor(QPalette::Text, Qt::red);
+    problems_->setPalette(red);
+    integrityLayout->addWidget(problems_);
+    integrity_->hide();
+
+    auto* bottom = new QHBoxLayout;
+    check_ = new QPushButton(QStringLiteral("Проверить целостность (Check)"), this);
+    check_->setObjectName(QString::fromLatin1(MainFormControls::CheckButton));
+    translit_ = new QToolButton(this);
+    translit_->setObjectName(QString::fromLatin1(MainFormControls::TranslitButton));
+    translit_->setText(QStringLiteral("Транслитерация"));
+    translit_->setPopupMode(QToolButton::InstantPopup);
+    translit_->hide();
+    delete_ = new QPushButton(QStringLiteral("Удалить"), this);
+    delete_->setObjectName(QString::fromLatin1(MainFormControls::DeleteButton));
+    edit_ = new QPushButton(QStringLiteral("Изменить"), this);
+    edit_->setObjectName(QString::fromLatin1(MainFormControls::EditButton));
+    bottom->addWidget(check_);
+    bottom->addStretch(1);
+    bottom->addWidget(translit_);
+    bottom->addWidget(delete_);
+    bottom->addWidget(edit_);
+    layout->addLayout(bottom);
+    Clear();
+}
+
+bool TElementPages::CodeLibraryPresent() const
+{
+    return QFileInfo::exists(LanguageLibrary::Path(QStringLiteral("cs")));
+}
+
+QString TElementPages::OrderedFactsMark() const
+{
+    return orderedFacts_->isChecked() ? QStringLiteral("0") : QStringLiteral("1");
+}
+
+bool TElementPages::LoomShown() const
+{
+    return tabs_->currentWidget() == loom_->parentWidget();
+}
+
+void TElementPages::Clear()
+{
+    code_->clear();
+    loom_->Empty();
+    for (QWidget* w : description_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        delete w;
+    const int codeIndex = tabs_->indexOf(code_->parentWidget());
+    const bool present = CodeLibraryPresent();
+    tabs_->setTabText(codeIndex, LS(present ? QStringLiteral("CLIPS Code") : QStringLiteral("No CLIPS Support DLL")));
+    tabs_->setTabEnabled(codeIndex, present);
+}
+
+QString TElementPages::codeFor(QTreeWidgetItem* node, TKnowledgeBase* kb) const
+{
+    const QString dll = LanguageLibrary::Path(QStringLiteral("cs"));
+    const QString mark = OrderedFactsMark();
+    const auto held = TreeItems::ObjectOf(node);
+    if (!held) {
+        return {};
+    }
+    if (auto* base = dynamic_cast<TKnowledgeBase*>(held.get())) {
+        base->FactOrderMark(mark);
+        return base->GetDescriptionOnKBLanguage(dll);
+    }
+    if (auto* t = dynamic_cast<TTemplate*>(held.get()))
+        return t->GetDescriptionOnKBLanguage(dll, kb);
+    if (auto* f = dynamic_cast<TFact*>(held.get())) {
+        f->FactOrderMark(mark);
+        return f->GetDescriptionOnKBLanguage(dll);
+    }
+    if (dynamic_cast<TGRule*>(held.get()))
+        return LS(QStringLiteral("no data"));
+    if (auto rule = ruleAbove(node)) {
+        rule->FactOrderMark(mark);
+        return rule->GetDescriptionOnKBLanguage(dll);
+    }
+    if (auto* fn = dynamic_cast<TFunct*>(held.get()))
+        return fn->GetDescriptionOnKBLanguage(dll);
+    if (auto* g = dynamic_cast<TGlobalVar*>(held.get()))
+        return g->GetDescriptionOnKBLanguage(dll);
+    return {};
+}
+
+int TElementPages::Show(QTreeWidgetItem* node, const std::vector<std::shared_ptr<TKnowledgeBase>>& bases,
+                        const Descriptions::THooks& hooks)
+{
+    Clear();
+    if (!node)
+        return 0;
+    tabs_->setTabText(tabs_->indexOf(loom_->parentWidget()), LS(QStringLiteral("Loom Scheme")));
+    descriptionArea_->hide();
+    const auto kb = ProjectTree::GetKBForNode(node, bases);
+    const int bottom = Descriptions::Node(node, bases, description_, hooks);
+    description_->resize(std::max(descriptionArea_->viewport()->width(), 400), std::max(bottom + 5, 50));
+    descriptionArea_->show();
+
+    const auto held = TreeItems::ObjectOf(node);
+    const bool drawn = dynamic_cast<TTemplate*>(held.get()) || dynamic_cast<TRule*>(held.get()) ||
+                       dynamic_cast<TGRule*>(held.get()) || dynamic_cast<TFact*>(held.get()) ||
+                       dynamic_cast<TFScale*>(held.get()) || dynamic_cast<TFVar*>(held.get());
+    if (drawn && TreeItems::KindOf(node) != TNodeKind::Base)
+        loom_->DrawElement(held.get(), kb.get());
+
+    const bool boxShown = dynamic_cast<TKnowledgeBase*>(held.get()) || dynamic_cast<TRule*>(held.get()) ||
+                          dynamic_cast<TGRule*>(held.get()) || dynamic_cast<TCondition*>(held.get()) ||
+                          dynamic_cast<TRAction*>(held.get()) || dynamic_cast<TFact*>(held.get());
+    orderedFacts_->setVisible(boxShown);
+    if (!CodeLibraryPresent())
+        return 0;
+    const QString code = codeFor(node, kb.get());
+    code_->setPlainText(code);
+    return code.isEmpty() ? 0 : static_cast<int>(code.count(QLatin1Char('\n'))) + 1;
+}
+
+void TElementPages::ShowProblems(const QStringList& captions)
+{
+    problems_->clear();
+    problems_->addItems(captions);
+    integrity_->setVisible(!captions.isEmpty());
+    if (!captions.isEmpty()) {
+        const int total = split_->height();
+        split_->setSizes({total * 8 / 10, total - total * 8 / 10});
+    }
+}
+
+bool TElementPages::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Wheel) {
+        QScrollBar* bar = watched == descriptionArea_->viewport() ? descriptionArea_->verticalScrollBar()
+                                                                  : loom_->verticalScrollBar();
+        const auto* wheel = static_cast<QWheelEvent*>(event);
+        const int steps = wheel->angleDelta().y() / 120;
+        if (steps != 0)
+            bar->setValue(WheelScroll(bar->value(), bar->minimum(), bar->maximum(), steps));
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,84 @@
+#pragma once
+// The right column of the main window: the element pages (description, Loom, program code,
+// expert system), the integrity panel below them and the bottom buttons. It shows what a
+// tree node holds; the commands around it belong to the element shell.
+#include "presentation/Descriptions.h"
+
+#include <QWidget>
+#include <memory>
+#include <vector>
+
+class QCheckBox;
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QScrollArea;
+class QSplitter;
+class QTabWidget;
+class QToolButton;
+class QTreeWidgetItem;
+class TKnowledgeBase;
+class TLoomView;
+
+class TElementPages : public QWidget {
+    Q_OBJECT
+public:
+    explicit TElementPages(QWidget* parent = nullptr);
+
+    // Empties the code memo, the drawing surface and the description; the code page's caption
+    // and state follow the presence of the CLIPS support library.
+    void Clear();
+    // Lays out the node's description, draws its diagram and writes its code. Returns the
+    // number of code lines.
+    int Show(QTreeWidgetItem* node, const std::vector<std::shared_ptr<TKnowledgeBase>>& bases,
+             const Descriptions::THooks& hooks);
+
+    // "0" when the ordered-facts box is ticked, "1" otherwise.
+    QString OrderedFactsMark() const;
+    bool CodeLibraryPresent() const;
+
+    // The problem list: empty hides the panel and gives the pages the whole height.
+    void ShowProblems(const QStringList& captions);
+
+    QTabWidget* Tabs() const { return tabs_; }
+    QWidget* Description() const { return description_; }
+    TLoomView* Loom() const { return loom_; }
+    QPlainTextEdit* Code() const { return code_; }
+    QCheckBox* OrderedFacts() const { return orderedFacts_; }
+    QWidget* ExpertSystemHost() const { return esHost_; }
+    QListWidget* Problems() const { return problems_; }
+    QPushButton* CheckButton() const { return check_; }
+    QPushButton* DeleteButton() const { return delete_; }
+    QPushButton* EditButton() const { return edit_; }
+    QToolButton* TranslitButton() const { return translit_; }
+    bool LoomShown() const;
+
+Q_SIGNALS:
+    void OrderedFactsToggled();
+    void PageChanged();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QString codeFor(QTreeWidgetItem* node, TKnowledgeBase* kb) const;
+
+    QSplitter* split_ = nullptr;
+    QTabWidget* tabs_ = nullptr;
+    QScrollArea* descriptionArea_ = nullptr;
+    QWidget* description_ = nullptr;
+    TLoomView* loom_ = nullptr;
+    QPlainTextEdit* code_ = nullptr;
+    QCheckBox* orderedFacts_ = nullptr;
+    QWidget* esHost_ = nullptr;
+    QWidget* integrity_ = nullptr;
+    QListWidget* problems_ = nullptr;
+    QPushButton* check_ = nullptr;
+    QPushButton* delete_ = nullptr;
+    QPushButton* edit_ = nullptr;
+    QToolButton* translit_ = nullptr;
+};
+
+// One wheel step moves a scroll position by 15 pixels, less near either end. Returns the
+// new position.
+int WheelScroll(int position, int minimum, int maximum, int steps);

@@ -1,0 +1,719 @@
+#include "shell/ElementShell.h"
+
+#include "dialogs/NewBaseForm.h"
+#include "model/KnowledgeBase.h"
+#include "model/Package.h"
+#include "model/Task.h"
+#include "presentation/ProjectTree.h"
+#include "presentation/TreeItems.h"
+#include "shell/ElementPages.h"
+#include "shell/MainFormControls.h"
+#include "shell/MainMenus.h"
+#include "shell/MessageBox.h"
+#include "shell/OperationsList.h"
+#include "shell/ProjectShell.h"
+#include "shell/ProjectTreeView.h"
+#include "shell/WindowCommands.h"
+#include "storage/AppSettings.h"
+#include "storage/HelpPane.h"
+#include "storage/LanguageFiles.h"
+#include "storage/OpenBases.h"
+#include "storage/OperationsLog.h"
+#include "storage/commands/NewBaseEditor.h"
+#include "storage/commands/ProjectCommands.h"
+#include "util/Messages.h"
+#include "util/ProgramFolder.h"
+#include "visual/LoomSaveCommand.h"
+#include "visual/LoomView.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateTime>
+#include <QDesktopServices>
+#include <QEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+
+using namespace MainFormControls;
+using THeld = WindowCommands::TNodeKind;
+
+namespace {
+
+// Help message numbers the window's controls carry.
+namespace HelpIds {
+constexpr int Tree = 1;
+constexpr int TreeBar = 2;
+constexpr int FileBar = 3;
+constexpr int Description = 4;
+constexpr int Loom = 5;
+constexpr int Code = 6;
+constexpr int ExpertSystem = 7;
+constexpr int Operations = 8;
+constexpr int Integrity = 9;
+} // namespace HelpIds
+
+constexpr const char* kHelpProperty = "helpMessage";
+
+QTreeWidgetItem* nearestGroup(QTreeWidgetItem* node)
+{
+    QTreeWidgetItem* n = node;
+    while (n && TreeItems::LevelOf(n) > 2)
+        n = n->parent();
+    return n;
+}
+
+bool folderKind(THeld k)
+{
+    return k == THeld::Template || k == THeld::Fact || k == THeld::GRule || k == THeld::Rule;
+}
+
+} // namespace
+
+TElementShell::TElementShell(QMainWindow& window, TAppSettings& settings, TProjectShell& project, TMainMenus& menus)
+    : QObject(&window)
+    , window_(window)
+    , settings_(settings)
+    , project_(project)
+    , menus_(menus)
+    , tree_(project.Tree())
+{
+    pages_ = new TElementPages(project_.RightColumn());
+    project_.RightColumn()->layout()->setContentsMargins(0, 0, 0, 0);
+    project_.RightColumn()->layout()->addWidget(pages_);
+    buildBanner();
+    progress_ = new QProgressBar(window_.statusBar());
+    progress_->setObjectName(QStringLiteral("Progress"));
+    progress_->setMaximumWidth(250);
+    progress_->setTextVisible(false);
+    window_.statusBar()->addPermanentWidget(progress_);
+
+    translitMenu_ = new QMenu(pages_->TranslitButton());
+    QAction* ruEng = translitMenu_->addAction(QStringLiteral("RU -> ENG"));
+    ruEng->setObjectName(QString::fromLatin1(TranslitRuEngItem));
+    QAction* engRu = translitMenu_->addAction(QStringLiteral("ENG -> RU"));
+    engRu->setObjectName(QString::fromLatin1(TranslitEngRuItem));
+    connect(ruEng, &QAction::triggered, this, [this] { Transliterate(QStringLiteral("FL")); });
+    connect(engRu, &QAction::triggered, this, [this] { Transliterate(QStringLiteral("BL")); });
+    pages_->TranslitButton()->setMenu(translitMenu_);
+
+    tree_.setContextMenuPolicy(Qt::CustomContextMenu);
+    tree_.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    tree_.installEventFilter(this);
+    connect(&tree_, &QTreeWidget::currentItemChanged, this, [this] { Reselect(); });
+    connect(&tree_, &TProjectTreeView::Rebuilt, this, [this] { Reselect(); });
+    connect(&tree_, &QTreeWidget::itemDoubleClicked, this, [this] {
+        if (administrator_)
+            Edit();
+    });
+    connect(&tree_, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item) { folderRenamed(item); });
+    connect(&tree_, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        if (QTreeWidgetItem* item = tree_.itemAt(pos); item && item != tree_.currentItem())
+            tree_.setCurrentItem(item);
+        ContextMenu()->exec(tree_.viewport()->mapToGlobal(pos));
+    });
+    connect(pages_, &TElementPages::OrderedFactsToggled, this, [this] { Reselect(); });
+    connect(pages_, &TElementPages::PageChanged, this, [this] { applyStates(); });
+    connect(pages_->Problems(), &QListWidget::currentRowChanged, this, &TElementShell::JumpToProblem);
+
+    // Help messages for the controls the pointer moves over.
+    const auto carryHelp = [this](QObject* w, int id) {
+        w->setProperty(kHelpProperty, id);
+        w->installEventFilter(this);
+    };
+    carryHelp(&tree_, HelpIds::Tree);
+    carryHelp(menus_.TreeBar(), HelpIds::TreeBar);
+    carryHelp(menus_.FileBar(), HelpIds::FileBar);
+    carryHelp(pages_->Description()->parentWidget()->parentWidget(), HelpIds::Description);
+    carryHelp(pages_->Loom(), HelpIds::Loom);
+    carryHelp(pages_->Code(), HelpIds::Code);
+    carryHelp(pages_->ExpertSystemHost(), HelpIds::ExpertSystem);
+    carryHelp(&project_.OperationsList(), HelpIds::Operations);
+    carryHelp(pages_->Problems(), HelpIds::Integrity);
+
+    connectCommands();
+    menus_.DisableUncarried();
+    SetAdministrator(!settings_.Config.OperatorPolicy());
+}
+
+TElementShell::~TElementShell() = default;
+
+void TElementShell::buildBanner()
+{
+    auto* bar = new QToolBar(&window_);
+    bar->setObjectName(QStringLiteral("BannerBar"));
+    bar->setMovable(false);
+    banner_ = new QWidget(bar);
+    banner_->setObjectName(QStringLiteral("OperatorBanner"));
+    banner_->setAutoFillBackground(true);
+    QPalette red = banner_->palette();
+    red.setColor(QPalette::Window, Qt::red);
+    red.setColor(QPalette::WindowText, Qt::white);
+    banner_->setPalette(red);
+    auto* layout = new QHBoxLayout(banner_);
+    layout->setContentsMargins(6, 2, 6, 2);
+    bannerText_ = new QLabel(banner_);
+    bannerText_->setObjectName(QStringLiteral("BannerText"));
+    QFont bold = bannerText_->font();
+    bold.setBold(true);
+    bannerText_->setFont(bold);
+    keyword_ = new QLineEdit(QStringLiteral("Ключевое слово"), banner_);
+    keyword_->setObjectName(QStringLiteral("KeywordEdit"));
+    keyword_->setEchoMode(QLineEdit::Normal);
+    keyword_->setMaximumWidth(160);
+    keyword_->installEventFilter(this);
+    layout->addWidget(bannerText_, 1);
+    layout->addWidget(keyword_);
+    bar->addWidget(banner_);
+    window_.addToolBar(bar);
+    connect(keyword_, &QLineEdit::textEdited, this, &TElementShell::KeywordEntered);
+}
+
+void TElementShell::connectCommands()
+{
+    const auto on = [this](const char* name, auto slot) {
+        QAction* a = menus_.Action(name);
+        menus_.Carry(a);
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    on(TreeEditButton, &TElementShell::Edit);
+    on(TreeDeleteButton, &TElementShell::Delete);
+    on(NewFolderButton, &TElementShell::NewFolder);
+    on(CheckItem, &TElementShell::CheckIntegrity);
+    on(OperatorItem, [this] { SetAdministrator(false); });
+    on(AdministratorItem, [this] { SetAdministrator(true); });
+    QAction* clips = on(ClipsEngineItem, [this](bool checked) {
+        menus_.Action(RunByRulesButton)->setVisible(checked);
+    });
+    clips->setChecked(true);
+    const auto saveBmp = [this] { LoomSaveCommand::Execute(&window_, pages_->Loom()); };
+    on(SaveBmpItem, saveBmp);
+    on(SaveBmpButton, saveBmp);
+    on(OrderByXButton, [this] { pages_->Loom()->OrderByXAxis(); });
+    on(DocumentationItem, &TElementShell::openDocumentation);
+    on(AboutItem, &TElementShell::showAbout);
+    connect(pages_->DeleteButton(), &QPushButton::clicked, this, &TElementShell::Delete);
+    connect(pages_->EditButton(), &QPushButton::clicked, this, &TElementShell::Edit);
+    connect(pages_->CheckButton(), &QPushButton::clicked, this, &TElementShell::CheckIntegrity);
+}
+
+std::shared_ptr<TKnowledgeBase> TElementShell::selectedKB() const
+{
+    return tree_.CommandBase();
+}
+
+void TElementShell::Reselect()
+{
+    if (reselecting_)
+        return;
+    reselecting_ = true;
+    QTreeWidgetItem* node = tree_.currentItem();
+    Descriptions::THooks hooks;
+    const int lines = pages_->Show(node, tree_.Bases(), hooks);
+    progress_->setMaximum(std::max(lines, 1));
+    progress_->setValue(0);
+    applyStates();
+    reselecting_ = false;
+}
+
+void TElementShell::applyStates()
+{
+    QTreeWidgetItem* node = tree_.currentItem();
+    const auto held = TreeItems::ObjectOf(node);
+    const THeld kind = WindowCommands::KindOf(held.get());
+    const auto kb = node ? selectedKB() : nullptr;
+    const WindowCommands::TCommandStates st =
+        WindowCommands::CommandStates(kind, node ? TreeItems::LevelOf(node) : 0, kb.get(), administrator_);
+
+    // Only a base and a folder have an editor yet.
+    const bool editable = kind == THeld::Base || kind == THeld::Folder;
+    menus_.Enable(menus_.Action(TreeEditButton), st.Edit && editable);
+    pages_->EditButton()->setEnabled(st.BottomEdit && editable);
+    menus_.Enable(menus_.Action(TreeDeleteButton), st.Delete);
+    pages_->DeleteButton()->setEnabled(st.BottomDelete);
+    const QString hint = LS(st.DeleteHint);
+    menus_.Action(TreeDeleteButton)->setToolTip(hint);
+    pages_->DeleteButton()->setToolTip(hint);
+    pages_->TranslitButton()->setEnabled(st.Translit);
+    menus_.Enable(menus_.Action(NewFolderButton), st.NewFolder);
+    menus_.Enable(menus_.Action(CheckItem), st.Check);
+    pages_->CheckButton()->setEnabled(st.Check);
+    for (const char* name : {NewTemplateItem, TreeNewTemplateButton})
+        menus_.Enable(menus_.Action(name), st.NewTemplate);
+    for (const char* name : {NewFactItem, TreeNewFactButton})
+        menus_.Enable(menus_.Action(name), st.NewFact);
+    for (const char* name : {NewGRuleItem, TreeNewGRuleButton})
+        menus_.Enable(menus_.Action(name), st.NewGRule);
+    for (const char* name : {NewRuleItem, TreeNewRuleButton})
+        menus_.Enable(menus_.Action(name), st.NewRule);
+    for (const char* name : {RunByRulesItem, RunByRulesButton})
+        menus_.Enable(menus_.Action(name), st.RunByRules);
+    for (const char* name : {RunByCasesItem, RunByCasesButton})
+        menus_.Enable(menus_.Action(name), st.RunByCases);
+    for (const char* name : {CreateESItem, CreateESButton})
+        menus_.Enable(menus_.Action(name), st.CreateES);
+    menus_.Enable(menus_.Action(AggregateItem), st.Aggregate);
+    const bool loom = pages_->LoomShown();
+    for (const char* name : {SaveBmpItem, SaveBmpButton, OrderByXButton})
+        menus_.Enable(menus_.Action(name), loom && st.LoomCommands);
+    menus_.Action(SaveBmpButton)->setVisible(loom);
+    menus_.Action(OrderByXButton)->setVisible(loom);
+    menus_.Enable(menus_.Action(CloseKBItem), tree_.SelectedBase() != nullptr);
+
+    // The Operator policy hides what it may not use.
+    menus_.Enable(menus_.Action(NewKBItem), administrator_);
+    menus_.Enable(menus_.Action(TreeNewKBButton), administrator_);
+    menus_.Menu(ImportMenu)->setEnabled(administrator_);
+    for (const char* name : {TreeNewKBButton, TreeNewTemplateButton, TreeNewGRuleButton, NewButton})
+        menus_.Action(name)->setVisible(administrator_);
+}
+
+void TElementShell::snapshot(const QString& name, int kind)
+{
+    project_.Log().MakeDump(name, kind);
+    project_.OperationsList().Reload();
+}
+
+void TElementShell::afterChange(bool rebuildTree)
+{
+    if (rebuildTree)
+        tree_.Rebuild();
+    else
+        ProjectTree::ReassignImages(&tree_);
+    Reselect();
+    project_.OperationsList().Reload();
+}
+
+void TElementShell::Delete()
+{
+    QTreeWidgetItem* node = tree_.currentItem();
+    const auto held = TreeItems::ObjectOf(node);
+    if (!held)
+        return;
+    const THeld kind = WindowCommands::KindOf(held.get());
+    const QString question = kind == THeld::Base ? LS(QStringLiteral("Close the knowledge base?"))
+                                                     : LS(QStringLiteral("Delete")) + QLatin1Char('?');
+    if (MMessageBox(1, 1, QStringLiteral("0=") + question, &window_) != 0)
+        return;
+    const auto kb = selectedKB();
+    if (!kb)
+        return;
+
+    if (kind == THeld::Base) {
+        snapshot(WindowCommands::DeletionCaption(held.get()), TOperationsLog::Delete);
+        // A base whose save failed stays open: nothing of the user's work is dropped.
+        if (project_.Commands().Save(kb.get()) == -1)
+            return;
+        pages_->ShowProblems({});
+        project_.Bases().RemoveByID(kb->ID);
+        afterChange(false);
+        return;
+    }
+    if (kind == THeld::Folder) {
+        if (MMessageBox(1, 1, QStringLiteral("0=") + LS(QStringLiteral("Удалить папку и все ее содержимое?")),
+                        &window_) != 0)
+            return;
+        snapshot(WindowCommands::DeletionCaption(held.get()), TOperationsLog::Delete);
+        QTreeWidgetItem* group = nearestGroup(node);
+        WindowCommands::DeleteFolder(*kb, static_cast<const TTmObj*>(held.get()));
+        // the rebuilt tree shows the group the folder was in
+        tree_.setCurrentItem(group);
+        afterChange(true);
+        return;
+    }
+    const QString refusal = WindowCommands::DeletionRefusal(*kb, held.get());
+    if (!refusal.isEmpty()) {
+        MMessageBox(2, 0, refusal, &window_);
+        return;
+    }
+    snapshot(WindowCommands::DeletionCaption(held.get()), TOperationsLog::Delete);
+    if (kind == THeld::Slot) {
+        // the template's node is made anew with its remaining slots
+        std::shared_ptr<TObject> owner = TreeItems::ObjectOf(node->parent());
+        WindowCommands::DeleteElement(*kb, held.get());
+        tree_.Rebuild();
+        if (owner)
+            tree_.Select(*owner);
+        afterChange(false);
+        return;
+    }
+    if (WindowCommands::DeleteElement(*kb, held.get()) != 0)
+        return;
+    QTreeWidgetItem* group = nearestGroup(node);
+    QTreeWidgetItem* parent = node->parent();
+    const bool wasReselecting = reselecting_;
+    reselecting_ = true; // the node goes before anything is shown again
+    delete node;
+    reselecting_ = wasReselecting;
+    if (group)
+        ProjectTree::RebuildCountCaption(group, project_.Bases().Count());
+    tree_.clearSelection();
+    tree_.setCurrentItem(group ? group : parent);
+    afterChange(false);
+}
+
+void TElementShell::Edit()
+{
+    QTreeWidgetItem* node = tree_.currentItem();
+    const auto held = TreeItems::ObjectOf(node);
+    const THeld kind = WindowCommands::KindOf(held.get());
+    if (kind == THeld::Base) {
+        TNewBaseEditor editor(project_.Bases(), project_.Log(), static_cast<TKnowledgeBase*>(held.get()));
+        TNewBaseForm form(editor, *settings_.Language, &window_);
+        form.exec();
+        project_.Bases().NotifyChanged();
+        project_.OperationsList().Reload();
+        return;
+    }
+    if (kind == THeld::Folder && administrator_) {
+        node->setFlags(node->flags() | Qt::ItemIsEditable);
+        tree_.editItem(node, 0);
+    }
+}
+
+void TElementShell::folderRenamed(QTreeWidgetItem* item)
+{
+    if (reselecting_ || !(item->flags() & Qt::ItemIsEditable))
+        return;
+    const auto folder = TreeItems::ObjectAs<TTmObj>(item);
+    const auto kb = ProjectTree::GetKBForNode(item, tree_.Bases());
+    if (!folder || !kb || item->text(0) == folder->Name)
+        return;
+    item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    if (!administrator_ || item->text(0).trimmed().isEmpty()) {
+        const QSignalBlocker quiet(&tree_);
+        item->setText(0, folder->Name);
+        return;
+    }
+    WindowCommands::RenameFolder(*kb, *folder, item->text(0));
+    Reselect();
+}
+
+void TElementShell::NewFolder()
+{
+    QTreeWidgetItem* node = tree_.currentItem();
+    const auto kb = selectedKB();
+    if (!node || !kb || !administrator_)
+        return;
+    const auto held = TreeItems::ObjectOf(node);
+    const THeld kind = WindowCommands::KindOf(held.get());
+    int packageKind = -1;
+    const TTmObj* enclosing = nullptr;
+    if (folderKind(kind)) {
+        // beside the element, inside its folder if it has one
+        packageKind = WindowCommands::PackageKindOf(held.get());
+        enclosing = TreeItems::ObjectAs<TTmObj>(node->parent()).get();
+    } else if (kind == THeld::Folder) {
+        const auto* folder = static_cast<const TTmObj*>(held.get());
+        packageKind = folder->ID2 % 10;
+        enclosing = folder;
+    } else if (TreeItems::LevelOf(node) == 2) {
+        const QString caption = node->text(0);
+        // the group's kind from the node holding its elements
+        for (int i = 0; i < node->childCount() && packageKind < 0; ++i) {
+            const auto child = TreeItems::ObjectOf(node->child(i));
+            if (auto* f = dynamic_cast<TTmObj*>(child.get()))
+                packageKind = f->ID2 % 10;
+            else
+                packageKind = WindowCommands::PackageKindOf(child.get());
+        }
+        if (packageKind < 0) {
+            const auto groupIs = [&](const char* key) { return caption.startsWith(LS(QString::fromLatin1(key))); };
+            if (groupIs("Templates2") || groupIs("Templates3"))
+                packageKind = 0;
+            else if (groupIs("Initial facts") || groupIs("Cases"))
+                packageKind = 1;
+            else if (groupIs("Generalized rules"))
+                packageKind = 2;
+            else if (groupIs("Rules1"))
+                packageKind = 3;
+        }
+    }
+    if (packageKind < 0)
+        return;
+    TTmObj* folder = WindowCommands::NewFolder(*kb, packageKind, enclosing, QDateTime::currentDateTime());
+    if (!folder)
+        return;
+    tree_.Rebuild();
+    if (QTreeWidgetItem* made = ProjectTree::FindNode(&tree_, folder)) {
+        tree_.setCurrentItem(made);
+        if (administrator_) {
+            made->setFlags(made->flags() | Qt::ItemIsEditable);
+            tree_.editItem(made, 0);
+        }
+    }
+}
+
+void TElementShell::FillCopyToMenu(QMenu* menu)
+{
+    menu->clear();
+    const auto held = tree_.SelectedObject();
+    const auto kb = selectedKB();
+    if (!kb || !folderKind(WindowCommands::KindOf(held.get()))) {
+        menu->setEnabled(false);
+        return;
+    }
+    const auto folders = WindowCommands::CopyTargets(*kb, held.get());
+    for (const TTmObj* f : folders) {
+        QString caption = f->Name.trimmed();
+        caption.remove(QLatin1Char('&'));
+        QAction* a = menu->addAction(caption);
+        const QString id = f->ID;
+        connect(a, &QAction::triggered, this, [this, id] { CopyToFolder(id); });
+    }
+    if (!folders.empty()) {
+        connect(menu->addAction(QStringLiteral("[root]")), &QAction::triggered, this,
+                [this] { CopyToFolder(QString()); });
+    }
+    // Other open bases take the element at the top of its group.
+    bool separated = false;
+    for (const auto& other : tree_.Bases()) {
+        if (!other || other == kb)
+            continue;
+        if (!separated) {
+            menu->addSeparator();
+            separated = true;
+        }
+        QAction* a = menu->addAction(LS(QStringLiteral("Knowledge base")) + QStringLiteral(": ") + other->Name);
+        a->setObjectName(QStringLiteral("CopyToBase"));
+        std::weak_ptr<TKnowledgeBase> target = other;
+        connect(a, &QAction::triggered, this, [this, target] {
+            if (auto t = target.lock())
+                CopyToBase(*t);
+        });
+    }
+    menu->setEnabled(!menu->isEmpty());
+}
+
+void TElementShell::CopyToFolder(const QString& folderID)
+{
+    const auto kb = selectedKB();
+    if (!kb)
+        return;
+    const int answer = MMessageBox(1, 3, QStringLiteral("0=") + LS(QStringLiteral("Copy or Remove")) + QLatin1Char('?'),
+                                   &window_);
+    if (answer < 0)
+        return;
+    const bool copy = answer == 1;
+    std::vector<std::shared_ptr<TObject>> keep;
+    std::vector<const TObject*> elements;
+    for (QTreeWidgetItem* item : tree_.selectedItems()) {
+        auto held = TreeItems::ObjectOf(item);
+        if (folderKind(WindowCommands::KindOf(held.get())) &&
+            ProjectTree::GetKBForNode(item, tree_.Bases()) == kb) {
+            elements.push_back(held.get());
+            keep.push_back(std::move(held));
+        }
+    }
+    if (elements.empty())
+        return;
+    const int kindOfPackage = WindowCommands::PackageKindOf(elements.front());
+    const TTmObj* folder = folderID.isEmpty() ? nullptr : kb->GetPkgByID(folderID, QString::number(kindOfPackage));
+    const QString caption = folder ? folder->Name.trimmed() : QStringLiteral("[root]");
+    // The entry keeps the state before the move, so undoing it brings the elements back.
+    snapshot(LS(copy ? QStringLiteral("Copy") : QStringLiteral("Remove")) + QLatin1Char(' ') +
+                 LS(QStringLiteral("objects to the package: ")) + QLatin1Char(' ') + caption,
+             TOperationsLog::CopyToPackage);
+    WindowCommands::CopyToFolder(*kb, elements, folder, copy);
+    afterChange(true);
+}
+
+void TElementShell::CopyToBase(TKnowledgeBase& target)
+{
+    const auto kb = selectedKB();
+    const auto held = tree_.SelectedObject();
+    if (!kb || !held)
+        return;
+    const int answer = MMessageBox(1, 3, QStringLiteral("0=") + LS(QStringLiteral("Copy or Remove")) + QLatin1Char('?'),
+                                   &window_);
+    if (answer < 0)
+        return;
+    const bool copy = answer == 1;
+    snapshot(LS(copy ? QStringLiteral("Copy") : QStringLiteral("Remove")) + QLatin1Char(' ') +
+                 LS(QStringLiteral("objects to the knowledge base: ")) + target.Name,
+             TOperationsLog::CopyToPackage);
+    const auto made = WindowCommands::CopyToBase(*kb, target, held.get(), !copy);
+    tree_.Rebuild();
+    if (made)
+        tree_.Select(*made);
+    afterChange(false);
+}
+
+void TElementShell::Transliterate(const QString& table)
+{
+    const auto kb = selectedKB();
+    const auto held = tree_.SelectedObject();
+    if (!kb || !held)
+        return;
+    if (WindowCommands::Transliterate(held.get(), *kb, table) == 0)
+        afterChange(true);
+}
+
+void TElementShell::CheckIntegrity()
+{
+    const auto kb = selectedKB();
+    if (!kb)
+        return;
+    kb->CheckForCErrors();
+    const auto items = kb->CErrorItems();
+    checked_ = kb;
+    QStringList captions;
+    for (const auto& item : items)
+        captions.append(item.Caption);
+    pages_->ShowProblems(captions);
+    if (captions.isEmpty()) {
+        MMessageBox(0, 0, QStringLiteral("0=") + LS(QStringLiteral("The violations of the knowledge base consistency "
+                                                                   "are not detected")),
+                    &window_);
+    } else {
+        MMessageBox(1, 0,
+                    QStringLiteral("0=") + QString::number(captions.size()) +
+                        LS(QStringLiteral("The violations of the knowledge base consistency are detected")),
+                    &window_);
+    }
+}
+
+void TElementShell::JumpToProblem(int row)
+{
+    const auto kb = checked_.lock();
+    if (!kb || row < 0)
+        return;
+    const auto items = kb->CErrorItems();
+    if (row >= static_cast<int>(items.size()) || !items[static_cast<size_t>(row)].Object)
+        return;
+    const TObject* element = items[static_cast<size_t>(row)].Object;
+    const THeld kind = WindowCommands::KindOf(element);
+    if (folderKind(kind))
+        tree_.Select(*element);
+}
+
+void TElementShell::SetAdministrator(bool administrator)
+{
+    administrator_ = administrator;
+    menus_.Action(OperatorItem)->setChecked(!administrator);
+    menus_.Action(AdministratorItem)->setChecked(administrator);
+    bannerText_->setText(LS(QStringLiteral("Domain-Specific Editor Mode")));
+    keyword_->setText(QStringLiteral("Ключевое слово"));
+    keyword_->setVisible(true);
+    banner_->parentWidget()->setVisible(!administrator);
+    Reselect();
+}
+
+void TElementShell::KeywordEntered(const QString& typed)
+{
+    if (administrator_ || !WindowCommands::IsAdministratorKeyword(typed, settings_.Config.AdminKeyword))
+        return;
+    SetAdministrator(true);
+    // The banner stays to say what happened; only the field goes.
+    banner_->parentWidget()->setVisible(true);
+    keyword_->hide();
+    bannerText_->setText(QStringLiteral("Внимание! Активирован режим Администратора"));
+}
+
+std::unique_ptr<QMenu> TElementShell::ContextMenu()
+{
+    auto menu = std::make_unique<QMenu>();
+    menu->setObjectName(QStringLiteral("TreeContextMenu"));
+    QTreeWidgetItem* node = tree_.currentItem();
+    const int level = node ? TreeItems::LevelOf(node) : 0;
+    const auto mirror = [&](QMenu* m, const char* name, const QString& caption) {
+        QAction* source = menus_.Action(name);
+        QAction* a = m->addAction(caption);
+        a->setEnabled(source && source->isEnabled());
+        if (source)
+            connect(a, &QAction::triggered, source, &QAction::trigger);
+        return a;
+    };
+    if (level == 1) {
+        QMenu* create = menu->addMenu(LS(QStringLiteral("Create")));
+        mirror(create, NewTemplateItem, menus_.Action(NewTemplateItem)->text());
+        mirror(create, NewFactItem, menus_.Action(NewFactItem)->text());
+        mirror(create, NewGRuleItem, menus_.Action(NewGRuleItem)->text());
+        mirror(create, NewRuleItem, menus_.Action(NewRuleItem)->text());
+    } else if (level == 0) {
+        mirror(menu.get(), TreeNewKBButton, LS(QStringLiteral("Create")));
+    } else if (level == 2) {
+        // the group's own kind of element
+        const QString caption = node->text(0);
+        const char* item = NewTemplateItem;
+        if (caption.startsWith(LS(QStringLiteral("Initial facts"))) || caption.startsWith(LS(QStringLiteral("Cases"))))
+            item = NewFactItem;
+        else if (caption.startsWith(LS(QStringLiteral("Generalized rules"))))
+            item = NewGRuleItem;
+        else if (caption.startsWith(LS(QStringLiteral("Rules1"))))
+            item = NewRuleItem;
+        mirror(menu.get(), item, LS(QStringLiteral("Create")));
+    }
+    if (level == 3 || level == 4) {
+        QAction* edit = menu->addAction(pages_->EditButton()->text());
+        edit->setEnabled(pages_->EditButton()->isEnabled() || menus_.Action(TreeEditButton)->isEnabled());
+        connect(edit, &QAction::triggered, this, &TElementShell::Edit);
+        QAction* del = menu->addAction(pages_->DeleteButton()->text());
+        del->setEnabled(menus_.Action(TreeDeleteButton)->isEnabled());
+        connect(del, &QAction::triggered, this, &TElementShell::Delete);
+    }
+    if (level >= 3 && level <= 5) {
+        const auto caption = settings_.Language->ControlTexts(13, QString::fromLatin1(CopyToMenu)).Caption;
+        QMenu* copyTo = menu->addMenu(caption ? *caption : QStringLiteral("Скопировать в"));
+        copyTo->setObjectName(QString::fromLatin1(CopyToMenu));
+        FillCopyToMenu(copyTo);
+    }
+    mirror(menu.get(), ReportItem, menus_.Action(ReportItem)->text());
+    return menu;
+}
+
+void TElementShell::ShowHelp(int id)
+{
+    if (id == shownHelp_)
+        return;
+    shownHelp_ = id;
+    ReloadHelpMessage(project_.HelpPane(), id, settings_.HelpMessages);
+}
+
+bool TElementShell::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Enter) {
+        const QVariant id = watched->property(kHelpProperty);
+        if (id.isValid())
+            ShowHelp(id.toInt());
+    } else if (watched == keyword_ && event->type() == QEvent::MouseButtonPress) {
+        keyword_->clear();
+    } else if (watched == &tree_ && event->type() == QEvent::KeyPress &&
+               static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete && !tree_.isPersistentEditorOpen(tree_.currentItem())) {
+        Delete();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void TElementShell::openDocumentation()
+{
+    QString manual = ProgramFolder::Path(QStringLiteral("Help/") + settings_.Config.LangFolder +
+                                         QStringLiteral("ORVX_User_manual.pdf"));
+    if (!QFileInfo::exists(manual))
+        manual = ProgramFolder::Path(QStringLiteral("Help/ru/ORVX_User_manual.pdf"));
+    if (QFileInfo::exists(manual))
+        QDesktopServices::openUrl(QUrl::fromLocalFile(manual));
+}
+
+void TElementShell::showAbout()
+{
+    MMessageBox(0, 0,
+                QStringLiteral("0=") + QApplication::applicationName() + QStringLiteral(" v.") +
+                    QApplication::applicationVersion(),
+                &window_);
+}

@@ -1,0 +1,85 @@
+#include "shell/ProjectTreeView.h"
+
+#include "model/KnowledgeBase.h"
+#include "model/Task.h"
+#include "presentation/ProjectTree.h"
+#include "presentation/TreeItems.h"
+#include "storage/OpenBases.h"
+
+TProjectTreeView::TProjectTreeView(TOpenBases& bases, QWidget* parent)
+    : QTreeWidget(parent)
+    , bases_(bases)
+{
+    setObjectName(QStringLiteral("ProjectTree"));
+    PrepareProjectTree(this);
+    connect(&bases_, &TOpenBases::Changed, this, &TProjectTreeView::Rebuild);
+    Rebuild();
+}
+
+std::vector<std::shared_ptr<TKnowledgeBase>> TProjectTreeView::Bases() const
+{
+    return bases_.List().Raw();
+}
+
+void TProjectTreeView::Rebuild()
+{
+    // Remember what was selected by its object, not by its item: every item is made anew.
+    const std::shared_ptr<TObject> selected = SelectedObject();
+    const TKnowledgeBase* selectedBase = SelectedBase();
+    const bool wasRoot = currentItem() && !currentItem()->parent();
+    // A group holds nothing: it is found again by its place under its base.
+    const int groupIndex =
+        currentItem() && TreeItems::LevelOf(currentItem()) == 2 ? currentItem()->parent()->indexOfChild(currentItem()) : -1;
+    QTreeWidgetItem* root = ProjectTree::Build(this, Bases());
+    if (root)
+        root->setExpanded(true);
+    QTreeWidgetItem* target = nullptr;
+    if (selected)
+        target = ProjectTree::FindNode(this, selected.get());
+    if (!target && selectedBase && !wasRoot) {
+        target = ProjectTree::FindNode(this, selectedBase);
+        if (target && groupIndex >= 0 && groupIndex < target->childCount())
+            target = target->child(groupIndex);
+    }
+    if (!target)
+        target = root;
+    if (target) {
+        setCurrentItem(target);
+        scrollToItem(target);
+    }
+    Q_EMIT Rebuilt();
+}
+
+std::shared_ptr<TObject> TProjectTreeView::SelectedObject() const
+{
+    return TreeItems::ObjectOf(currentItem());
+}
+
+TKnowledgeBase* TProjectTreeView::SelectedBase() const
+{
+    const QTreeWidgetItem* item = currentItem();
+    if (!item || !item->parent())
+        return nullptr;
+    const auto kb = ProjectTree::GetKBForNode(item, Bases());
+    // the tree may be rebuilding after the base went away
+    return kb && bases_.IndexOf(kb.get()) >= 0 ? kb.get() : nullptr;
+}
+
+std::shared_ptr<TKnowledgeBase> TProjectTreeView::CommandBase() const
+{
+    return ProjectTree::GetKBForNode(currentItem(), Bases());
+}
+
+bool TProjectTreeView::Select(const TObject& element)
+{
+    QTreeWidgetItem* node = ProjectTree::FindNode(this, &element);
+    if (!node)
+        if (const auto* task = dynamic_cast<const TTask*>(&element); task && task->K1)
+            node = ProjectTree::FindNode(this, task->K1);
+    if (!node)
+        return false;
+    clearSelection();
+    setCurrentItem(node);
+    scrollToItem(node);
+    return true;
+}
