@@ -54,11 +54,13 @@ struct TCommandStates {
     bool NewFact = false;
     bool NewTemplate = false;
     bool Check = false;
-    bool LoomCommands = false; // save as .bmp and order by X; off for a base
+    bool LoomCommands = false; // save as .bmp and order by X: off for a base (the window also
+                               // wants the Loom page shown)
     bool OrderedFactsBox = false; // the code page's check box is shown
     QString DeleteHint = QStringLiteral("Delete"); // a key: "Close" for a base
 };
 // kb is the node's base (null when none is open); level is the node's depth (root 0).
+// Operator mode (administrator = false) never enables New folder, Delete or New template.
 TCommandStates CommandStates(TNodeKind kind, int level, const TKnowledgeBase* kb, bool administrator);
 
 // The undo snapshot's name for deleting: translated "Deletion" (a base: "Close"), " ", the
@@ -73,14 +75,15 @@ QString DeletionRefusal(const TKnowledgeBase& kb, const TObject* held);
 // slot from its template. 0, -1 when the element is not in kb (nothing changes).
 int DeleteElement(TKnowledgeBase& kb, const TObject* held);
 // Removes every element of the folder's kind whose PackageName is the folder's ID, then the
-// folder's line in its package list. 0, -1 when the folder is not kb's.
+// folder's line in its package list; its sub-folders and their elements go with it. 0, -1
+// when the folder is not kb's.
 int DeleteFolder(TKnowledgeBase& kb, const TTmObj* folder);
 
 // A new folder "New package" (translated) of package kind 0..3 (templates, facts, rule
 // templates, rules) inside `enclosing` (null: at the group's top). ID = seconds since the
 // start of now's year (a later free number when taken); ID2 = kind, +10 when nested; the
 // line ID=name joins the kind's package list, which is sorted. Returns the folder (owned by
-// the list line), null on failure.
+// the list line), null on failure (no such kind, `enclosing` not a folder of that kind).
 TTmObj* NewFolder(TKnowledgeBase& kb, int kind, const TTmObj* enclosing, const QDateTime& now);
 // Sets the folder's Name and its package-list line; sorts the lists. 0, -1 when not kb's.
 int RenameFolder(TKnowledgeBase& kb, TTmObj& folder, const QString& name);
@@ -95,14 +98,17 @@ std::vector<TTmObj*> CopyTargets(const TKnowledgeBase& kb, const TObject* elemen
 // elements were placed, -1 on failure.
 int CopyToFolder(TKnowledgeBase& kb, const std::vector<const TObject*>& elements, const TTmObj* folder, bool copy);
 // Copies a template, fact, rule template, rule, scale or task of `from` into `to` with new
-// identifiers, at the group's top. A fact, rule or rule template whose templates `to` lacks
-// (by name) brings copies of them too, and a template its scales. When move, the element
+// identifiers, at the group's top. A fact, rule, rule template or task whose templates `to`
+// lacks (by service name, the key facts are linked by) brings copies of them too, and a
+// template the scales its fuzzy slots name. A copied task belongs to `to` (K1) and has no
+// prepared run. Copying within one base is refused. When move, the element
 // also leaves `from` (refused, -1, when `from` still uses it, as for deletion). Returns the
 // copy in `to` (null on failure; `to` unchanged then).
 std::shared_ptr<TObject> CopyToBase(TKnowledgeBase& from, TKnowledgeBase& to, const TObject* element, bool move);
 
 // Transliterates the names of a base (every element), a template (and its slots), a rule or
-// a fact with the table "FL" (RU -> ENG) or "BL" (ENG -> RU). 0, -1 for other elements.
+// a fact of kb with the table "FL" (RU -> ENG) or "BL" (ENG -> RU). Service names stay.
+// 0, -1 for other elements, elements of other bases or another table.
 int Transliterate(TObject* held, TKnowledgeBase& kb, const QString& table);
 
 // The Operator banner's keyword: the typed text, trimmed, equals the keyword.
