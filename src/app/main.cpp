@@ -6,6 +6,7 @@
 #include "shell/MainWindow.h"
 #include "shell/MessageBox.h"
 #include "shell/ProjectShell.h"
+#include "shell/ProjectTreeView.h"
 #include "storage/OpenBases.h"
 #include "storage/ProjectFile.h"
 #include "util/ProgramFolder.h"
@@ -112,6 +113,16 @@ int main(int argc, char** argv)
             const TOpenBases& bases = window.Shell().Bases();
             for (int i = 0; i < bases.Count(); ++i)
                 out << "Open knowledge base: " << bases[i]->Name << " (" << bases[i]->FileName << ")\n";
+            // The tree as the user sees it: the root, each base and its groups with their counts.
+            if (const QTreeWidgetItem* root = window.Shell().Tree().topLevelItem(0)) {
+                out << "Project tree: " << root->text(0) << "\n";
+                for (int i = 0; i < root->childCount(); ++i) {
+                    const QTreeWidgetItem* base = root->child(i);
+                    out << "  " << base->text(0) << "\n";
+                    for (int g = 0; g < base->childCount(); ++g)
+                        out << "    " << base->child(g)->text(0) << "\n";
+                }
+            }
             out.flush();
             if (pictureRun)
                 endPictureRun(window);

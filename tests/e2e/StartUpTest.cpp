@@ -35,6 +35,9 @@ TEST(StartUp, OpensTheNamedFilesAndRewritesTheSettingsAtExit)
     const QString out = QString::fromUtf8(app.readAllStandardOutput());
     EXPECT_EQ(out.count("Open knowledge base: "), 2) << out.toStdString();
     EXPECT_TRUE(out.contains("car_diagnosis_ru.ekb)")) << out.toStdString();
+    // The window came up with both bases in its tree, in Russian, with their groups counted.
+    EXPECT_TRUE(out.contains(QString::fromUtf8("Project tree: Базы знаний (проекты) [2]"))) << out.toStdString();
+    EXPECT_TRUE(out.contains(QString::fromUtf8("    Правила [15]"))) << out.toStdString();
 
     QFile cfg(folder + "/Config/orvx.cfg");
     ASSERT_TRUE(cfg.open(QIODevice::ReadOnly));

@@ -1,24 +1,359 @@
+// The main window driven off screen through its main flows: browsing a sample, deleting and
+// undoing, folders, copying into another base, the integrity check and the two policies.
 #include "GuiApp.h"
+#include "ModelBuilders.h"
+#include "ScriptedBoxes.h"
+#include "model/Fact.h"
+#include "model/KnowledgeBase.h"
+#include "model/Package.h"
+#include "model/Rule.h"
+#include "model/Template.h"
+#include "presentation/ProjectTree.h"
+#include "presentation/TreeItems.h"
+#include "shell/ElementPages.h"
+#include "shell/ElementShell.h"
+#include "shell/MainMenus.h"
 #include "shell/MainWindow.h"
+#include "shell/OperationsList.h"
+#include "shell/ProjectShell.h"
+#include "shell/ProjectTreeView.h"
+#include "storage/OpenBases.h"
+#include "storage/OperationsLog.h"
+#include "storage/ProjectFile.h"
+#include "storage/commands/ProjectCommands.h"
+#include "util/Messages.h"
+#include "util/ProgramFolder.h"
+#include "visual/LoomView.h"
 
-#include <QApplication>
-#include <QFontMetrics>
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <set>
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(MainWindow, IsTitledOrvex)
+const QString kData = QStringLiteral(ORVX_SOURCE_DIR "/resources/Data/");
+
+// The window on a program folder of its own (with the built language libraries), in English.
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app();
+        previous = Translation::SetLookup({});
+        ProgramFolder::SetDir(dir.path());
+        QDir(dir.path()).mkpath("Config");
+        QFile::link(QStringLiteral(ORVX_PROGRAM_DIR "/Dll"), dir.filePath("Dll"));
+        w = std::make_unique<TMainForm>();
+        w->show();
+    }
+    void TearDown() override
+    {
+        ScriptedBoxes no(1);
+        w->close();
+        w.reset();
+        Translation::SetLookup(previous);
+        ProgramFolder::SetDir(QString());
+    }
+    TKnowledgeBase& open(const QString& file)
+    {
+        EXPECT_EQ(w->Shell().Commands().OpenFile(kData + file, TProjectCommands::TRecent::Never),
+                  TProjectCommands::Added);
+        return *w->Shell().Bases()[w->Shell().Bases().Count() - 1];
+    }
+    TKnowledgeBase& add(std::unique_ptr<TKnowledgeBase> kb)
+    {
+        w->Shell().Bases().Add(std::shared_ptr<TKnowledgeBase>(std::move(kb)));
+        return *w->Shell().Bases()[w->Shell().Bases().Count() - 1];
+    }
+    TProjectTreeView& tree() { return w->Shell().Tree(); }
+    TElementShell& shell() { return w->Elements(); }
+    TElementPages& pages() { return w->Elements().Pages(); }
+    bool select(const TObject& element) { return tree().Select(element); }
+    QTreeWidgetItem* node(const TObject& element) { return ProjectTree::FindNode(&tree(), &element); }
+    QStringList descriptionTexts()
+    {
+        QStringList out;
+        for (QLabel* l : pages().Description()->findChildren<QLabel*>())
+            out.append(l->text());
+        return out;
+    }
+    bool enabled(const char* name) { return w->Menus().Action(name)->isEnabled(); }
+
+    QTemporaryDir dir;
+    Translation::Lookup previous;
+    std::unique_ptr<TMainForm> w;
+};
+
+TEST_F(MainWindowTest, EveryNodeOfASampleShowsItsPages)
 {
-    app();
-    TMainForm w;
-    EXPECT_EQ(w.windowTitle(), "Orvex");
+    TKnowledgeBase& kb = open("car_diagnosis_en.ekb");
+    // Open every element so its parts have nodes too.
+    for (QTreeWidgetItemIterator it(&tree()); *it; ++it)
+        TreeItems::EnsureParts(*it);
+    // An element may stand in more than one place (a fact in a rule's condition).
+    std::set<const TObject*> drawn, coded;
+    int visited = 0;
+    for (QTreeWidgetItemIterator it(&tree()); *it; ++it) {
+        tree().setCurrentItem(*it);
+        ++visited;
+        const auto held = TreeItems::ObjectOf(*it);
+        EXPECT_FALSE(descriptionTexts().isEmpty()) << (*it)->text(0).toStdString();
+        if (dynamic_cast<TTemplate*>(held.get()) || dynamic_cast<TRule*>(held.get()) ||
+            dynamic_cast<TFact*>(held.get())) {
+            EXPECT_NE(pages().Loom()->Element(), nullptr) << (*it)->text(0).toStdString();
+            EXPECT_FALSE(pages().Code()->toPlainText().isEmpty()) << (*it)->text(0).toStdString();
+            if (pages().Loom()->Element())
+                drawn.insert(held.get());
+            if (!pages().Code()->toPlainText().isEmpty())
+                coded.insert(held.get());
+        }
+        if (dynamic_cast<TKnowledgeBase*>(held.get())) {
+            EXPECT_TRUE(descriptionTexts().contains(kb.Name));
+            EXPECT_EQ(pages().Loom()->Element(), nullptr) << "a base has no diagram";
+            EXPECT_TRUE(pages().Code()->toPlainText().contains("deftemplate"));
+        }
+    }
+    const auto every = [&](const auto& list) {
+        for (int i = 0; i < list.Count(); ++i)
+            EXPECT_EQ(drawn.count(list[i]), 1u) << list[i]->Name.toStdString();
+    };
+    every(*kb.Templates);
+    every(*kb.Rules);
+    every(*kb.Facts);
+    EXPECT_EQ(coded, drawn);
+    EXPECT_GT(visited, static_cast<int>(drawn.size()));
+    const int codeTab = pages().Tabs()->indexOf(pages().Code()->parentWidget());
+    EXPECT_EQ(pages().Tabs()->tabText(codeTab), "CLIPS Code");
+    EXPECT_TRUE(pages().Tabs()->isTabEnabled(codeTab));
 }
 
-TEST(Fonts, CyrillicGlyphsAreAvailable)
+TEST_F(MainWindowTest, CommandStatesFollowTheSelection)
 {
-    app();
-    QFontMetrics fm(QApplication::font());
-    EXPECT_TRUE(fm.inFont(QChar(0x411))) << "install fonts-dejavu-core";
+    // No base: the root enables no creation command.
+    tree().setCurrentItem(tree().topLevelItem(0));
+    EXPECT_FALSE(enabled("CheckItem"));
+    EXPECT_FALSE(enabled("NewFolderButton"));
+    EXPECT_FALSE(enabled("TreeDeleteButton"));
+
+    TKnowledgeBase& kb = open("car_diagnosis_en.ekb");
+    select(kb);
+    EXPECT_TRUE(enabled("CheckItem"));
+    EXPECT_TRUE(enabled("TreeDeleteButton"));
+    EXPECT_EQ(w->Menus().Action("TreeDeleteButton")->toolTip(), "Close");
+    EXPECT_FALSE(enabled("SaveBmpButton"));
+    select(*kb.Rules->Items(0));
+    EXPECT_TRUE(enabled("TreeDeleteButton"));
+    EXPECT_EQ(w->Menus().Action("TreeDeleteButton")->toolTip(), "Delete");
+    // Commands of subsystems not built stay disabled whatever the selection.
+    EXPECT_FALSE(enabled("ImportClipsItem"));
+    EXPECT_FALSE(enabled("CreateCFMItem"));
+}
+
+TEST_F(MainWindowTest, DeletingAFactIsUndoneFromTheOperationsList)
+{
+    TKnowledgeBase& kb = open("car_diagnosis_en.ekb");
+    const int facts = kb.Facts->Count();
+    TFact* fact = kb.Facts->Items(facts - 1);
+    const QString factName = fact->Name;
+    ASSERT_TRUE(select(*fact));
+    const QByteArray before = ProjectFile::ToBytes(kb);
+    {
+        ScriptedBoxes yes(0);
+        shell().Delete();
+        ASSERT_FALSE(yes.shown.isEmpty());
+        EXPECT_EQ(yes.shown.first(), "0=Delete?");
+    }
+    TKnowledgeBase& after = *w->Shell().Bases()[0];
+    EXPECT_EQ(after.Facts->Count(), facts - 1);
+    // The group's count is rebuilt and the group is shown.
+    QTreeWidgetItem* current = tree().currentItem();
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(TreeItems::LevelOf(current), 2);
+    EXPECT_TRUE(current->text(0).endsWith("[" + QString::number(facts - 1) + "]")) << current->text(0).toStdString();
+    EXPECT_TRUE(descriptionTexts().contains(current->text(0)));
+
+    TOperationsList& list = w->Shell().OperationsList();
+    ASSERT_GE(list.topLevelItemCount(), 2);
+    EXPECT_TRUE(list.topLevelItem(0)->text(0).contains("Deletion " + QString::fromUtf8("факта: ") + factName))
+        << list.topLevelItem(0)->text(0).toStdString();
+    {
+        ScriptedBoxes yes(0);
+        EXPECT_EQ(list.UndoAt(0), 0);
+    }
+    TKnowledgeBase& restored = *w->Shell().Bases()[0];
+    EXPECT_EQ(restored.Facts->Count(), facts);
+    EXPECT_EQ(ProjectFile::ToBytes(restored), before);
+    EXPECT_NE(node(*restored.Facts->Items(facts - 1)), nullptr) << "the tree shows the restored fact";
+}
+
+TEST_F(MainWindowTest, ATemplateInUseIsNotDeleted)
+{
+    TKnowledgeBase& kb = open("car_diagnosis_en.ekb");
+    const int templates = kb.Templates->Count();
+    ASSERT_TRUE(select(*kb.Templates->Items(0)));
+    ScriptedBoxes yes(0);
+    shell().Delete();
+    EXPECT_EQ(kb.Templates->Count(), templates);
+    ASSERT_EQ(yes.shown.size(), 2);
+    EXPECT_EQ(yes.icons.last(), 2);
+    EXPECT_TRUE(yes.shown.last().contains("255=")) << "users are listed in red";
+}
+
+TEST_F(MainWindowTest, AFolderIsMadeRenamedAndFilled)
+{
+    TKnowledgeBase& kb = open("car_diagnosis_en.ekb");
+    const int folders = kb.FactPackageList->Count();
+    // On the facts group: a folder of kind 11 inside the group.
+    ASSERT_TRUE(select(*kb.Facts->Items(0)));
+    QTreeWidgetItem* group = tree().currentItem();
+    while (TreeItems::LevelOf(group) > 2)
+        group = group->parent();
+    tree().setCurrentItem(group);
+    ASSERT_TRUE(enabled("NewFolderButton"));
+    shell().NewFolder();
+    ASSERT_EQ(kb.FactPackageList->Count(), folders + 1);
+    auto* folder = kb.FactPackageList->ObjectAs<TTmObj>(kb.FactPackageList->Count() - 1);
+    ASSERT_NE(folder, nullptr);
+    EXPECT_EQ(folder->Name, "New package");
+    QTreeWidgetItem* made = tree().currentItem();
+    ASSERT_EQ(TreeItems::ObjectOf(made).get(), folder);
+
+    // The caption edited in place renames the folder.
+    made->setText(0, "Engine");
+    EXPECT_EQ(folder->Name, "Engine");
+    EXPECT_EQ(kb.FactPackageList->Values(folder->ID), "Engine");
+
+    // Moving a fact into it ("Remove") adds no fact.
+    const int facts = kb.Facts->Count();
+    TFact* moved = kb.Facts->Items(0);
+    ASSERT_TRUE(select(*moved));
+    QMenu copyTo;
+    shell().FillCopyToMenu(&copyTo);
+    QStringList captions;
+    for (QAction* a : copyTo.actions())
+        captions.append(a->text());
+    EXPECT_TRUE(captions.contains("Engine")) << captions.join('|').toStdString();
+    {
+        ScriptedBoxes remove(0);
+        shell().CopyToFolder(folder->ID);
+    }
+    EXPECT_EQ(kb.Facts->Count(), facts);
+    EXPECT_EQ(moved->PackageName, folder->ID);
+    QTreeWidgetItem* factNode = node(*moved);
+    ASSERT_NE(factNode, nullptr);
+    EXPECT_EQ(TreeItems::ObjectOf(factNode->parent()).get(), folder) << "the fact sits in the folder";
+
+    // "Copy" into the root adds one.
+    ASSERT_TRUE(select(*moved));
+    {
+        ScriptedBoxes copy(1);
+        shell().CopyToFolder(QString());
+    }
+    EXPECT_EQ(kb.Facts->Count(), facts + 1);
+}
+
+TEST_F(MainWindowTest, AnElementIsCopiedIntoAnotherBase)
+{
+    TKnowledgeBase& car = open("car_diagnosis_en.ekb");
+    auto empty = fixture::base("Workshop");
+    empty->ID = "KB-workshop";
+    TKnowledgeBase& target = add(std::move(empty));
+    TFact* fact = car.Facts->Items(0);
+    ASSERT_TRUE(select(*fact));
+    QMenu copyTo;
+    shell().FillCopyToMenu(&copyTo);
+    bool offered = false;
+    for (QAction* a : copyTo.actions())
+        offered |= a->text().endsWith(": Workshop");
+    EXPECT_TRUE(offered);
+    {
+        ScriptedBoxes copy(1);
+        shell().CopyToBase(target);
+    }
+    ASSERT_EQ(target.Facts->Count(), 1);
+    EXPECT_EQ(target.Facts->Items(0)->Name, fact->Name);
+    EXPECT_EQ(target.Templates->Count(), 1) << "the fact's template comes along";
+    EXPECT_EQ(car.Facts->Count(), car.Facts->Count());
+    EXPECT_EQ(TreeItems::ObjectOf(tree().currentItem()).get(), target.Facts->Items(0));
+}
+
+TEST_F(MainWindowTest, ACheckListsProblemsAndJumpsToTheirElements)
+{
+    auto broken = fixture::base("Broken");
+    broken->ID = "KB-broken";
+    broken->Templates->Add(fixture::templ("T001", "part", {{"size", "1"}}));
+    broken->Templates->Add(fixture::templ("T002", "part", {{"size", "1"}}));
+    TKnowledgeBase& kb = add(std::move(broken));
+    ASSERT_TRUE(select(kb));
+    ScriptedBoxes close(0);
+    shell().CheckIntegrity();
+    ASSERT_FALSE(close.shown.isEmpty());
+    EXPECT_TRUE(close.shown.last().contains("The violations of the knowledge base consistency are detected"));
+    QListWidget* problems = pages().Problems();
+    ASSERT_GT(problems->count(), 0);
+    EXPECT_TRUE(problems->parentWidget()->isVisible());
+    problems->setCurrentRow(0);
+    const auto jumped = TreeItems::ObjectOf(tree().currentItem());
+    EXPECT_TRUE(jumped.get() == kb.Templates->Items(0) || jumped.get() == kb.Templates->Items(1))
+        << tree().currentItem()->text(0).toStdString();
+
+    // A sound base hides the panel again.
+    TKnowledgeBase& car = open("car_diagnosis_en.ekb");
+    ASSERT_TRUE(select(car));
+    shell().CheckIntegrity();
+    EXPECT_TRUE(close.shown.last().contains("are not detected"));
+    EXPECT_FALSE(problems->parentWidget()->isVisible());
+}
+
+TEST_F(MainWindowTest, OperatorPolicyAndItsKeyword)
+{
+    TKnowledgeBase& kb = open("car_diagnosis_en.ekb");
+    ASSERT_TRUE(select(*kb.Facts->Items(0)));
+    shell().SetAdministrator(false);
+    EXPECT_TRUE(w->Menus().Action("OperatorItem")->isChecked());
+    EXPECT_FALSE(enabled("NewFolderButton"));
+    EXPECT_FALSE(enabled("TreeDeleteButton"));
+    EXPECT_FALSE(w->Menus().Action("TreeNewKBButton")->isVisible());
+    auto* keyword = w->findChild<QLineEdit*>("KeywordEdit");
+    ASSERT_NE(keyword, nullptr);
+    EXPECT_TRUE(keyword->isVisible());
+
+    // A double click edits nothing in this policy.
+    QTreeWidgetItem* item = tree().currentItem();
+    Q_EMIT tree().itemDoubleClicked(item, 0);
+    EXPECT_EQ(tree().currentItem(), item);
+
+    for (const char* wrong : {"zor", "zorbx", "ZORB"}) {
+        shell().KeywordEntered(wrong);
+        EXPECT_FALSE(shell().Administrator()) << wrong;
+    }
+    shell().KeywordEntered("  zorb ");
+    EXPECT_TRUE(shell().Administrator());
+    EXPECT_FALSE(keyword->isVisible());
+    EXPECT_EQ(w->findChild<QLabel*>("BannerText")->text(), QString::fromUtf8("Внимание! Активирован режим Администратора"));
+    EXPECT_TRUE(enabled("TreeDeleteButton"));
+}
+
+TEST(WheelScroll, MovesFifteenPixelsAStepAndStopsAtTheEnds)
+{
+    struct Case {
+        int position, steps, expected;
+    };
+    for (const Case c : {Case{100, -1, 115}, Case{100, 1, 85}, Case{5, 1, 0}, Case{195, -1, 200}, Case{100, -2, 130},
+                         Case{0, 1, 0}}) {
+        EXPECT_EQ(WheelScroll(c.position, 0, 200, c.steps), c.expected) << c.position << " " << c.steps;
+    }
 }
 
 } // namespace

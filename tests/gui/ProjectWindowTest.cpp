@@ -2,6 +2,7 @@
 // a sample opened through the command, then undone from the operations list.
 #include "GuiApp.h"
 #include "ModelBuilders.h"
+#include "ScriptedBoxes.h"
 #include "dialogs/NewBaseForm.h"
 #include "dialogs/StartForm.h"
 #include "shell/MainWindow.h"
@@ -33,25 +34,6 @@
 namespace {
 
 const QString kLang = QStringLiteral(ORVX_SOURCE_DIR "/resources/Lang");
-
-// Message boxes answered from a script and remembered.
-class ScriptedBoxes {
-public:
-    explicit ScriptedBoxes(int answer)
-    {
-        previous_ = SetMessageBoxAnswerer([this, answer](int icon, int buttons, const QString& text) {
-            shown.append(text);
-            icons.append(icon);
-            return buttons == 0 ? 0 : answer;
-        });
-    }
-    ~ScriptedBoxes() { SetMessageBoxAnswerer(std::move(previous_)); }
-    QStringList shown;
-    QList<int> icons;
-
-private:
-    TMessageBoxAnswerer previous_;
-};
 
 TEST(MessageBox, LinesCarryTheirColours)
 {

@@ -53,7 +53,9 @@ TTmObj* NewFolder(TKnowledgeBase& kb, int kind, const TTmObj* enclosing, const Q
     folder->ID_Root = enclosing ? enclosing->ID : QString();
     folder->ID2 = kind + (enclosing ? 10 : 0);
     TTmObj* out = folder.get();
-    list->AddObject(folder->ID + QLatin1Char('=') + folder->Name, std::move(folder));
+    // the line is made before the folder is handed over
+    const QString line = folder->ID + QLatin1Char('=') + folder->Name;
+    list->AddObject(line, std::move(folder));
     kb.SortPackages();
     return out;
 }

@@ -521,8 +521,10 @@ void TElementShell::CopyToFolder(const QString& folderID)
     }
     if (elements.empty())
         return;
-    const int kindOfPackage = WindowCommands::PackageKindOf(elements.front());
-    const TTmObj* folder = folderID.isEmpty() ? nullptr : kb->GetPkgByID(folderID, QString::number(kindOfPackage));
+    const TTmObj* folder = nullptr;
+    for (const TTmObj* f : WindowCommands::CopyTargets(*kb, elements.front()))
+        if (!folderID.isEmpty() && f->ID == folderID)
+            folder = f;
     const QString caption = folder ? folder->Name.trimmed() : QStringLiteral("[root]");
     // The entry keeps the state before the move, so undoing it brings the elements back.
     snapshot(LS(copy ? QStringLiteral("Copy") : QStringLiteral("Remove")) + QLatin1Char(' ') +
