@@ -3,6 +3,9 @@
 // the window off screen) a moment after start-up and ends, answering "No" to the closing
 // questions.
 #include "model/KnowledgeBase.h"
+#include "presentation/TreeItems.h"
+#include "shell/ElementPages.h"
+#include "shell/ElementShell.h"
 #include "shell/MainWindow.h"
 #include "shell/MessageBox.h"
 #include "shell/ProjectShell.h"
@@ -16,6 +19,7 @@
 #include <QFileInfo>
 #include <QPixmap>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTextStream>
 #include <QTimer>
 #include <algorithm>
@@ -55,6 +59,19 @@ void endPictureRun(TMainForm& window)
             break;
     }
     window.close();
+}
+
+// Selects the first node whose caption contains the text, opening elements on the way.
+void selectNode(QTreeWidget& tree, const QString& text)
+{
+    for (QTreeWidgetItemIterator it(&tree); *it; ++it) {
+        TreeItems::EnsureParts(*it);
+        if ((*it)->text(0).contains(text)) {
+            tree.setCurrentItem(*it);
+            tree.scrollToItem(*it);
+            return;
+        }
+    }
 }
 
 } // namespace
@@ -101,7 +118,16 @@ int main(int argc, char** argv)
     // Without a display nobody could answer the start dialog: only named files are opened.
     const bool namesFiles = std::any_of(args.begin(), args.end(), [](const QString& a) { return a.contains(QStringLiteral(".ekb")); });
     if (!headless || namesFiles)
-        QTimer::singleShot(0, &window, [&] { window.StartUp(args); });
+        QTimer::singleShot(0, &window, [&] {
+            window.StartUp(args);
+            // --select TEXT and --page N: show a node and a page at once (pictures, demonstrations).
+            const QString select = optionValue(args, QStringLiteral("--select"));
+            if (!select.isEmpty())
+                selectNode(window.Shell().Tree(), select);
+            const QString page = optionValue(args, QStringLiteral("--page"));
+            if (!page.isEmpty())
+                window.Elements().Pages().Tabs()->setCurrentIndex(page.toInt());
+        });
 
     if (!screenshot.isEmpty()) {
         QTimer::singleShot(700, &window, [&] {

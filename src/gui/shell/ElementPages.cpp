@@ -213,7 +213,9 @@ int TElementPages::Show(QTreeWidgetItem* node, const std::vector<std::shared_ptr
     descriptionArea_->hide();
     const auto kb = ProjectTree::GetKBForNode(node, bases);
     const int bottom = Descriptions::Node(node, bases, description_, hooks);
-    description_->resize(std::max(descriptionArea_->viewport()->width(), 400), std::max(bottom + 5, 50));
+    // the cream surface fills the page and grows with its content
+    description_->resize(std::max(descriptionArea_->viewport()->width(), 400),
+                         std::max(bottom + 5, descriptionArea_->viewport()->height()));
     descriptionArea_->show();
 
     const auto held = TreeItems::ObjectOf(node);
