@@ -53,7 +53,8 @@ TTmObj* NewFolder(TKnowledgeBase& kb, int kind, const TTmObj* enclosing, const Q
     folder->ID_Root = enclosing ? enclosing->ID : QString();
     folder->ID2 = kind + (enclosing ? 10 : 0);
     TTmObj* out = folder.get();
-    list->AddObject(folder->ID + QLatin1Char('=') + folder->Name, std::move(folder));
+    const QString line = folder->ID + QLatin1Char('=') + folder->Name;
+    list->AddObject(line, std::move(folder));
     kb.SortPackages();
     return out;
 }
