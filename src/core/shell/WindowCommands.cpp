@@ -124,7 +124,7 @@ TCommandStates CommandStates(TNodeKind kind, int level, const TKnowledgeBase* kb
     if (kb)
         applyBase(s, *kb);
     applyNode(s, kind, level, kb, administrator);
-    s.LoomCommands = kind != TNodeKind::Base;
+    s.LoomCommands = kb && kind != TNodeKind::Base;
     s.OrderedFactsBox = kind == TNodeKind::Base || kind == TNodeKind::Rule || kind == TNodeKind::GRule ||
                         kind == TNodeKind::Condition || kind == TNodeKind::Action || kind == TNodeKind::Fact;
     if (!administrator) {

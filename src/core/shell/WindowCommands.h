@@ -54,8 +54,8 @@ struct TCommandStates {
     bool NewFact = false;
     bool NewTemplate = false;
     bool Check = false;
-    bool LoomCommands = false; // save as .bmp and order by X: off for a base (the window also
-                               // wants the Loom page shown)
+    bool LoomCommands = false; // save as .bmp and order by X: off for a base and with no base
+                               // (the window also wants the Loom page shown)
     bool OrderedFactsBox = false; // the code page's check box is shown
     QString DeleteHint = QStringLiteral("Delete"); // a key: "Close" for a base
 };

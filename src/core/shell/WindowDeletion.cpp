@@ -184,7 +184,7 @@ int DeleteFolder(TKnowledgeBase& kb, const TTmObj* folder)
     // or they would stay in the list under a parent that no longer exists.
     const QString folderId = folder->ID;
     std::set<QString> ids{folderId};
-    for (int i = 0; i < list->Count(); ++i)
+    for (int i = 0; i < list->Count() && !folderId.isEmpty(); ++i)
         if (const auto* sub = list->ObjectAs<TTmObj>(i); sub && sub != folder && sub->ID_Root == folderId)
             ids.insert(sub->ID);
     ids.erase(QString()); // an empty PackageName means "at the group's top", not "in this folder"

@@ -53,7 +53,6 @@ TTmObj* NewFolder(TKnowledgeBase& kb, int kind, const TTmObj* enclosing, const Q
     folder->ID_Root = enclosing ? enclosing->ID : QString();
     folder->ID2 = kind + (enclosing ? 10 : 0);
     TTmObj* out = folder.get();
-    // the line is made before the folder is handed over
     const QString line = folder->ID + QLatin1Char('=') + folder->Name;
     list->AddObject(line, std::move(folder));
     kb.SortPackages();
@@ -110,38 +109,31 @@ TFiling filingOf(TObject* element)
     return {};
 }
 
-// A copy of an element of kb appended to kb (new identifier); null when the element is not
-// in kb or the copy failed.
+template <class T>
+using TCopyOperation = int (TKnowledgeBase::*)(int, const T*, std::shared_ptr<T>&) const;
+
+template <class T>
+TObject* appendCopyOf(TKnowledgeBase& kb, TList<T>& list, const TObject* element, TCopyOperation<T> copyOf)
+{
+    std::shared_ptr<T> copy;
+    if ((kb.*copyOf)(0, static_cast<const T*>(element), copy) != 0 || !copy)
+        return nullptr;
+    TObject* out = copy.get();
+    list.Add(std::move(copy));
+    return out;
+}
+
+// A copy (new identifier) of one of kb's templates, facts, rule templates or rules,
+// appended to kb; null when the copy failed.
 TObject* appendCopy(TKnowledgeBase& kb, const TObject* element)
 {
-    auto add = [](auto& list, auto copy, int rc) -> TObject* {
-        if (rc != 0 || !copy)
-            return nullptr;
-        TObject* out = copy.get();
-        list.Add(std::move(copy));
-        return out;
-    };
-    if (const auto* t = dynamic_cast<const TTemplate*>(element); t && kb.Templates->IndexOf(t) >= 0) {
-        std::shared_ptr<TTemplate> copy;
-        const int rc = kb.CopyTemplate(0, t, copy);
-        return add(*kb.Templates, std::move(copy), rc);
+    switch (PackageKindOf(element)) {
+    case 0: return appendCopyOf(kb, *kb.Templates, element, &TKnowledgeBase::CopyTemplate);
+    case 1: return appendCopyOf(kb, *kb.Facts, element, &TKnowledgeBase::CopyFact);
+    case 2: return appendCopyOf(kb, *kb.GRules, element, &TKnowledgeBase::CopyGRule);
+    case 3: return appendCopyOf(kb, *kb.Rules, element, &TKnowledgeBase::CopyRule);
+    default: return nullptr;
     }
-    if (const auto* f = dynamic_cast<const TFact*>(element); f && kb.Facts->IndexOf(f) >= 0) {
-        std::shared_ptr<TFact> copy;
-        const int rc = kb.CopyFact(0, f, copy);
-        return add(*kb.Facts, std::move(copy), rc);
-    }
-    if (const auto* g = dynamic_cast<const TGRule*>(element); g && kb.GRules->IndexOf(g) >= 0) {
-        std::shared_ptr<TGRule> copy;
-        const int rc = kb.CopyGRule(0, g, copy);
-        return add(*kb.GRules, std::move(copy), rc);
-    }
-    if (const auto* r = dynamic_cast<const TRule*>(element); r && kb.Rules->IndexOf(r) >= 0) {
-        std::shared_ptr<TRule> copy;
-        const int rc = kb.CopyRule(0, r, copy);
-        return add(*kb.Rules, std::move(copy), rc);
-    }
-    return nullptr;
 }
 
 // The base's own (modifiable) element for a pointer into its lists; null when not kb's.
