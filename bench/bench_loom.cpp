@@ -162,13 +162,3 @@ void BM_DrawTemplate50SlotsFreshView(benchmark::State& state)
 BENCHMARK(BM_DrawTemplate50SlotsFreshView)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -30,6 +30,16 @@ namespace {
 
 constexpr int kDescriptionLeft = 320;
 constexpr int kTop = 5;
+// Rows listed per section or node: a page of labels for a hundred thousand elements would
+// hold the window for minutes. The rest are counted in one line; the tree shows them all.
+constexpr int kMaxRows = 500;
+
+void notListed(TLabelColumn& col, int count)
+{
+    if (count > kMaxRows)
+        col.Line(LS(QStringLiteral("More elements, not listed here: ")) + QString::number(count - kMaxRows), 10,
+                 col.ValueWidth() - 10, TColors::InactiveCaption, 0);
+}
 
 // One section of the base's description: heading with the count, then identifier, name and
 // description of every element.
@@ -40,13 +50,15 @@ void section(TLabelColumn& col, TWaitingProgress& wait, const QString& key, cons
     col.Skip(5);
     col.Heading(Captions::Group(key, elements.Count()));
     const int nameWidth = kDescriptionLeft - 65;
-    for (int i = 0; i < elements.Count(); ++i) {
+    const int shown = std::min(elements.Count(), kMaxRows);
+    for (int i = 0; i < shown; ++i) {
         const T* e = elements[i];
         col.Line(QLatin1Char('[') + e->ID + QLatin1Char(']'), 10, 50, TColors::InactiveCaption, 0);
         col.Beside(e->Name, 60, nameWidth, TColors::Black, fsBold);
         col.Beside(e->Description, kDescriptionLeft, std::max(20, col.ValueWidth() - kDescriptionLeft), TColors::Black, 0);
-        wait.Step(waitPrefix, i + 1, elements.Count());
+        wait.Step(waitPrefix, i + 1, shown);
     }
+    notListed(col, elements.Count());
 }
 
 std::vector<int> pathOf(QTreeWidgetItem* item)
@@ -102,7 +114,8 @@ int Children(QTreeWidgetItem* node, QWidget* WC, int T)
     col.Value(node->text(0));
     TWaitingProgress wait(WC);
     QPointer<QTreeWidget> tree = node->treeWidget();
-    for (int i = 0; i < node->childCount(); ++i) {
+    const int shown = std::min(node->childCount(), kMaxRows);
+    for (int i = 0; i < shown; ++i) {
         QTreeWidgetItem* child = node->child(i);
         QLabel* line = nullptr;
         const int next = TInterfaceHelper().CreateLabel(WC, child->text(0), col.Top(), 15, col.ValueWidth() - 10,
@@ -116,8 +129,9 @@ int Children(QTreeWidgetItem* node, QWidget* WC, int T)
                     tree->setCurrentItem(target);
             });
         }
-        wait.Step(LS(QStringLiteral("Loading (")), i + 1, node->childCount());
+        wait.Step(LS(QStringLiteral("Loading (")), i + 1, shown);
     }
+    notListed(col, node->childCount());
     return col.Top();
 }
 

@@ -186,3 +186,42 @@ TEST_F(DescriptionsTest, ProjectTreeSnapshot)
 }
 
 } // namespace
+
+namespace {
+
+// A base of many facts lists the first 500 of a section and counts the rest, in the base's
+// description and in its group's.
+TEST(LongDescriptions, ListAPageOfRowsAndCountTheRest)
+{
+    app();
+    Translation::Lookup previous = Translation::SetLookup({});
+    std::shared_ptr<TKnowledgeBase> kb = fixture::base("Fleet");
+    kb->ID = "KB-fleet";
+    kb->Templates->Add(fixture::templ("T001", "car", {{"plate", ""}}));
+    for (int i = 1; i <= 620; ++i)
+        kb->Facts->Add(fixture::fact(QStringLiteral("F%1").arg(i), "car"));
+    QTreeWidget tree;
+    PrepareProjectTree(&tree);
+    ProjectTree::Build(&tree, {kb});
+    QWidget page;
+    page.resize(700, 1400);
+
+    Descriptions::Node(ProjectTree::FindNode(&tree, kb.get()), {kb}, &page);
+    QStringList texts;
+    for (QLabel* l : page.findChildren<QLabel*>())
+        texts.append(l->text());
+    EXPECT_TRUE(texts.contains("[F500]"));
+    EXPECT_FALSE(texts.contains("[F501]"));
+    EXPECT_TRUE(texts.contains("More elements, not listed here: 120"));
+
+    QTreeWidgetItem* facts = ProjectTree::FindNode(&tree, kb->Facts->Items(0))->parent();
+    Descriptions::Node(facts, {kb}, &page);
+    texts.clear();
+    for (QLabel* l : page.findChildren<QLabel*>())
+        texts.append(l->text());
+    EXPECT_EQ(texts.size(), 1 + 500 + 1) << "caption, a page of children, the count";
+    EXPECT_EQ(texts.last(), "More elements, not listed here: 120");
+    Translation::SetLookup(previous);
+}
+
+} // namespace
