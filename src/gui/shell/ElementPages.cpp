@@ -14,6 +14,7 @@
 #include "util/Messages.h"
 #include "visual/LoomView.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -89,6 +90,12 @@ TElementPages::TElementPages(QWidget* parent)
     loom_ = new TLoomView(loomPage);
     loom_->setObjectName(QStringLiteral("LoomSurface"));
     loom_->viewport()->installEventFilter(this);
+    // "Detail" opens the element detail window, which is not part of this build yet.
+    auto* detail = new QAction(QStringLiteral("Подробно"), loom_);
+    detail->setObjectName(QString::fromLatin1(DetailItem));
+    detail->setEnabled(false);
+    loom_->addAction(detail);
+    loom_->setContextMenuPolicy(Qt::ActionsContextMenu);
     (new QVBoxLayout(loomPage))->addWidget(loom_);
 
     QWidget* codePage = page(tabs_, TabSheetCode, QStringLiteral("Программный код"));
