@@ -1,4 +1,5 @@
 #include "RunPageFixture.h"
+#include "model/Rule.h"
 #include "model/Task.h"
 #include "model/Template.h"
 #include "plugins/PluginHost.h"
