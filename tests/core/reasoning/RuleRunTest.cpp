@@ -11,8 +11,6 @@
 
 namespace {
 
-using fixture::SlotSpec;
-
 // Two rules the fired names are matched against by service name.
 std::unique_ptr<TKnowledgeBase> twoRules()
 {
