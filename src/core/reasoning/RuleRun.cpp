@@ -137,6 +137,15 @@ int ReplaceFacts(TKnowledgeBase& kb, const std::vector<TInitialFact>& facts)
     return made;
 }
 
+QString TestingRefusal(TKnowledgeBase& kb)
+{
+    const int problems = kb.CheckForCErrors();
+    if (problems <= 0)
+        return QString();
+    return QStringLiteral("0=") + QString::number(problems)
+         + LS(QStringLiteral("The violations of the knowledge base consistency are detected"));
+}
+
 QString RunReport(int factsChanged, int rulesFired)
 {
     return QStringLiteral("0=") + LS(QStringLiteral("Knowledge base RUN report:")) + QStringLiteral("\r\n255=   ")

@@ -69,6 +69,11 @@ struct TInitialFact {
 // and Mode "1". Blocks without a template are skipped. Returns the number of facts made.
 int ReplaceFacts(TKnowledgeBase& kb, const std::vector<TInitialFact>& facts);
 
+// Before the test dialog opens for the selected base: its integrity check runs, and with
+// problems the message text "0=" + their number + the translated notice comes back (the
+// window lists the problems and does not open the dialog); empty when there are none.
+QString TestingRefusal(TKnowledgeBase& kb);
+
 // The lines of the report RUN ends with (message-box lines colour=text).
 QString RunReport(int factsChanged, int rulesFired);
 

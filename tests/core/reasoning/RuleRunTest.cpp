@@ -135,6 +135,17 @@ TEST(RuleRunTasks, RunReportListsFactsAndFirings)
               "0=Knowledge base RUN report:\r\n255=   Facts changed: 3\r\n255=   Rules fired: 5");
 }
 
+TEST(RuleRunTasks, TestingIsRefusedForABaseWithProblems)
+{
+    auto kb = fixture::base();
+    kb->Templates->Add(fixture::templ("T001", "p"));
+    EXPECT_EQ(RuleRun::TestingRefusal(*kb), "");
+    kb->Templates->Add(fixture::templ("T002", "p"));
+    kb->Templates->Add(fixture::templ("T003", "p"));
+    EXPECT_EQ(RuleRun::TestingRefusal(*kb), "0=2The violations of the knowledge base consistency are detected");
+    EXPECT_EQ(kb->CErrors->Count(), 2) << "the problems stay listed for the window";
+}
+
 // --- runs on the engine
 
 struct LibraryCase {
