@@ -1,0 +1,157 @@
+#include "reasoning/RuleRun.h"
+
+#include "exchange/LanguageLibrary.h"
+#include "model/Fact.h"
+#include "model/KnowledgeBase.h"
+#include "model/Rule.h"
+#include "model/Slot.h"
+#include "model/Task.h"
+#include "model/Template.h"
+#include "plugins/PluginHost.h"
+#include "reasoning/RRPManager.h"
+#include "util/Messages.h"
+#include "util/ProgramFolder.h"
+
+#include <QFileInfo>
+#include <QLocale>
+
+namespace RuleRun {
+
+QString LibraryFor(const TLanguageLibraries* languages)
+{
+    const QString cs = LanguageLibrary::Path(QStringLiteral("cs"));
+    if (!languages)
+        return QFileInfo::exists(cs) ? cs : QString();
+    return languages->CurrentIndex >= 0 && !languages->List.IsEmpty() ? cs : QString();
+}
+
+QString ProgramText(const TKnowledgeBase& kb, const QString& library)
+{
+    if (library.isEmpty())
+        return QString();
+    QString text;
+    if (LanguageLibrary::KnowledgeBaseText(library, kb, text) != 0)
+        return QString();
+    return text;
+}
+
+std::shared_ptr<TRRPManager> Run(const TKnowledgeBase& kb, const QString& library, int* result)
+{
+    auto manager = std::make_shared<TRRPManager>();
+    manager->Init();
+    TRRPManager::Current() = manager;
+    const int rc = manager->Run(ProgramText(kb, library), ProgramFolder::Path(QStringLiteral("Data")));
+    if (result)
+        *result = rc;
+    return manager;
+}
+
+std::vector<std::shared_ptr<TRule>> FiredRules(const TKnowledgeBase& kb, const QStringList& fired, bool trim)
+{
+    std::vector<std::shared_ptr<TRule>> out;
+    for (const QString& name : fired) {
+        const int i = kb.IndexOfRuleByName(trim ? name.trimmed() : name);
+        if (i >= 0)
+            out.push_back(kb.Rules->Shared(i));
+    }
+    return out;
+}
+
+std::vector<std::shared_ptr<TRule>> RunTaskOnce(TKnowledgeBase& kb, TTask& task)
+{
+    auto kept = std::dynamic_pointer_cast<TRRPKnowledgeBase>(task.K2);
+    if (!kept) {
+        kept = Run(kb, LibraryFor(nullptr))->KB;
+        task.K2 = kept;
+    }
+    return kept ? FiredRules(kb, kept->FiredRules, true) : std::vector<std::shared_ptr<TRule>>{};
+}
+
+std::vector<std::shared_ptr<TRule>> RunTaskOnce(TTask& task)
+{
+    return task.K1 ? RunTaskOnce(*task.K1, task) : std::vector<std::shared_ptr<TRule>>{};
+}
+
+QString DateText(const QDateTime& when)
+{
+    return QLocale().toString(when, QLocale::ShortFormat);
+}
+
+std::shared_ptr<TTask> PrepareTask(const TKnowledgeBase& kb, const QDateTime& now)
+{
+    auto task = New<TTask>();
+    task->ID = kb.NewID(QStringLiteral("P"));
+    task->Name = task->ID;
+    task->Creation_date = DateText(now);
+    task->Modification_date = task->Creation_date;
+    task->task_Ver = QStringLiteral("1");
+    task->Description = kb.Description;
+    task->Authors = DefaultAuthor();
+    return task;
+}
+
+void FitTaskID(const TKnowledgeBase& kb, TTask& task)
+{
+    bool taken = false;
+    for (const auto& t : *kb.Tasks)
+        taken = taken || (t.get() != &task && t->ID == task.ID);
+    if (!taken)
+        return;
+    const QString old = task.ID;
+    task.ID = kb.NewID(QStringLiteral("P"));
+    if (task.Name == old)
+        task.Name = task.ID;
+}
+
+int StoreTask(TKnowledgeBase& kb, const std::shared_ptr<TTask>& task, const std::shared_ptr<TRRPKnowledgeBase>& run)
+{
+    if (!task || !run)
+        return -1;
+    FitTaskID(kb, *task);
+    task->K2 = run;
+    task->K1 = &kb;
+    kb.Tasks->Add(task);
+    return 0;
+}
+
+int ReplaceFacts(TKnowledgeBase& kb, const std::vector<TInitialFact>& facts)
+{
+    kb.Facts->Clear();
+    int made = 0;
+    for (const TInitialFact& block : facts) {
+        if (!block.Template)
+            continue;
+        auto f = New<TFact>();
+        f->Name = block.Template->Name;
+        f->ShortName = block.Template->ShortName;
+        f->GetSlotsFrom(block.Template);
+        for (int i = 0; i < f->SlotCount(); ++i) {
+            f->Slot(i)->Value = i < block.Values.size() ? block.Values.at(i).trimmed() : QString();
+            f->Slot(i)->Constraint = i < block.Operators.size() ? block.Operators.at(i) : QString();
+        }
+        f->ID = kb.NewID(QStringLiteral("F"));
+        f->Mode = QStringLiteral("1");
+        kb.Facts->Add(std::move(f));
+        ++made;
+    }
+    return made;
+}
+
+QString TestingRefusal(TKnowledgeBase& kb)
+{
+    const int problems = kb.CheckForCErrors();
+    if (problems <= 0)
+        return QString();
+    return QStringLiteral("0=") + QString::number(problems)
+         + LS(QStringLiteral("The violations of the knowledge base consistency are detected"));
+}
+
+QString RunReport(int factsChanged, int rulesFired)
+{
+    return QStringLiteral("0=") + LS(QStringLiteral("Knowledge base RUN report:")) + QStringLiteral("\r\n255=   ")
+         + LS(QStringLiteral("Facts changed:")) + QLatin1Char(' ') + QString::number(factsChanged)
+         + QStringLiteral("\r\n255=   ") + LS(QStringLiteral("Rules fired:")) + QLatin1Char(' ')
+         + QString::number(rulesFired);
+}
+
+} // namespace RuleRun

@@ -1,0 +1,179 @@
+#include "reasoning/ExpertSystemPage.h"
+
+#include "model/KnowledgeBase.h"
+#include "reasoning/GeneralInfoView.h"
+#include "reasoning/InitialFactsView.h"
+#include "reasoning/RRPManager.h"
+#include "reasoning/RuleRun.h"
+#include "reasoning/RunResults.h"
+#include "shell/MessageBox.h"
+#include "util/Messages.h"
+
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace {
+
+// RUN goes on without an inference library: the loading error is not shown, everything
+// else the run reports still is.
+class TQuietLibraryError {
+public:
+    TQuietLibraryError()
+    {
+        previous_ = Messages::SetHandler([this](TMessageKind kind, const QString& text) {
+            if (text != QLatin1String("Dll Loading Error") && previous_)
+                previous_(kind, text);
+        });
+    }
+    ~TQuietLibraryError() { Messages::SetHandler(previous_); }
+    TQuietLibraryError(const TQuietLibraryError&) = delete;
+    TQuietLibraryError& operator=(const TQuietLibraryError&) = delete;
+
+private:
+    Messages::Handler previous_;
+};
+
+std::vector<std::shared_ptr<TRule>> lastRunIn(const TKnowledgeBase& kb)
+{
+    const auto& run = TRRPManager::Current();
+    if (!run || !run->KB)
+        return {};
+    return RuleRun::FiredRules(kb, run->KB->FiredRules, false);
+}
+
+} // namespace
+
+TExpertSystemPage::TExpertSystemPage(QWidget* parent)
+    : QTabWidget(parent)
+{
+    setObjectName(QStringLiteral("ExpertSystemPage"));
+    QScrollArea* scroll = nullptr;
+    rulesArea_ = RunResults::NewArea(this, &scroll);
+    addTab(scroll, QString());
+    factsArea_ = RunResults::NewArea(this, &scroll);
+    addTab(scroll, QString());
+
+    auto* initial = new QWidget(this);
+    auto* initialLayout = new QVBoxLayout(initial);
+    run_ = new QPushButton(initial);
+    run_->setObjectName(QStringLiteral("RunButton"));
+    run_->setEnabled(false);
+    initialLayout->addWidget(run_, 0, Qt::AlignLeft);
+    facts_ = new TInitialFactsView(initial);
+    initialLayout->addWidget(facts_, 1);
+    addTab(initial, QString());
+
+    general_ = new TGeneralInfoView(this);
+    addTab(general_, QString());
+
+    connect(run_, &QPushButton::clicked, this, &TExpertSystemPage::Run);
+    connect(facts_, &TInitialFactsView::TicksChanged, run_, &QPushButton::setEnabled);
+    connect(general_, &TGeneralInfoView::TaskChanged, this, &TExpertSystemPage::TaskChanged);
+    connect(this, &QTabWidget::currentChanged, this, &TExpertSystemPage::tabShown);
+    Retranslate();
+}
+
+std::shared_ptr<TKnowledgeBase> TExpertSystemPage::PageBase() const
+{
+    return facts_->Base();
+}
+
+QWidget* TExpertSystemPage::ResultArea(TTab tab) const
+{
+    return tab == RulesFiredTab ? rulesArea_ : tab == FactsChangedTab ? factsArea_ : nullptr;
+}
+
+void TExpertSystemPage::ShowTask(const std::shared_ptr<TKnowledgeBase>& kb, const std::shared_ptr<TTask>& task)
+{
+    candidate_ = kb;
+    general_->Show(kb, task);
+    tabShown(currentIndex());
+}
+
+void TExpertSystemPage::Clear()
+{
+    general_->Clear();
+}
+
+void TExpertSystemPage::Retranslate()
+{
+    setTabText(RulesFiredTab, LS(QStringLiteral("Results: Rules fired")));
+    setTabText(FactsChangedTab, LS(QStringLiteral("Results: Facts changed")));
+    setTabText(InitialFactsTab, LS(QStringLiteral("Initial facts")));
+    setTabText(GeneralTab, LS(QStringLiteral("General information")));
+    run_->setText(LS(QStringLiteral("RUN")));
+    facts_->Retranslate();
+    general_->Retranslate();
+}
+
+void TExpertSystemPage::tabShown(int index)
+{
+    if (index == InitialFactsTab)
+        buildInitialFacts();
+    else if (index == RulesFiredTab && rulesMarked_)
+        drawRulesFired();
+    else if (index == FactsChangedTab && factsMarked_)
+        drawFactsChanged();
+}
+
+void TExpertSystemPage::buildInitialFacts()
+{
+    // Built once; only when its base has gone (closed, or replaced by an undo) is it built
+    // again, for the base selected now.
+    if (facts_->IsBuilt() && facts_->Base())
+        return;
+    const auto kb = candidate_.lock();
+    if (kb)
+        facts_->Build(kb);
+}
+
+void TExpertSystemPage::Run()
+{
+    const auto kb = PageBase();
+    if (!kb || !facts_->AnyTicked())
+        return;
+    RuleRun::ReplaceFacts(*kb, facts_->Facts());
+    {
+        const TQuietLibraryError quiet;
+        RuleRun::Run(*kb, RuleRun::LibraryFor(languages_));
+    }
+    Q_EMIT FactsReplaced(kb.get());
+    rulesMarked_ = true;
+    factsMarked_ = true;
+    if (currentIndex() == FactsChangedTab)
+        drawFactsChanged();
+    else
+        setCurrentIndex(FactsChangedTab);
+}
+
+void TExpertSystemPage::drawRulesFired()
+{
+    rulesMarked_ = false;
+    RunResults::Clear(rulesArea_);
+    const auto kb = PageBase() ? PageBase() : candidate_.lock();
+    const auto fired = kb ? lastRunIn(*kb) : std::vector<std::shared_ptr<TRule>>{};
+    if (fired.empty()) {
+        RunResults::Nothing(rulesArea_, 5, LS(QStringLiteral("No results")));
+        return;
+    }
+    RunResults::Show(*kb, fired, rulesArea_, 5, {true, false},
+                     LS(QStringLiteral("Please,wait")) + QStringLiteral(" ("));
+}
+
+void TExpertSystemPage::drawFactsChanged()
+{
+    factsMarked_ = false;
+    RunResults::Clear(factsArea_);
+    const auto kb = PageBase() ? PageBase() : candidate_.lock();
+    const auto fired = kb ? lastRunIn(*kb) : std::vector<std::shared_ptr<TRule>>{};
+    int panels = 0;
+    if (fired.empty())
+        RunResults::Nothing(factsArea_, 5, LS(QStringLiteral("No results")));
+    else
+        RunResults::Show(*kb, fired, factsArea_, 5, {false, true},
+                         LS(QStringLiteral("Please,wait")) + QStringLiteral(" ("), &panels);
+    const auto& run = TRRPManager::Current();
+    if (run && run->KB)
+        MMessageBox(0, 0, RuleRun::RunReport(panels, static_cast<int>(run->KB->FiredRules.size())), this);
+}

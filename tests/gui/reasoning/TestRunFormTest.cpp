@@ -1,0 +1,165 @@
+#include "RunPageFixture.h"
+#include "model/Rule.h"
+#include "model/Task.h"
+#include "model/Template.h"
+#include "plugins/PluginHost.h"
+#include "reasoning/RRPManager.h"
+#include "reasoning/TestRunForm.h"
+#include "storage/OpenBases.h"
+#include "storage/OperationsLog.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+// A production base with a template and no facts.
+std::shared_ptr<TKnowledgeBase> withoutFacts()
+{
+    auto kb = New<TKnowledgeBase>();
+    kb->ID = "1";
+    kb->Name = "Bare";
+    kb->ShortName = "Bare";
+    auto t = New<TTemplate>();
+    t->ID = "T001";
+    t->Name = "Engine";
+    t->ShortName = "Engine";
+    kb->Templates->Add(t);
+    return kb;
+}
+
+class TestRunDialog : public RunPageFixture {
+protected:
+    static QPushButton* button(const QWidget& form, const char* name)
+    {
+        return form.findChild<QPushButton*>(QString::fromLatin1(name));
+    }
+    // Lets the dialog's first-activation work run.
+    static void settle() { QTest::qWait(20); }
+};
+
+TEST_F(TestRunDialog, RunsTheSampleShowsTheFiredRulesAndOkStoresTheTask)
+{
+    TOpenBases open;
+    open.Add(patients);
+    open.Add(car);
+    TOperationsLog log(open);
+    TTestRunForm form({{patients, car}, nullptr, &log, nullptr});
+    TKnowledgeBase* storedIn = nullptr;
+    std::shared_ptr<TTask> stored;
+    QObject::connect(&form, &TTestRunForm::TaskCreated, [&](TKnowledgeBase* kb, std::shared_ptr<TTask> task) {
+        storedIn = kb;
+        stored = std::move(task);
+    });
+    form.show();
+    settle();
+
+    ASSERT_EQ(form.RuleBases().size(), 1u) << "only production bases are offered";
+    EXPECT_EQ(form.ChosenBase(), car);
+    EXPECT_EQ(form.windowTitle(), "Testing the rule-base");
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes[0].startsWith(QString::fromUtf8("0=To test the knowledge base"))) << boxes[0].toStdString();
+    QPushButton* forward = button(form, "ForwardButton");
+    ASSERT_TRUE(forward);
+    EXPECT_EQ(form.Page(), 0);
+    EXPECT_EQ(forward->text(), "Next >>");
+    EXPECT_TRUE(forward->isEnabled());
+    EXPECT_FALSE(button(form, "BackButton")->isEnabled());
+    EXPECT_TRUE(textsIn(&form).contains("Initial facts:"));
+
+    QTest::mouseClick(forward, Qt::LeftButton);
+    ASSERT_EQ(form.Page(), 1);
+    ASSERT_TRUE(form.LastRun() && form.LastRun()->KB);
+    const QStringList fired = form.LastRun()->KB->FiredRules;
+    ASSERT_FALSE(fired.isEmpty()) << messages.join('\n').toStdString();
+    EXPECT_EQ(forward->text(), "Ok");
+    EXPECT_TRUE(forward->isEnabled());
+    const int rule = car->IndexOfRuleByName(fired.first().trimmed());
+    ASSERT_GE(rule, 0);
+    EXPECT_TRUE(textsIn(&form).contains((*car->Rules)[rule]->Name)) << "the first fired rule is shown";
+
+    const int tasksBefore = car->Tasks->Count();
+    const std::shared_ptr<TTask> prepared = form.PreparedTask();
+    QTest::mouseClick(forward, Qt::LeftButton);
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+    ASSERT_EQ(car->Tasks->Count(), tasksBefore + 1);
+    EXPECT_EQ(car->Tasks->Shared(tasksBefore), prepared);
+    EXPECT_EQ(stored, prepared);
+    EXPECT_EQ(storedIn, car.get());
+    EXPECT_EQ(prepared->K2, form.LastRun()->KB) << "the run is kept with the task";
+    EXPECT_EQ(prepared->ID, "P002");
+    ASSERT_EQ(log.Count(), 1);
+    EXPECT_EQ(log.Items()[0]->Name, "Create a task: P002");
+    EXPECT_EQ(log.Items()[0]->Kind, TOperationsLog::Create);
+}
+
+TEST_F(TestRunDialog, WithoutProductionBasesItTellsAndCloses)
+{
+    TTestRunForm form({{patients}, nullptr, nullptr, nullptr});
+    form.show();
+    settle();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0], "0=There are no rule-bases so testing is unavaliable");
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.result(), QDialog::Rejected);
+}
+
+TEST_F(TestRunDialog, ABaseWithIntegrityErrorsCannotBeRun)
+{
+    auto twin = New<TTemplate>();
+    twin->ID = "T099";
+    twin->Name = "Engine";
+    twin->ShortName = "Engine";
+    car->Templates->Add(twin);
+    TTestRunForm form({{car}, nullptr, nullptr, nullptr});
+    ASSERT_FALSE(boxes.isEmpty());
+    const QString report = boxes.last();
+    EXPECT_TRUE(report.startsWith("0=The following violations of the knowledge base consistency are detected: \r\n"))
+        << report.toStdString();
+    EXPECT_TRUE(report.contains("[T099]: Shortname of the template: \"Engine\" is a duplicate"))
+        << report.toStdString();
+    EXPECT_TRUE(report.endsWith("\r\n0=It is impossible to continue testing"));
+    QPushButton* forward = button(form, "ForwardButton");
+    EXPECT_FALSE(forward->isEnabled());
+    form.Forward();
+    EXPECT_EQ(form.Page(), 0) << "the run does not start";
+    EXPECT_TRUE(form.LastRun()->KB->DFileName.isEmpty()) << "no trace was read";
+}
+
+TEST_F(TestRunDialog, ABaseWithoutFactsShowsNoData)
+{
+    auto empty = withoutFacts();
+    TTestRunForm form({{empty, car}, nullptr, nullptr, nullptr});
+    EXPECT_EQ(form.ChosenBase(), empty);
+    EXPECT_TRUE(textsIn(&form).contains("no data"));
+    EXPECT_FALSE(button(form, "ForwardButton")->isEnabled());
+
+    form.ChooseBase("no such base");
+    EXPECT_EQ(form.ChosenBase(), empty) << "a name that is no item chooses the first";
+    form.ChooseBase(car->Name);
+    EXPECT_EQ(form.ChosenBase(), car);
+    EXPECT_TRUE(button(form, "ForwardButton")->isEnabled());
+}
+
+TEST_F(TestRunDialog, WithoutALanguageTheRunHasNoProgramAndNothingToKeep)
+{
+    TLanguageLibraries none; // nothing found: index -1
+    TTestRunForm form({{car}, &none, nullptr, nullptr});
+    form.Forward();
+    ASSERT_EQ(form.Page(), 1);
+    EXPECT_TRUE(form.LastRun()->KB->FiredRules.isEmpty());
+    EXPECT_TRUE(textsIn(&form).contains("No new facts"));
+    QPushButton* ok = button(form, "ForwardButton");
+    EXPECT_EQ(ok->text(), "Ok");
+    EXPECT_FALSE(ok->isEnabled());
+    const int tasks = car->Tasks->Count();
+    form.Forward();
+    EXPECT_EQ(car->Tasks->Count(), tasks);
+
+    form.Back();
+    EXPECT_EQ(form.Page(), 0);
+    EXPECT_EQ(ok->text(), "Next >>");
+}
+
+} // namespace
