@@ -7,7 +7,9 @@
 #include "model/KnowledgeBase.h"
 #include "model/Package.h"
 #include "model/Rule.h"
+#include "model/Task.h"
 #include "model/Template.h"
+#include "reasoning/ExpertSystemPage.h"
 #include "presentation/ProjectTree.h"
 #include "presentation/TreeItems.h"
 #include "shell/ElementPages.h"
@@ -343,6 +345,32 @@ TEST_F(MainWindowTest, OperatorPolicyAndItsKeyword)
     EXPECT_FALSE(keyword->isVisible());
     EXPECT_EQ(w->findChild<QLabel*>("BannerText")->text(), QString::fromUtf8("Внимание! Активирован режим Администратора"));
     EXPECT_TRUE(enabled("TreeDeleteButton"));
+}
+
+TEST_F(MainWindowTest, ATaskRunsOnceAndFillsTheExpertSystemPage)
+{
+    TKnowledgeBase& kb = open("car_diagnosis_en.ekb");
+    ASSERT_GT(kb.Tasks->Count(), 0);
+    TTask* task = kb.Tasks->Items(0);
+    ASSERT_TRUE(select(kb));
+    EXPECT_TRUE(enabled("RunByRulesItem")) << "rules, facts and templates are there";
+    ASSERT_TRUE(select(*task));
+    EXPECT_NE(task->K2, nullptr) << "the first showing ran the base and kept the run";
+    EXPECT_TRUE(descriptionTexts().contains("Inference results:")) << descriptionTexts().join('|').toStdString();
+    // The page's general information is the task's; its initial facts are the base's.
+    TExpertSystemPage& es = shell().ExpertSystem();
+    QStringList fields;
+    for (QLineEdit* e : es.findChildren<QLineEdit*>())
+        fields.append(e->text());
+    EXPECT_TRUE(fields.contains(task->Name)) << fields.join('|').toStdString();
+    es.setCurrentIndex(TExpertSystemPage::InitialFactsTab);
+    EXPECT_EQ(es.PageBase().get(), &kb);
+
+    // Shown again, the kept run is used: no second run replaces it.
+    const auto run = task->K2;
+    ASSERT_TRUE(select(kb));
+    ASSERT_TRUE(select(*task));
+    EXPECT_EQ(task->K2, run);
 }
 
 TEST(WheelScroll, MovesFifteenPixelsAStepAndStopsAtTheEnds)

@@ -6,6 +6,12 @@
 #include "model/Task.h"
 #include "presentation/ProjectTree.h"
 #include "presentation/TreeItems.h"
+#include "plugins/AboutForm.h"
+#include "plugins/LanguageMenu.h"
+#include "plugins/PluginHost.h"
+#include "reasoning/ExpertSystemPage.h"
+#include "reasoning/RuleRun.h"
+#include "reasoning/TestRunForm.h"
 #include "shell/ElementPages.h"
 #include "shell/MainFormControls.h"
 #include "shell/MainMenus.h"
@@ -91,7 +97,14 @@ TElementShell::TElementShell(QMainWindow& window, TAppSettings& settings, TProje
     , menus_(menus)
     , tree_(project.Tree())
 {
+    languages_ = std::make_unique<TLanguageLibraries>();
+    modules_ = std::make_unique<TModuleList>();
     pages_ = new TElementPages(project_.RightColumn());
+    es_ = new TExpertSystemPage(pages_->ExpertSystemHost());
+    es_->setObjectName(QStringLiteral("ExpertSystemPage"));
+    pages_->ExpertSystemHost()->layout()->addWidget(es_);
+    es_->SetLanguageLibraries(languages_.get());
+    connect(es_, &TExpertSystemPage::FactsReplaced, this, [this] { afterChange(true); });
     project_.RightColumn()->layout()->setContentsMargins(0, 0, 0, 0);
     project_.RightColumn()->layout()->addWidget(pages_);
     buildBanner();
@@ -196,10 +209,10 @@ void TElementShell::connectCommands()
     on(CheckItem, &TElementShell::CheckIntegrity);
     on(OperatorItem, [this] { SetAdministrator(false); });
     on(AdministratorItem, [this] { SetAdministrator(true); });
-    QAction* clips = on(ClipsEngineItem, [this](bool checked) {
-        menus_.Action(RunByRulesButton)->setVisible(checked);
-    });
-    clips->setChecked(true);
+    on(RunByRulesItem, &TElementShell::runByRules);
+    on(RunByRulesButton, &TElementShell::runByRules);
+    languages_->LoadKRLDlls();
+    LanguageMenu::ReloadMenuItems(*languages_, menus_.Menu(InferenceMenu), [this](bool chosen) { languageChosen(chosen); });
     const auto saveBmp = [this] { LoomSaveCommand::Execute(&window_, pages_->Loom()); };
     on(SaveBmpItem, saveBmp);
     on(SaveBmpButton, saveBmp);
@@ -223,7 +236,16 @@ void TElementShell::Reselect()
     reselecting_ = true;
     QTreeWidgetItem* node = tree_.currentItem();
     Descriptions::THooks hooks;
+    // a production base's task runs once, on its first showing
+    hooks.RunTask = [](TTask& task) { return RuleRun::RunTaskOnce(task); };
     const int lines = pages_->Show(node, tree_.Bases(), hooks);
+    const auto task = TreeItems::ObjectAs<TTask>(node);
+    const auto kb = node ? selectedKB() : nullptr;
+    if (task && kb)
+        es_->ShowTask(kb, task);
+    else
+        es_->Clear();
+    es_->Retranslate();
     progress_->setMaximum(std::max(lines, 1));
     progress_->setValue(0);
     applyStates();
@@ -261,7 +283,7 @@ void TElementShell::applyStates()
     for (const char* name : {NewRuleItem, TreeNewRuleButton})
         menus_.Enable(menus_.Action(name), st.NewRule);
     for (const char* name : {RunByRulesItem, RunByRulesButton})
-        menus_.Enable(menus_.Action(name), st.RunByRules);
+        menus_.Enable(menus_.Action(name), st.RunByRules && languageChosen_);
     for (const char* name : {RunByCasesItem, RunByCasesButton})
         menus_.Enable(menus_.Action(name), st.RunByCases);
     for (const char* name : {CreateESItem, CreateESButton})
@@ -714,8 +736,50 @@ void TElementShell::openDocumentation()
 
 void TElementShell::showAbout()
 {
-    MMessageBox(0, 0,
-                QStringLiteral("0=") + QApplication::applicationName() + QStringLiteral(" v.") +
-                    QApplication::applicationVersion(),
-                &window_);
+    modules_->Fill();
+    TAboutForm about(*modules_, &window_);
+    about.exec();
+}
+
+void TElementShell::runByRules()
+{
+    const auto kb = selectedKB();
+    if (!kb)
+        return;
+    // A base with integrity problems is not run: the problems are listed instead.
+    const QString refusal = RuleRun::TestingRefusal(*kb);
+    if (!refusal.isEmpty()) {
+        QStringList captions;
+        for (const auto& item : kb->CErrorItems())
+            captions.append(item.Caption);
+        checked_ = kb;
+        pages_->ShowProblems(captions);
+        MMessageBox(1, 0, refusal, &window_);
+        return;
+    }
+    TTestRunForm::TSetup setup;
+    setup.Bases = tree_.Bases();
+    setup.Languages = languages_.get();
+    setup.Log = &project_.Log();
+    setup.Help = &settings_.HelpMessages;
+    TTestRunForm form(setup, &window_);
+    std::weak_ptr<TTask> made;
+    connect(&form, &TTestRunForm::TaskCreated, this,
+            [&made](TKnowledgeBase*, std::shared_ptr<TTask> task) { made = task; });
+    form.exec();
+    project_.OperationsList().Reload();
+    tree_.Rebuild();
+    if (const auto task = made.lock())
+        tree_.Select(*task);
+}
+
+void TElementShell::languageChosen(bool chosen)
+{
+    languageChosen_ = chosen;
+    menus_.Action(RunByRulesButton)->setVisible(chosen);
+    applyStates();
+    const int codeTab = pages_->Tabs()->indexOf(pages_->Code()->parentWidget());
+    pages_->Tabs()->setTabVisible(codeTab, chosen);
+    if (chosen && pages_->Tabs()->currentIndex() == codeTab)
+        Reselect();
 }

@@ -17,6 +17,9 @@ class QTreeWidgetItem;
 class QWidget;
 class TAppSettings;
 class TElementPages;
+class TExpertSystemPage;
+class TLanguageLibraries;
+class TModuleList;
 class TKnowledgeBase;
 class TMainMenus;
 class TObject;
@@ -30,6 +33,8 @@ public:
     ~TElementShell() override;
 
     TElementPages& Pages() { return *pages_; }
+    TExpertSystemPage& ExpertSystem() { return *es_; }
+    TLanguageLibraries& Languages() { return *languages_; }
 
     // What the selected node shows and enables, from scratch.
     void Reselect();
@@ -72,7 +77,8 @@ private:
     void afterChange(bool rebuildTree);
     void snapshot(const QString& name, int kind);
     void folderRenamed(QTreeWidgetItem* item);
-    void runTask();
+    void runByRules();
+    void languageChosen(bool chosen);
     void openDocumentation();
     void showAbout();
     std::shared_ptr<TKnowledgeBase> selectedKB() const;
@@ -83,12 +89,16 @@ private:
     TMainMenus& menus_;
     TProjectTreeView& tree_;
     TElementPages* pages_ = nullptr;
+    TExpertSystemPage* es_ = nullptr;
+    std::unique_ptr<TLanguageLibraries> languages_;
+    std::unique_ptr<TModuleList> modules_;
     QWidget* banner_ = nullptr;
     QLabel* bannerText_ = nullptr;
     QLineEdit* keyword_ = nullptr;
     QProgressBar* progress_ = nullptr;
     QMenu* translitMenu_ = nullptr;
     bool administrator_ = true;
+    bool languageChosen_ = false; // a language library is checked: runs and code are possible
     bool reselecting_ = false;
     int shownHelp_ = -1;
     // The base whose problems the integrity panel lists.

@@ -73,8 +73,8 @@ TMainMenus::TMainMenus(QMainWindow& window)
     for (QAction* a : {add(mode, OperatorItem, QStringLiteral("Оператор")),
                        add(mode, AdministratorItem, QStringLiteral("Администратор"))})
         a->setCheckable(true);
-    QMenu* engine = submenu(service, InferenceMenu, QStringLiteral("Машина вывода"));
-    add(engine, ClipsEngineItem, QStringLiteral("CLIPS (6.1)"))->setCheckable(true);
+    // filled with the language libraries found (the "CLIPS (6.1)" item)
+    submenu(service, InferenceMenu, QStringLiteral("Машина вывода"));
     add(service, DictionariesItem, QStringLiteral("Справочники"))->setVisible(false);
     QMenu* language = submenu(service, LanguageMenu, QStringLiteral("Язык"));
     for (QAction* a : {add(language, RussianItem, QStringLiteral("Русский")),
