@@ -9,6 +9,7 @@
 #include "model/Rule.h"
 #include "model/Template.h"
 #include "presentation/ProjectTree.h"
+#include "shell/ElementPages.h"
 #include "shell/ElementShell.h"
 #include "shell/MainWindow.h"
 #include "shell/ProjectShell.h"
@@ -17,6 +18,8 @@
 #include "util/ProgramFolder.h"
 
 #include <QApplication>
+#include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QTreeWidget>
 #include <benchmark/benchmark.h>
 #include <algorithm>
@@ -127,5 +130,22 @@ void BM_SelectBase(benchmark::State& state)
     budget(state, worst);
 }
 BENCHMARK(BM_SelectBase)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The code page shown with the base selected: the whole program is made and put on the page.
+void BM_ShowBaseCode(benchmark::State& state)
+{
+    Window w;
+    w.form.Shell().Bases().Add(largeBase());
+    TProjectTreeView& tree = w.form.Shell().Tree();
+    TElementPages& pages = w.form.Elements().Pages();
+    tree.Select(*largeBase());
+    double worst = 0;
+    for (auto _ : state) {
+        pages.Tabs()->setCurrentIndex(0);
+        worst = std::max(worst, timed([&] { pages.Tabs()->setCurrentWidget(pages.Code()->parentWidget()); }));
+    }
+    budget(state, worst);
+}
+BENCHMARK(BM_ShowBaseCode)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace

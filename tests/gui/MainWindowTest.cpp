@@ -28,6 +28,7 @@
 #include "visual/LoomView.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -100,6 +101,8 @@ protected:
 TEST_F(MainWindowTest, EveryNodeOfASampleShowsItsPages)
 {
     TKnowledgeBase& kb = open("car_diagnosis_en.ekb");
+    // The code is written while its page is the current one.
+    pages().Tabs()->setCurrentWidget(pages().Code()->parentWidget());
     // Open every element so its parts have nodes too.
     for (QTreeWidgetItemIterator it(&tree()); *it; ++it)
         TreeItems::EnsureParts(*it);
@@ -138,6 +141,20 @@ TEST_F(MainWindowTest, EveryNodeOfASampleShowsItsPages)
     const int codeTab = pages().Tabs()->indexOf(pages().Code()->parentWidget());
     EXPECT_EQ(pages().Tabs()->tabText(codeTab), "CLIPS Code");
     EXPECT_TRUE(pages().Tabs()->isTabEnabled(codeTab));
+}
+
+TEST_F(MainWindowTest, CodeIsWrittenWhenItsPageIsShown)
+{
+    TKnowledgeBase& kb = open("car_diagnosis_en.ekb");
+    ASSERT_TRUE(select(*kb.Rules->Items(0)));
+    EXPECT_TRUE(pages().Code()->toPlainText().isEmpty()) << "not made while another page is shown";
+    pages().Tabs()->setCurrentWidget(pages().Code()->parentWidget());
+    EXPECT_TRUE(pages().Code()->toPlainText().contains("defrule"));
+    // Ticking the ordered-facts box writes the rule again, with ordered facts.
+    const QString named = pages().Code()->toPlainText();
+    pages().OrderedFacts()->setChecked(true);
+    EXPECT_NE(pages().Code()->toPlainText(), named);
+    EXPECT_FALSE(pages().Code()->toPlainText().isEmpty());
 }
 
 TEST_F(MainWindowTest, CommandStatesFollowTheSelection)

@@ -115,6 +115,7 @@ TElementPages::TElementPages(QWidget* parent)
     esHost_ = page(tabs_, TabSheetES, QStringLiteral("Expert system"));
     new QVBoxLayout(esHost_);
     connect(tabs_, &QTabWidget::currentChanged, this, &TElementPages::PageChanged);
+    connect(tabs_, &QTabWidget::currentChanged, this, &TElementPages::WriteCodeIfShown);
 
     integrity_ = new QWidget(split_);
     integrity_->setObjectName(QStringLiteral("IntegrityPanel"));
@@ -210,12 +211,13 @@ QString TElementPages::codeFor(QTreeWidgetItem* node, TKnowledgeBase* kb) const
     return {};
 }
 
-int TElementPages::Show(QTreeWidgetItem* node, const std::vector<std::shared_ptr<TKnowledgeBase>>& bases,
-                        const Descriptions::THooks& hooks)
+void TElementPages::Show(QTreeWidgetItem* node, const std::vector<std::shared_ptr<TKnowledgeBase>>& bases,
+                         const Descriptions::THooks& hooks)
 {
     Clear();
+    codePending_ = false;
     if (!node)
-        return 0;
+        return;
     tabs_->setTabText(tabs_->indexOf(loom_->parentWidget()), LS(QStringLiteral("Loom Scheme")));
     descriptionArea_->hide();
     const auto kb = ProjectTree::GetKBForNode(node, bases);
@@ -236,11 +238,32 @@ int TElementPages::Show(QTreeWidgetItem* node, const std::vector<std::shared_ptr
                           dynamic_cast<TGRule*>(held.get()) || dynamic_cast<TCondition*>(held.get()) ||
                           dynamic_cast<TRAction*>(held.get()) || dynamic_cast<TFact*>(held.get());
     orderedFacts_->setVisible(boxShown);
-    if (!CodeLibraryPresent())
-        return 0;
-    const QString code = codeFor(node, kb.get());
+    // The program of a large base runs to tens of megabytes: it is made only to be seen.
+    codeNode_ = node;
+    codeBase_ = kb;
+    codePending_ = CodeLibraryPresent();
+    WriteCodeIfShown();
+}
+
+void TElementPages::WriteCodeIfShown()
+{
+    if (!codePending_ || tabs_->currentWidget() != code_->parentWidget())
+        return;
+    codePending_ = false;
+    const auto kb = codeBase_.lock();
+    QTreeWidgetItem* node = codeNode_;
+    // the tree may have been rebuilt since: the node must still be the tree's current one
+    if (!node || !node->treeWidget() || node->treeWidget()->currentItem() != node)
+        return;
+    QString code = codeFor(node, kb.get());
+    const int lines = code.isEmpty() ? 0 : static_cast<int>(code.count(QLatin1Char('\n'))) + 1;
+    constexpr qsizetype kMaxShown = 4 * 1024 * 1024;
+    if (code.size() > kMaxShown) {
+        code.truncate(code.lastIndexOf(QLatin1Char('\n'), kMaxShown) + 1);
+        code += QStringLiteral("; ...\n; ") + LS(QStringLiteral("The program is longer than the page shows; export it to see all of it"));
+    }
     code_->setPlainText(code);
-    return code.isEmpty() ? 0 : static_cast<int>(code.count(QLatin1Char('\n'))) + 1;
+    Q_EMIT CodeWritten(lines);
 }
 
 void TElementPages::ShowProblems(const QStringList& captions)

@@ -4,6 +4,7 @@
 // tree node holds; the commands around it belong to the element shell.
 #include "presentation/Descriptions.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 #include <vector>
@@ -28,10 +29,12 @@ public:
     // Empties the code memo, the drawing surface and the description; the code page's caption
     // and state follow the presence of the CLIPS support library.
     void Clear();
-    // Lays out the node's description, draws its diagram and writes its code. Returns the
-    // number of code lines.
-    int Show(QTreeWidgetItem* node, const std::vector<std::shared_ptr<TKnowledgeBase>>& bases,
-             const Descriptions::THooks& hooks);
+    // Lays out the node's description and draws its diagram; the code is written when the
+    // code page is (or becomes) the current page.
+    void Show(QTreeWidgetItem* node, const std::vector<std::shared_ptr<TKnowledgeBase>>& bases,
+              const Descriptions::THooks& hooks);
+    // Writes the code of the node last shown, once, when the code page is current.
+    void WriteCodeIfShown();
 
     // "0" when the ordered-facts box is ticked, "1" otherwise.
     QString OrderedFactsMark() const;
@@ -56,12 +59,19 @@ public:
 Q_SIGNALS:
     void OrderedFactsToggled();
     void PageChanged();
+    // The code memo was filled with that many lines.
+    void CodeWritten(int lines);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QString codeFor(QTreeWidgetItem* node, TKnowledgeBase* kb) const;
+
+    // What the code page waits to show.
+    QTreeWidgetItem* codeNode_ = nullptr;
+    std::weak_ptr<TKnowledgeBase> codeBase_;
+    bool codePending_ = false;
 
     QSplitter* split_ = nullptr;
     QTabWidget* tabs_ = nullptr;

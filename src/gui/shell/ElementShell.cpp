@@ -140,6 +140,7 @@ TElementShell::TElementShell(QMainWindow& window, TAppSettings& settings, TProje
     });
     connect(pages_, &TElementPages::OrderedFactsToggled, this, [this] { Reselect(); });
     connect(pages_, &TElementPages::PageChanged, this, [this] { applyStates(); });
+    connect(pages_, &TElementPages::CodeWritten, this, [this](int lines) { progress_->setMaximum(std::max(lines, 1)); });
     connect(pages_->Problems(), &QListWidget::currentRowChanged, this, &TElementShell::JumpToProblem);
 
     // Help messages for the controls the pointer moves over.
@@ -238,7 +239,9 @@ void TElementShell::Reselect()
     Descriptions::THooks hooks;
     // a production base's task runs once, on its first showing
     hooks.RunTask = [](TTask& task) { return RuleRun::RunTaskOnce(task); };
-    const int lines = pages_->Show(node, tree_.Bases(), hooks);
+    progress_->setMaximum(1);
+    progress_->setValue(0);
+    pages_->Show(node, tree_.Bases(), hooks);
     const auto task = TreeItems::ObjectAs<TTask>(node);
     const auto kb = node ? selectedKB() : nullptr;
     if (task && kb)
@@ -246,8 +249,6 @@ void TElementShell::Reselect()
     else
         es_->Clear();
     es_->Retranslate();
-    progress_->setMaximum(std::max(lines, 1));
-    progress_->setValue(0);
     applyStates();
     reselecting_ = false;
 }
