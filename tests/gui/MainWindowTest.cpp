@@ -390,6 +390,34 @@ TEST_F(MainWindowTest, ATaskRunsOnceAndFillsTheExpertSystemPage)
     EXPECT_EQ(task->K2, run);
 }
 
+TEST(MainWindowModes, ExpertSystemModeShowsATaskOnItsPage)
+{
+    app();
+    Translation::Lookup previous = Translation::SetLookup({});
+    QTemporaryDir dir;
+    ProgramFolder::SetDir(dir.path());
+    QDir(dir.path()).mkpath("Config");
+    QFile::link(QStringLiteral(ORVX_PROGRAM_DIR "/Dll"), dir.filePath("Dll"));
+    {
+        QFile cfg(dir.filePath("Config/orvx.cfg"));
+        ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
+        cfg.write("lang=en\r\nmode=es\r\n");
+    }
+    {
+        TMainForm w;
+        ASSERT_EQ(w.Shell().Commands().OpenFile(kData + "car_diagnosis_en.ekb", TProjectCommands::TRecent::Never),
+                  TProjectCommands::Added);
+        TKnowledgeBase& kb = *w.Shell().Bases()[0];
+        ASSERT_TRUE(w.Shell().Tree().Select(*kb.Tasks->Items(0)));
+        TElementPages& pages = w.Elements().Pages();
+        EXPECT_EQ(pages.Tabs()->currentWidget(), pages.ExpertSystemHost());
+        ScriptedBoxes no(1);
+        w.close();
+    }
+    ProgramFolder::SetDir(QString());
+    Translation::SetLookup(previous);
+}
+
 TEST(WheelScroll, MovesFifteenPixelsAStepAndStopsAtTheEnds)
 {
     struct Case {

@@ -244,10 +244,14 @@ void TElementShell::Reselect()
     pages_->Show(node, tree_.Bases(), hooks);
     const auto task = TreeItems::ObjectAs<TTask>(node);
     const auto kb = node ? selectedKB() : nullptr;
-    if (task && kb)
+    if (task && kb) {
         es_->ShowTask(kb, task);
-    else
+        // in expert-system mode a task is a consultation: its page comes first
+        if (settings_.Config.ExpertSystemMode())
+            pages_->Tabs()->setCurrentWidget(pages_->ExpertSystemHost());
+    } else {
         es_->Clear();
+    }
     es_->Retranslate();
     applyStates();
     reselecting_ = false;
