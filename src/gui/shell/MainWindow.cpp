@@ -8,6 +8,7 @@
 #include "storage/TranslateWindow.h"
 
 #include <QCloseEvent>
+#include <QSplitter>
 
 TMainForm::TMainForm(QWidget* parent)
     : QMainWindow(parent)
@@ -52,4 +53,34 @@ void TMainForm::closeEvent(QCloseEvent* e)
     }
     settings_->SaveConfig();
     QMainWindow::closeEvent(e);
+}
+
+void TMainForm::keepColumns(bool initial)
+{
+    auto* columns = findChild<QSplitter*>(QStringLiteral("Columns"));
+    if (!columns || columns->count() < 2)
+        return;
+    const int total = columns->width();
+    QWidget* left = columns->widget(0);
+    left->setMinimumWidth(total / 4);
+    left->setMaximumWidth(total * 3 / 5);
+    // what the right column's pages ask for must not squeeze the tree
+    columns->widget(1)->setMinimumWidth(0);
+    if (initial)
+        columns->setSizes({total * 35 / 100, total - total * 35 / 100});
+}
+
+void TMainForm::showEvent(QShowEvent* e)
+{
+    QMainWindow::showEvent(e);
+    if (!columnsPlaced_) {
+        columnsPlaced_ = true;
+        keepColumns(true);
+    }
+}
+
+void TMainForm::resizeEvent(QResizeEvent* e)
+{
+    QMainWindow::resizeEvent(e);
+    keepColumns(false);
 }

@@ -33,6 +33,9 @@ public:
 protected:
     // Offers every open base for saving, then rewrites orvx.cfg.
     void closeEvent(QCloseEvent* e) override;
+    // The left column keeps between a quarter and three fifths of the width (35 % at first).
+    void showEvent(QShowEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     std::unique_ptr<TAppSettings> settings_;
@@ -40,4 +43,6 @@ private:
     TProjectShell* shell_ = nullptr;
     TElementShell* elements_ = nullptr;
     Messages::Handler previousHandler_; // given back when the window goes
+    bool columnsPlaced_ = false;
+    void keepColumns(bool initial);
 };
