@@ -203,6 +203,9 @@ TEST_F(MainWindowTest, DeletingAFactIsUndoneFromTheOperationsList)
     EXPECT_TRUE(descriptionTexts().contains(current->text(0)));
 
     TOperationsList& list = w->Shell().OperationsList();
+    w->findChild<QTabWidget*>("LeftPages")->setCurrentWidget(w->findChild<QWidget*>("TabSheet4"));
+    // A picture of the window after the deletion, for a person to look at.
+    w->grab().save(QDir::temp().filePath("orvex-window-after-deletion.png"));
     ASSERT_GE(list.topLevelItemCount(), 2);
     EXPECT_TRUE(list.topLevelItem(0)->text(0).contains("Deletion " + QString::fromUtf8("факта: ") + factName))
         << list.topLevelItem(0)->text(0).toStdString();
@@ -214,6 +217,7 @@ TEST_F(MainWindowTest, DeletingAFactIsUndoneFromTheOperationsList)
     EXPECT_EQ(restored.Facts->Count(), facts);
     EXPECT_EQ(ProjectFile::ToBytes(restored), before);
     EXPECT_NE(node(*restored.Facts->Items(facts - 1)), nullptr) << "the tree shows the restored fact";
+    w->grab().save(QDir::temp().filePath("orvex-window-after-undo.png"));
 }
 
 TEST_F(MainWindowTest, ATemplateInUseIsNotDeleted)

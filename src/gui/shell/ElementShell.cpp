@@ -172,11 +172,9 @@ void TElementShell::buildBanner()
     bar->setMovable(false);
     banner_ = new QWidget(bar);
     banner_->setObjectName(QStringLiteral("OperatorBanner"));
-    banner_->setAutoFillBackground(true);
-    QPalette red = banner_->palette();
-    red.setColor(QPalette::Window, Qt::red);
-    red.setColor(QPalette::WindowText, Qt::white);
-    banner_->setPalette(red);
+    // the style of the tool bar would paint over a palette: the banner says it with a sheet
+    banner_->setAttribute(Qt::WA_StyledBackground, true);
+    banner_->setStyleSheet(QStringLiteral("#OperatorBanner { background: #d00000; } #BannerText { color: white; }"));
     auto* layout = new QHBoxLayout(banner_);
     layout->setContentsMargins(6, 2, 6, 2);
     bannerText_ = new QLabel(banner_);
@@ -673,6 +671,11 @@ std::unique_ptr<QMenu> TElementShell::ContextMenu()
         mirror(create, NewFactItem, menus_.Action(NewFactItem)->text());
         mirror(create, NewGRuleItem, menus_.Action(NewGRuleItem)->text());
         mirror(create, NewRuleItem, menus_.Action(NewRuleItem)->text());
+        // the bottom transliteration button is hidden; its menu is offered here too
+        QMenu* translit = menu->addMenu(pages_->TranslitButton()->text());
+        translit->setEnabled(pages_->TranslitButton()->isEnabled());
+        for (QAction* a : translitMenu_->actions())
+            translit->addAction(a);
     } else if (level == 0) {
         mirror(menu.get(), TreeNewKBButton, LS(QStringLiteral("Create")));
     } else if (level == 2) {
