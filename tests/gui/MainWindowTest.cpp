@@ -2,6 +2,7 @@
 // undoing, folders, copying into another base, the integrity check and the two policies.
 #include "GuiApp.h"
 #include "ModelBuilders.h"
+#include "OwnProgramFolder.h"
 #include "ScriptedBoxes.h"
 #include "model/Fact.h"
 #include "model/KnowledgeBase.h"
@@ -48,15 +49,12 @@ namespace {
 const QString kData = QStringLiteral(ORVX_SOURCE_DIR "/resources/Data/");
 
 // The window on a program folder of its own (with the built language libraries), in English.
-class MainWindowTest : public ::testing::Test {
+class MainWindowTest : public OwnProgramFolder {
 protected:
     void SetUp() override
     {
-        app();
-        previous = Translation::SetLookup({});
-        ProgramFolder::SetDir(dir.path());
-        QDir(dir.path()).mkpath("Config");
-        QFile::link(QStringLiteral(ORVX_PROGRAM_DIR "/Dll"), dir.filePath("Dll"));
+        OwnProgramFolder::SetUp();
+        linkLibraries();
         w = std::make_unique<TMainForm>();
         w->show();
     }
@@ -65,8 +63,7 @@ protected:
         ScriptedBoxes no(1);
         w->close();
         w.reset();
-        Translation::SetLookup(previous);
-        ProgramFolder::SetDir(QString());
+        OwnProgramFolder::TearDown();
     }
     TKnowledgeBase& open(const QString& file)
     {
@@ -93,8 +90,6 @@ protected:
     }
     bool enabled(const char* name) { return w->Menus().Action(name)->isEnabled(); }
 
-    QTemporaryDir dir;
-    Translation::Lookup previous;
     std::unique_ptr<TMainForm> w;
 };
 
@@ -394,14 +389,11 @@ TEST_F(MainWindowTest, ATaskRunsOnceAndFillsTheExpertSystemPage)
     EXPECT_EQ(task->K2, run);
 }
 
-TEST(MainWindowModes, ExpertSystemModeShowsATaskOnItsPage)
+using MainWindowModes = OwnProgramFolder;
+
+TEST_F(MainWindowModes, ExpertSystemModeShowsATaskOnItsPage)
 {
-    app();
-    Translation::Lookup previous = Translation::SetLookup({});
-    QTemporaryDir dir;
-    ProgramFolder::SetDir(dir.path());
-    QDir(dir.path()).mkpath("Config");
-    QFile::link(QStringLiteral(ORVX_PROGRAM_DIR "/Dll"), dir.filePath("Dll"));
+    linkLibraries();
     {
         QFile cfg(dir.filePath("Config/orvx.cfg"));
         ASSERT_TRUE(cfg.open(QIODevice::WriteOnly));
@@ -418,8 +410,6 @@ TEST(MainWindowModes, ExpertSystemModeShowsATaskOnItsPage)
         ScriptedBoxes no(1);
         w.close();
     }
-    ProgramFolder::SetDir(QString());
-    Translation::SetLookup(previous);
 }
 
 TEST(WheelScroll, MovesFifteenPixelsAStepAndStopsAtTheEnds)

@@ -2,6 +2,7 @@
 // a sample opened through the command, then undone from the operations list.
 #include "GuiApp.h"
 #include "ModelBuilders.h"
+#include "OwnProgramFolder.h"
 #include "ScriptedBoxes.h"
 #include "dialogs/NewBaseForm.h"
 #include "dialogs/StartForm.h"
@@ -136,21 +137,9 @@ TEST(NewBaseForm, TypingCleansTheNameAndConfirmingCreatesTheBase)
     Translation::SetLookup(previous);
 }
 
-// The window on a program folder of its own, in English, every question answered Yes.
-class ProjectWindowTest : public ::testing::Test {
+// The window on a program folder of its own, in English.
+class ProjectWindowTest : public OwnProgramFolder {
 protected:
-    void SetUp() override
-    {
-        app();
-        previous = Translation::SetLookup({});
-        ProgramFolder::SetDir(dir.path());
-        QDir(dir.path()).mkpath("Config");
-    }
-    void TearDown() override
-    {
-        Translation::SetLookup(previous);
-        ProgramFolder::SetDir(QString());
-    }
     QString sample(const QString& name, const QString& id)
     {
         auto kb = fixture::base(name);
@@ -169,8 +158,6 @@ protected:
             out.append(root->child(i)->text(0));
         return out;
     }
-    QTemporaryDir dir;
-    Translation::Lookup previous;
 };
 
 TEST_F(ProjectWindowTest, OpenedSamplesAreUndoneFromTheOperationsList)

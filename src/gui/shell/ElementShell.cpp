@@ -87,6 +87,18 @@ bool folderKind(THeld k)
     return k == THeld::Template || k == THeld::Fact || k == THeld::GRule || k == THeld::Rule;
 }
 
+// "Copy or Remove?" with the buttons Remove (0) and Copy (1); -1 when closed otherwise.
+int askCopyOrRemove(QWidget* window)
+{
+    return MMessageBox(1, 3, QStringLiteral("0=") + LS(QStringLiteral("Copy or Remove")) + QLatin1Char('?'), window);
+}
+
+// The start of a copy entry's name in the operations log.
+QString copyCaption(bool copy)
+{
+    return LS(copy ? QStringLiteral("Copy") : QStringLiteral("Remove")) + QLatin1Char(' ');
+}
+
 } // namespace
 
 TElementShell::TElementShell(QMainWindow& window, TAppSettings& settings, TProjectShell& project, TMainMenus& menus)
@@ -529,8 +541,7 @@ void TElementShell::CopyToFolder(const QString& folderID)
     const auto kb = selectedKB();
     if (!kb)
         return;
-    const int answer = MMessageBox(1, 3, QStringLiteral("0=") + LS(QStringLiteral("Copy or Remove")) + QLatin1Char('?'),
-                                   &window_);
+    const int answer = askCopyOrRemove(&window_);
     if (answer < 0)
         return;
     const bool copy = answer == 1;
@@ -552,8 +563,7 @@ void TElementShell::CopyToFolder(const QString& folderID)
             folder = f;
     const QString caption = folder ? folder->Name.trimmed() : QStringLiteral("[root]");
     // The entry keeps the state before the move, so undoing it brings the elements back.
-    snapshot(LS(copy ? QStringLiteral("Copy") : QStringLiteral("Remove")) + QLatin1Char(' ') +
-                 LS(QStringLiteral("objects to the package: ")) + QLatin1Char(' ') + caption,
+    snapshot(copyCaption(copy) + LS(QStringLiteral("objects to the package: ")) + QLatin1Char(' ') + caption,
              TOperationsLog::CopyToPackage);
     WindowCommands::CopyToFolder(*kb, elements, folder, copy);
     afterChange(true);
@@ -565,13 +575,11 @@ void TElementShell::CopyToBase(TKnowledgeBase& target)
     const auto held = tree_.SelectedObject();
     if (!kb || !held)
         return;
-    const int answer = MMessageBox(1, 3, QStringLiteral("0=") + LS(QStringLiteral("Copy or Remove")) + QLatin1Char('?'),
-                                   &window_);
+    const int answer = askCopyOrRemove(&window_);
     if (answer < 0)
         return;
     const bool copy = answer == 1;
-    snapshot(LS(copy ? QStringLiteral("Copy") : QStringLiteral("Remove")) + QLatin1Char(' ') +
-                 LS(QStringLiteral("objects to the knowledge base: ")) + target.Name,
+    snapshot(copyCaption(copy) + LS(QStringLiteral("objects to the knowledge base: ")) + target.Name,
              TOperationsLog::CopyToPackage);
     const auto made = WindowCommands::CopyToBase(*kb, target, held.get(), !copy);
     tree_.Rebuild();
