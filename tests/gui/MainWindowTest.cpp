@@ -24,6 +24,7 @@
 #include "storage/OperationsLog.h"
 #include "storage/ProjectFile.h"
 #include "storage/commands/ProjectCommands.h"
+#include "util/Application.h"
 #include "util/Messages.h"
 #include "util/ProgramFolder.h"
 #include "visual/LoomView.h"
@@ -213,6 +214,60 @@ TEST_F(MainWindowTest, DeletingAFactIsUndoneFromTheOperationsList)
     EXPECT_EQ(ProjectFile::ToBytes(restored), before);
     EXPECT_NE(node(*restored.Facts->Items(facts - 1)), nullptr) << "the tree shows the restored fact";
     w->grab().save(QDir::temp().filePath("orvex-window-after-undo.png"));
+}
+
+TEST_F(MainWindowTest, DeletingARuleInAFolderRecountsItsGroup)
+{
+    TKnowledgeBase& kb = open("car_diagnosis_en.ekb");
+    const int rules = kb.Rules->Count();
+    TRule* rule = kb.Rules->Items(0);
+    ASSERT_FALSE(rule->PackageName.isEmpty()) << "the sample files its rules in folders";
+    ASSERT_TRUE(select(*rule));
+    ASSERT_GE(TreeItems::LevelOf(tree().currentItem()), 4);
+    {
+        ScriptedBoxes yes(0);
+        shell().Delete();
+    }
+    EXPECT_EQ(kb.Rules->Count(), rules - 1);
+    QTreeWidgetItem* group = tree().currentItem();
+    EXPECT_EQ(TreeItems::LevelOf(group), 2);
+    EXPECT_EQ(group->text(0), "Rules1 [" + QString::number(rules - 1) + "]");
+    EXPECT_EQ(descriptionTexts().value(0), group->text(0));
+}
+
+TEST_F(MainWindowTest, DeletingASlotKeepsItsTemplateSelected)
+{
+    TKnowledgeBase& kb = open("car_diagnosis_en.ekb");
+    // a template no fact or rule uses is made for it
+    auto lone = fixture::templ("T900", "lone", {{"a", "1"}, {"b", "2"}});
+    TTemplate* t = lone.get();
+    kb.Templates->Add(lone);
+    w->Shell().Bases().NotifyChanged();
+    ASSERT_TRUE(select(*t->Slots->Items(1)));
+    {
+        ScriptedBoxes yes(0);
+        shell().Delete();
+    }
+    ASSERT_EQ(t->Slots->Count(), 1);
+    EXPECT_EQ(t->Slots->Items(0)->Name, "a");
+    EXPECT_EQ(TreeItems::ObjectOf(tree().currentItem()).get(), t);
+}
+
+TEST_F(MainWindowTest, DeletingTheBaseNodeClosesTheBase)
+{
+    TKnowledgeBase& kb = open("car_diagnosis_en.ekb");
+    const QString id = kb.ID;
+    ASSERT_TRUE(select(kb));
+    ScriptedBoxes answers(1); // "No" to saving; the first question is answered below
+    SetMessageBoxAnswerer([&](int, int buttons, const QString& text) {
+        answers.shown.append(text);
+        return buttons == 0 ? 0 : (text.contains("Close the knowledge base?") ? 0 : 1);
+    });
+    shell().Delete();
+    EXPECT_TRUE(answers.shown.value(0).contains("Close the knowledge base?"));
+    EXPECT_EQ(w->Shell().Bases().IndexOfKBbyID(id), -1);
+    EXPECT_EQ(tree().topLevelItem(0)->text(0), "Knowledge bases (projects) [0]");
+    EXPECT_EQ(w->windowTitle(), " Orvex v." + Application::Version());
 }
 
 TEST_F(MainWindowTest, ATemplateInUseIsNotDeleted)

@@ -7,6 +7,8 @@
 #include "storage/AppSettings.h"
 #include "storage/TranslateWindow.h"
 
+#include "util/Application.h"
+
 #include <QCloseEvent>
 #include <QSplitter>
 
@@ -76,6 +78,8 @@ void TMainForm::showEvent(QShowEvent* e)
     if (!columnsPlaced_) {
         columnsPlaced_ = true;
         keepColumns(true);
+        // the caption of the first activation; an expert system may set its own later
+        setWindowTitle(QLatin1Char(' ') + Application::Title() + QStringLiteral(" v.") + Application::Version());
     }
 }
 
