@@ -194,9 +194,11 @@ void TElementShell::buildBanner()
     QFont bold = bannerText_->font();
     bold.setBold(true);
     bannerText_->setFont(bold);
-    keyword_ = new QLineEdit(QStringLiteral("Ключевое слово"), banner_);
+    keyword_ = new QLineEdit(banner_);
     keyword_->setObjectName(QStringLiteral("KeywordEdit"));
-    keyword_->setEchoMode(QLineEdit::Normal);
+    // the keyword opens the Administrator policy: it is not shown as it is typed
+    keyword_->setEchoMode(QLineEdit::Password);
+    keyword_->setPlaceholderText(QStringLiteral("Ключевое слово"));
     keyword_->setMaximumWidth(160);
     keyword_->installEventFilter(this);
     layout->addWidget(bannerText_, 1);
@@ -642,7 +644,7 @@ void TElementShell::SetAdministrator(bool administrator)
     menus_.Action(OperatorItem)->setChecked(!administrator);
     menus_.Action(AdministratorItem)->setChecked(administrator);
     bannerText_->setText(LS(QStringLiteral("Domain-Specific Editor Mode")));
-    keyword_->setText(QStringLiteral("Ключевое слово"));
+    keyword_->clear();
     keyword_->setVisible(true);
     banner_->parentWidget()->setVisible(!administrator);
     Reselect();

@@ -6,6 +6,8 @@
 #include "presentation/TreeItems.h"
 #include "storage/OpenBases.h"
 
+#include <QSignalBlocker>
+
 TProjectTreeView::TProjectTreeView(TOpenBases& bases, QWidget* parent)
     : QTreeWidget(parent)
     , bases_(bases)
@@ -30,6 +32,8 @@ void TProjectTreeView::Rebuild()
     // A group holds nothing: it is found again by its place under its base.
     const int groupIndex =
         currentItem() && TreeItems::LevelOf(currentItem()) == 2 ? currentItem()->parent()->indexOfChild(currentItem()) : -1;
+    // Listeners hear of the new tree once, through Rebuilt, not of every step of it.
+    QSignalBlocker quiet(this);
     QTreeWidgetItem* root = ProjectTree::Build(this, Bases());
     if (root)
         root->setExpanded(true);
@@ -47,6 +51,7 @@ void TProjectTreeView::Rebuild()
         setCurrentItem(target);
         scrollToItem(target);
     }
+    quiet.unblock();
     Q_EMIT Rebuilt();
 }
 
