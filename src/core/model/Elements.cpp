@@ -342,6 +342,40 @@ void TTask::Init()
     CBRPResults = std::make_unique<TLineList>();
 }
 
+namespace {
+// The metadata keys of a task in a program file, with the field each one holds.
+const std::pair<const char*, QString TTask::*> kTaskMeta[] = {
+    {";Task_ID", &TTask::ID},
+    {";Task_Name", &TTask::Name},
+    {";Task_Description", &TTask::Description},
+    {";Task_Authors", &TTask::Authors},
+    {";Task_Creation_date", &TTask::Creation_date},
+    {";Task_Modification_date", &TTask::Modification_date},
+    {";Task_Ver", &TTask::task_Ver},
+    {";Task_Platfotm", &TTask::Platfotm},
+};
+} // namespace
+
+int TTask::SaveMetaInfotoFile(TLineList& tmTs) const
+{
+    int at = 0;
+    for (const auto& [key, field] : kTaskMeta)
+        tmTs.Insert(at++, QString::fromLatin1(key) + QLatin1Char('=') + this->*field);
+    return 0;
+}
+
+void TTask::LoadMetaInfo(const QStringList& lines)
+{
+    for (const auto& [key, field] : kTaskMeta) {
+        const QString prefix = QString::fromLatin1(key) + QLatin1Char('=');
+        for (const QString& line : lines)
+            if (line.startsWith(prefix)) {
+                this->*field = line.mid(prefix.size());
+                break;
+            }
+    }
+}
+
 // --- TCDictionary, TActionItem
 
 void TCDictionary::Init()

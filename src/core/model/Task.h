@@ -3,6 +3,7 @@
 #include "model/ModelFwd.h"
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 // A decision table attached to a task; shared between a task and its copies.
@@ -41,4 +42,9 @@ public:
     QString RootPackageName;
 
     void Init();
+    // Puts the task's metadata lines (";Task_ID=" ID, ";Task_Name=" ... ";Task_Platfotm=")
+    // at the top of tmTs, in that order. 0.
+    int SaveMetaInfotoFile(TLineList& tmTs) const;
+    // Takes the values of such lines from a program's lines; keys not there leave the field.
+    void LoadMetaInfo(const QStringList& lines);
 };

@@ -170,6 +170,10 @@ TElementShell::TElementShell(QMainWindow& window, TAppSettings& settings, TProje
     carryHelp(&project_.OperationsList(), HelpIds::Operations);
     carryHelp(pages_->Problems(), HelpIds::Integrity);
 
+    // The expert-system page belongs to expert-system mode; designers see the task's run on
+    // the description page.
+    pages_->Tabs()->setTabVisible(pages_->Tabs()->indexOf(pages_->ExpertSystemHost()),
+                                  settings_.Config.ExpertSystemMode());
     connectCommands();
     menus_.DisableUncarried();
     SetAdministrator(!settings_.Config.OperatorPolicy());

@@ -1,15 +1,19 @@
 #include "storage/commands/ProjectCommands.h"
 
+#include "exchange/LanguageLibrary.h"
 #include "model/Task.h"
+#include "reasoning/RuleRun.h"
 #include "storage/AppSettings.h"
 #include "storage/OpenBases.h"
 #include "storage/OperationsLog.h"
 #include "storage/ProjectFile.h"
+#include "storage/TextFile.h"
 #include "storage/commands/CommandUi.h"
 #include "util/Application.h"
 #include "util/Messages.h"
 #include "util/ProgramFolder.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 
@@ -181,11 +185,16 @@ bool TProjectCommands::CloseAll()
     for (int i = bases_.Count() - 1; i >= 0; --i) {
         TKnowledgeBase& kb = *bases_[i];
         if (expertSystem) {
-            // Saving as rule-engine code needs the language library; a base read from a
-            // project file goes back there.
+            // Each kind of file is written only in its own form: a project file is never
+            // overwritten by program text, nor a program by a project file.
             if (kb.FileName.contains(kEkb) && Platform.contains(QStringLiteral("ORVX")) &&
                 ProjectFile::Write(kb, kb.FileName) != 0)
                 return false;
+            if (kb.FileName.contains(QStringLiteral(".clp")) && Platform.contains(QStringLiteral("CLIPS")) &&
+                saveAsProgram(kb) != 0) {
+                Messages::Show(TMessageKind::Error, LS(QStringLiteral("Sorry, an error occurred")));
+                return false;
+            }
             continue;
         }
         ui_.Select(kb);
@@ -195,6 +204,55 @@ bool TProjectCommands::CloseAll()
             return false;
     }
     return true;
+}
+
+int TProjectCommands::startFromProgram(const QString& clp)
+{
+    auto kb = New<TKnowledgeBase>();
+    if (kb->LoadFromFileAs(LanguageLibrary::Path(QStringLiteral("cs")), clp) != 0)
+        return -1;
+    kb->FileName = clp;
+    if (kb->Name.isEmpty())
+        kb->Name = QFileInfo(clp).completeBaseName();
+    QStringList lines;
+    TextFile::ReadLines(clp, lines);
+    auto task = New<TTask>();
+    const QString now = RuleRun::DateText(QDateTime::currentDateTime());
+    task->Authors = QStringLiteral("Unknown");
+    task->Creation_date = now;
+    task->Modification_date = now;
+    task->task_Ver = QStringLiteral("1");
+    task->Platfotm = QStringLiteral("Windows/CLIPS-ORVX");
+    task->Description = QDir::currentPath();
+    task->LoadMetaInfo(lines);
+    // Without its lines the task is named after the folder, e.g. "Advisor_P001".
+    const QStringList parts = QFileInfo(QDir::currentPath()).fileName().split(QLatin1Char('_'));
+    if (task->ID.isEmpty())
+        task->ID = parts.value(1);
+    if (task->Name.isEmpty())
+        task->Name = parts.value(0);
+    task->K1 = kb.get();
+    kb->Tasks->Add(task);
+    Platform = task->Platfotm;
+    bases_.Add(std::move(kb));
+    ui_.Select(*task);
+    ui_.SetCaption(LS(QStringLiteral("Expert system: ")) + task->Name + QStringLiteral(" v.") + task->task_Ver);
+    return 0;
+}
+
+int TProjectCommands::saveAsProgram(const TKnowledgeBase& kb)
+{
+    QString text;
+    if (LanguageLibrary::KnowledgeBaseText(LanguageLibrary::Path(QStringLiteral("cs")), kb, text) != 0)
+        return -1;
+    TLineList lines;
+    lines.SetText(text);
+    if (!kb.Tasks->IsEmpty())
+        kb.Tasks->Items(0)->SaveMetaInfotoFile(lines);
+    QStringList out;
+    for (int i = 0; i < lines.Count(); ++i)
+        out.append(lines.Strings(i));
+    return TextFile::WriteLines(kb.FileName, out);
 }
 
 int TProjectCommands::LoadParams(const QStringList& args)
@@ -236,8 +294,10 @@ int TProjectCommands::startExpertSystem()
         Messages::Show(TMessageKind::Error, LS(QStringLiteral("Error: Knobledge base file is missing")));
         return -1;
     }
+    // A folder holds one or the other; a program read into the base read from the project
+    // file would replace its elements, so the program is read only when there is no base.
     if (ekb.isEmpty())
-        return -1; // a .clp expert system needs the language library, which is not here yet
+        return startFromProgram(clp);
     auto kb = New<TKnowledgeBase>();
     kb->FileName = ekb;
     if (ProjectFile::Read(ekb, *kb) != 0)

@@ -80,6 +80,11 @@ private:
     void addToRecent(const QString& path);
     int addOpened(std::shared_ptr<TKnowledgeBase> kb);
     int startExpertSystem();
+    // An expert system kept as a program: the base read from it through the CLIPS library
+    // and a task from its ";Task_..." lines. 0, -1 when it cannot be read.
+    int startFromProgram(const QString& clp);
+    // Writes the base as program text with its first task's lines on top. 0 or -1.
+    int saveAsProgram(const TKnowledgeBase& kb);
 
     TAppSettings& settings_;
     TOpenBases& bases_;

@@ -1,6 +1,12 @@
 // Opening project files: the open command, the recent-files menu, the start dialog's list,
 // the load command and the files named on the command line.
 #include "CommandsFixture.h"
+#include "exchange/LanguageLibrary.h"
+#include "model/Task.h"
+#include "storage/TextFile.h"
+
+#include <QDir>
+#include <QFile>
 
 namespace {
 
@@ -146,6 +152,92 @@ TEST_F(OpenCommandsTest, AnExpertSystemWithoutItsBaseSaysSo)
     EXPECT_EQ(commands->LoadParams({}), -1);
     EXPECT_EQ(shownTexts(), QStringList{"Error: Knobledge base file is missing"});
     EXPECT_EQ(ui.startDialogs, 0);
+}
+
+} // namespace
+
+namespace {
+
+// An expert system kept as a program: read through the CLIPS library of the built program
+// folder, its task from the ";Task_" lines, and written back the same way at exit.
+class ProgramExpertSystemTest : public CommandsFixture {
+protected:
+    void SetUp() override
+    {
+        CommandsFixture::SetUp();
+        QFile::link(QStringLiteral(ORVX_PROGRAM_DIR "/Dll"), path("program/Dll"));
+        settings->Config.Mode = "es";
+    }
+    // The car sample's program with the task lines the builder puts on top.
+    void writeProgram(const QString& file, bool withTaskLines)
+    {
+        TKnowledgeBase car;
+        car.Init();
+        ASSERT_EQ(ProjectFile::ReadQuiet(QStringLiteral(ORVX_SOURCE_DIR "/resources/Data/car_diagnosis_en.ekb"), car), 0);
+        QString text;
+        ASSERT_EQ(LanguageLibrary::KnowledgeBaseText(LanguageLibrary::Path("cs"), car, text), 0);
+        TLineList lines;
+        lines.SetText(text);
+        if (withTaskLines) {
+            TTask meta;
+            meta.Init();
+            meta.ID = "P042";
+            meta.Name = "Roadside help";
+            meta.Authors = "Garage";
+            meta.task_Ver = "3";
+            meta.Platfotm = "Linux/CLIPS-ORVX";
+            meta.SaveMetaInfotoFile(lines);
+        }
+        storagetest::writeAll(path("program/" + file), lines.Text().toUtf8());
+        rules = car.Rules->Count();
+    }
+    int rules = 0;
+};
+
+TEST_F(ProgramExpertSystemTest, TheTaskComesFromItsLinesAndTheProgramIsWrittenBackAtExit)
+{
+    writeProgram("advisor.clp", true);
+    ASSERT_EQ(commands->LoadParams({}), 0);
+    ASSERT_EQ(bases.Count(), 1);
+    TKnowledgeBase& kb = *bases[0];
+    EXPECT_EQ(kb.Rules->Count(), rules);
+    ASSERT_EQ(kb.Tasks->Count(), 1);
+    const TTask& task = *kb.Tasks->Items(0);
+    EXPECT_EQ(task.ID, "P042");
+    EXPECT_EQ(task.Name, "Roadside help");
+    EXPECT_EQ(task.Authors, "Garage");
+    EXPECT_EQ(task.Platfotm, "Linux/CLIPS-ORVX");
+    EXPECT_EQ(task.K1, &kb);
+    EXPECT_EQ(ui.captions, QStringList{"Expert system: Roadside help v.3"});
+    ASSERT_EQ(ui.selected.size(), 1u);
+    EXPECT_EQ(ui.selected[0], &task);
+
+    // At exit the program is written again, the task's lines on top, in the same order.
+    kb.Tasks->Items(0)->Description = "after a consultation";
+    ASSERT_TRUE(commands->CloseAll());
+    QStringList lines;
+    ASSERT_EQ(TextFile::ReadLines(path("program/advisor.clp"), lines), 0);
+    ASSERT_GT(lines.size(), 8);
+    EXPECT_EQ(lines.mid(0, 3), (QStringList{";Task_ID=P042", ";Task_Name=Roadside help",
+                                            ";Task_Description=after a consultation"}));
+    EXPECT_EQ(lines[7], ";Task_Platfotm=Linux/CLIPS-ORVX");
+    TKnowledgeBase again;
+    again.Init();
+    ASSERT_EQ(again.LoadFromFileAs(LanguageLibrary::Path("cs"), path("program/advisor.clp")), 0);
+    EXPECT_EQ(again.Rules->Count(), rules);
+}
+
+TEST_F(ProgramExpertSystemTest, WithoutTaskLinesTheTaskTakesDefaults)
+{
+    writeProgram("advisor.clp", false);
+    ASSERT_EQ(commands->LoadParams({}), 0);
+    ASSERT_EQ(bases.Count(), 1);
+    const TTask& task = *bases[0]->Tasks->Items(0);
+    EXPECT_EQ(task.Authors, "Unknown");
+    EXPECT_EQ(task.task_Ver, "1");
+    EXPECT_EQ(task.Platfotm, "Windows/CLIPS-ORVX");
+    EXPECT_FALSE(task.Creation_date.isEmpty());
+    EXPECT_EQ(task.Description, QDir::currentPath());
 }
 
 } // namespace
