@@ -4,8 +4,8 @@
 #include "dialogs/StartForm.h"
 #include "shell/MainFormControls.h"
 #include "shell/MainMenus.h"
-#include "shell/ProjectTreeView.h"
 #include "shell/OperationsList.h"
+#include "shell/ProjectTreeView.h"
 #include "shell/WindowCommandUi.h"
 #include "storage/AppSettings.h"
 #include "storage/OpenBases.h"
@@ -16,10 +16,10 @@
 #include <QActionGroup>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QScrollArea>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolBar>
@@ -38,8 +38,8 @@ TProjectShell::TProjectShell(QMainWindow& window, TAppSettings& settings, TMainM
     buildLeftColumn();
     connectMenus();
     ui_->StartDialog = [this] { ShowStartDialog(); };
-    ui_->SelectElement = [this](const TObject& element) { baseList_->Select(element); };
-    log_->SelectedNode = [this]() -> const void* { return baseList_->currentItem(); };
+    ui_->SelectElement = [this](const TObject& element) { tree_->Select(element); };
+    log_->SelectedNode = [this]() -> const void* { return tree_->currentItem(); };
     connect(commands_.get(), &TProjectCommands::RecentFilesChanged, this, &TProjectShell::fillRecentMenu);
     LanguageChanged();
 }
@@ -55,8 +55,8 @@ void TProjectShell::buildLeftColumn()
     group->setObjectName(QString::fromLatin1(MainFormControls::RzGroupBox1));
     auto* groupLayout = new QHBoxLayout(group);
     groupLayout->setContentsMargins(2, 2, 2, 2);
-    baseList_ = new TProjectTreeView(*bases_, group);
-    groupLayout->addWidget(baseList_);
+    tree_ = new TProjectTreeView(*bases_, group);
+    groupLayout->addWidget(tree_);
     menus_.TreeBar()->setParent(group);
     groupLayout->addWidget(menus_.TreeBar());
 
@@ -138,10 +138,10 @@ void TProjectShell::fillRecentMenu()
 
 TKnowledgeBase* TProjectShell::selectedBase() const
 {
-    if (TKnowledgeBase* kb = baseList_->SelectedBase())
+    if (TKnowledgeBase* kb = tree_->SelectedBase())
         return kb;
     // the root stands for the first base
-    return baseList_->currentItem() ? baseList_->CommandBase().get() : nullptr;
+    return tree_->currentItem() ? tree_->CommandBase().get() : nullptr;
 }
 
 void TProjectShell::NewBase()
@@ -149,7 +149,7 @@ void TProjectShell::NewBase()
     TNewBaseEditor editor(*bases_, *log_);
     TNewBaseForm form(editor, *settings_.Language, &window_);
     if (form.exec() == QDialog::Accepted)
-        baseList_->Select(editor.Base());
+        tree_->Select(editor.Base());
 }
 
 void TProjectShell::CloseSelectedBase()
@@ -186,6 +186,6 @@ void TProjectShell::LanguageChanged()
     const bool ru = settings_.Config.LangFolder == QLatin1String("ru/");
     russian_->setChecked(ru);
     english_->setChecked(!ru);
-    baseList_->Rebuild();
+    tree_->Rebuild();
     operations_->Reload();
 }

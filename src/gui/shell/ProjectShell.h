@@ -30,7 +30,7 @@ public:
     TOpenBases& Bases() { return *bases_; }
     TOperationsLog& Log() { return *log_; }
     TProjectCommands& Commands() { return *commands_; }
-    TProjectTreeView& Tree() { return *baseList_; }
+    TProjectTreeView& Tree() { return *tree_; }
     TOperationsList& OperationsList() { return *operations_; }
     // The help page's surface, where help messages are shown.
     QWidget* HelpPane() const { return helpPane_; }
@@ -66,7 +66,7 @@ private:
     std::unique_ptr<TOperationsLog> log_;
     std::unique_ptr<TWindowCommandUi> ui_;
     std::unique_ptr<TProjectCommands> commands_;
-    TProjectTreeView* baseList_ = nullptr;
+    TProjectTreeView* tree_ = nullptr;
     TOperationsList* operations_ = nullptr;
     QWidget* helpPane_ = nullptr;
     QWidget* rightColumn_ = nullptr;
