@@ -180,33 +180,31 @@ void TElementPages::Clear()
     tabs_->setTabEnabled(codeIndex, present);
 }
 
-QString TElementPages::codeFor(QTreeWidgetItem* node, TKnowledgeBase* kb) const
+QString TElementPages::codeFor(TObject* held, TRule* rule, TKnowledgeBase* kb) const
 {
     const QString dll = LanguageLibrary::Path(QStringLiteral("cs"));
     const QString mark = OrderedFactsMark();
-    const auto held = TreeItems::ObjectOf(node);
-    if (!held) {
+    if (!held)
         return {};
-    }
-    if (auto* base = dynamic_cast<TKnowledgeBase*>(held.get())) {
+    if (auto* base = dynamic_cast<TKnowledgeBase*>(held)) {
         base->FactOrderMark(mark);
         return base->GetDescriptionOnKBLanguage(dll);
     }
-    if (auto* t = dynamic_cast<TTemplate*>(held.get()))
+    if (auto* t = dynamic_cast<TTemplate*>(held))
         return t->GetDescriptionOnKBLanguage(dll, kb);
-    if (auto* f = dynamic_cast<TFact*>(held.get())) {
+    if (auto* f = dynamic_cast<TFact*>(held)) {
         f->FactOrderMark(mark);
         return f->GetDescriptionOnKBLanguage(dll);
     }
-    if (dynamic_cast<TGRule*>(held.get()))
+    if (dynamic_cast<TGRule*>(held))
         return LS(QStringLiteral("no data"));
-    if (auto rule = ruleAbove(node)) {
+    if (rule) {
         rule->FactOrderMark(mark);
         return rule->GetDescriptionOnKBLanguage(dll);
     }
-    if (auto* fn = dynamic_cast<TFunct*>(held.get()))
+    if (auto* fn = dynamic_cast<TFunct*>(held))
         return fn->GetDescriptionOnKBLanguage(dll);
-    if (auto* g = dynamic_cast<TGlobalVar*>(held.get()))
+    if (auto* g = dynamic_cast<TGlobalVar*>(held))
         return g->GetDescriptionOnKBLanguage(dll);
     return {};
 }
@@ -239,7 +237,8 @@ void TElementPages::Show(QTreeWidgetItem* node, const std::vector<std::shared_pt
                           dynamic_cast<TRAction*>(held.get()) || dynamic_cast<TFact*>(held.get());
     orderedFacts_->setVisible(boxShown);
     // The program of a large base runs to tens of megabytes: it is made only to be seen.
-    codeNode_ = node;
+    codeHeld_ = held;
+    codeRule_ = ruleAbove(node);
     codeBase_ = kb;
     codePending_ = CodeLibraryPresent();
     WriteCodeIfShown();
@@ -250,12 +249,10 @@ void TElementPages::WriteCodeIfShown()
     if (!codePending_ || tabs_->currentWidget() != code_->parentWidget())
         return;
     codePending_ = false;
+    const auto held = codeHeld_.lock();
+    const auto rule = codeRule_.lock();
     const auto kb = codeBase_.lock();
-    QTreeWidgetItem* node = codeNode_;
-    // the tree may have been rebuilt since: the node must still be the tree's current one
-    if (!node || !node->treeWidget() || node->treeWidget()->currentItem() != node)
-        return;
-    QString code = codeFor(node, kb.get());
+    QString code = codeFor(held.get(), rule.get(), kb.get());
     const int lines = code.isEmpty() ? 0 : static_cast<int>(code.count(QLatin1Char('\n'))) + 1;
     constexpr qsizetype kMaxShown = 4 * 1024 * 1024;
     if (code.size() > kMaxShown) {

@@ -4,7 +4,6 @@
 // tree node holds; the commands around it belong to the element shell.
 #include "presentation/Descriptions.h"
 
-#include <QPointer>
 #include <QWidget>
 #include <memory>
 #include <vector>
@@ -20,6 +19,8 @@ class QToolButton;
 class QTreeWidgetItem;
 class TKnowledgeBase;
 class TLoomView;
+class TObject;
+class TRule;
 
 class TElementPages : public QWidget {
     Q_OBJECT
@@ -66,10 +67,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QString codeFor(QTreeWidgetItem* node, TKnowledgeBase* kb) const;
+    QString codeFor(TObject* held, TRule* rule, TKnowledgeBase* kb) const;
 
-    // What the code page waits to show.
-    QTreeWidgetItem* codeNode_ = nullptr;
+    // What the code page waits to show: the node's object, the rule it is part of (or is),
+    // its base. Held weakly: the tree may be rebuilt or the element deleted meanwhile.
+    std::weak_ptr<TObject> codeHeld_;
+    std::weak_ptr<TRule> codeRule_;
     std::weak_ptr<TKnowledgeBase> codeBase_;
     bool codePending_ = false;
 
