@@ -170,9 +170,16 @@ TEST_F(MainWindowTest, CommandStatesFollowTheSelection)
     select(*kb.Rules->Items(0));
     EXPECT_TRUE(enabled("TreeDeleteButton"));
     EXPECT_EQ(w->Menus().Action("TreeDeleteButton")->toolTip(), "Delete");
-    // Commands of subsystems not built stay disabled whatever the selection.
+    // Commands of subsystems not built stay disabled whatever the selection, shown in their
+    // menus; an empty menu is disabled; the engine menu carries its language.
     EXPECT_FALSE(enabled("ImportClipsItem"));
     EXPECT_FALSE(enabled("CreateCFMItem"));
+    EXPECT_TRUE(w->Menus().Menu("ExportMenu")->isEnabled());
+    EXPECT_FALSE(w->Menus().Menu("CloudMenu")->isEnabled());
+    QMenu* engine = w->Menus().Menu("InferenceMenu");
+    EXPECT_TRUE(engine->isEnabled());
+    ASSERT_EQ(engine->actions().size(), 1);
+    EXPECT_TRUE(engine->actions()[0]->isChecked());
 }
 
 TEST_F(MainWindowTest, DeletingAFactIsUndoneFromTheOperationsList)

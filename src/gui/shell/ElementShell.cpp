@@ -230,6 +230,8 @@ void TElementShell::connectCommands()
     on(RunByRulesButton, &TElementShell::runByRules);
     languages_->LoadKRLDlls();
     LanguageMenu::ReloadMenuItems(*languages_, menus_.Menu(InferenceMenu), [this](bool chosen) { languageChosen(chosen); });
+    for (QAction* a : menus_.Menu(InferenceMenu)->actions())
+        menus_.Carry(a);
     const auto saveBmp = [this] { LoomSaveCommand::Execute(&window_, pages_->Loom()); };
     on(SaveBmpItem, saveBmp);
     on(SaveBmpButton, saveBmp);

@@ -140,7 +140,6 @@ QAction* TMainMenus::button(QToolBar* bar, const char* name, const QString& capt
 {
     QAction* a = bar->addAction(caption);
     a->setObjectName(QString::fromLatin1(name));
-    a->setToolTip(caption);
     if (picture >= 0)
         a->setIcon(TreeIcons::Icon(picture));
     actions_.insert(a->objectName(), a);
@@ -179,4 +178,8 @@ void TMainMenus::DisableUncarried() const
     for (QAction* a : actions_)
         if (!Carried(a))
             a->setEnabled(false);
+    // Menus keep showing what they will hold (greyed); an empty one is greyed as a whole.
+    for (QMenu* m : menus_)
+        if (m->actions().isEmpty() && m->objectName() != QLatin1String(MainFormControls::RecentFilesMenu))
+            m->setEnabled(false);
 }

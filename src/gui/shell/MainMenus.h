@@ -25,7 +25,7 @@ public:
     bool Carried(const QAction* action) const;
     // Enables a carried command; others stay disabled whatever is asked.
     void Enable(QAction* action, bool on) const;
-    // Disables every command that no part of the window carries.
+    // Disables every command that no part of the window carries, and every empty menu.
     void DisableUncarried() const;
 
 private:
