@@ -38,6 +38,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -472,6 +473,18 @@ TEST_F(MainWindowModes, ExpertSystemModeShowsATaskOnItsPage)
         ScriptedBoxes no(1);
         w.close();
     }
+}
+
+TEST_F(MainWindowTest, TheProgressPanelIsMadeOnceAndStandsAboveThePages)
+{
+    QProgressBar* bar = w->ProgressPanel();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(w->ProgressPanel(), bar) << "one panel for every request";
+    QWidget* panel = bar->parentWidget();
+    EXPECT_EQ(panel->geometry(), QRect(270, 250, 250, 15));
+    EXPECT_TRUE(panel->isVisible());
+    w->CloseProgressPanel();
+    EXPECT_FALSE(panel->isVisible());
 }
 
 TEST(WheelScroll, MovesFifteenPixelsAStepAndStopsAtTheEnds)

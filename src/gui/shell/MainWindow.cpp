@@ -10,6 +10,8 @@
 #include "util/Application.h"
 
 #include <QCloseEvent>
+#include <QFrame>
+#include <QProgressBar>
 #include <QSplitter>
 
 TMainForm::TMainForm(QWidget* parent)
@@ -87,4 +89,26 @@ void TMainForm::resizeEvent(QResizeEvent* e)
 {
     QMainWindow::resizeEvent(e);
     keepColumns(false);
+}
+
+QProgressBar* TMainForm::ProgressPanel()
+{
+    if (!progressPanel_) {
+        progressPanel_ = new QFrame(this);
+        progressPanel_->setObjectName(QStringLiteral("ProgressPanel"));
+        progressPanel_->setFrameStyle(QFrame::Panel | QFrame::Raised);
+        progressPanel_->setGeometry(270, 250, 250, 15);
+        progressBar_ = new QProgressBar(progressPanel_);
+        progressBar_->setTextVisible(false);
+        progressBar_->setGeometry(progressPanel_->contentsRect());
+    }
+    progressPanel_->show();
+    progressPanel_->raise();
+    return progressBar_;
+}
+
+void TMainForm::CloseProgressPanel()
+{
+    if (progressPanel_)
+        progressPanel_->hide();
 }

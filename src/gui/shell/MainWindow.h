@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <memory>
 
+class QFrame;
+class QProgressBar;
 class TAppSettings;
 class TElementShell;
 class TMainMenus;
@@ -30,6 +32,11 @@ public:
     // Start-up once the window is shown: the files named in args, or the start dialog.
     void StartUp(const QStringList& args);
 
+    // The progress panel of long commands: a raised 250 x 15 panel at (270, 250) holding a
+    // progress bar, made on the first request and shown; CloseProgressPanel hides it.
+    QProgressBar* ProgressPanel();
+    void CloseProgressPanel();
+
 protected:
     // Offers every open base for saving, then rewrites orvx.cfg.
     void closeEvent(QCloseEvent* e) override;
@@ -44,5 +51,7 @@ private:
     TElementShell* elements_ = nullptr;
     Messages::Handler previousHandler_; // given back when the window goes
     bool columnsPlaced_ = false;
+    QFrame* progressPanel_ = nullptr;
+    QProgressBar* progressBar_ = nullptr;
     void keepColumns(bool initial);
 };
