@@ -17,6 +17,7 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QDir>
 #include <QTest>
 #include <algorithm>
 
@@ -120,6 +121,11 @@ TEST_F(ExpertPage, RunOnEditedInitialFactsShowsTheRulesThatFired)
     const QString shown = textsIn(page.ResultArea(TExpertSystemPage::RulesFiredTab));
     EXPECT_TRUE(shown.contains("Air in brake lines")) << shown.toStdString();
     EXPECT_FALSE(shown.contains("No results"));
+    // Pictures of the two result pages after RUN, for a person to look at.
+    page.resize(900, 600);
+    page.grab().save(QDir::temp().filePath("orvex-es-rules-fired.png"));
+    page.setCurrentIndex(TExpertSystemPage::FactsChangedTab);
+    page.grab().save(QDir::temp().filePath("orvex-es-facts-changed.png"));
 }
 
 TEST_F(ExpertPage, ResultPagesSayNoResultsBeforeAnyRun)
