@@ -344,6 +344,23 @@ TEST_F(MainWindowTest, AFolderIsMadeRenamedAndFilled)
     EXPECT_EQ(kb.Facts->Count(), facts + 1);
 }
 
+TEST_F(MainWindowTest, FoldersNestOneLevelOnly)
+{
+    TKnowledgeBase& kb = open("car_diagnosis_en.ekb");
+    // R001 sits in "Battery", itself inside "Starting problems".
+    TRule* rule = kb.Rules->Items(0);
+    ASSERT_TRUE(select(*rule));
+    auto inner = TreeItems::ObjectAs<TTmObj>(tree().currentItem()->parent());
+    ASSERT_TRUE(inner && !inner->ID_Root.isEmpty()) << "the sample nests this rule's folder";
+    const QString outer = inner->ID_Root;
+    const int folders = kb.RulePackageList->Count();
+    shell().NewFolder();
+    ASSERT_EQ(kb.RulePackageList->Count(), folders + 1);
+    const auto* made = TreeItems::ObjectAs<TTmObj>(tree().currentItem()).get();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->ID_Root, outer) << "beside the nested folder, not inside it";
+}
+
 TEST_F(MainWindowTest, AnElementIsCopiedIntoAnotherBase)
 {
     TKnowledgeBase& car = open("car_diagnosis_en.ekb");

@@ -490,6 +490,14 @@ void TElementShell::NewFolder()
     }
     if (packageKind < 0)
         return;
+    // Folders nest one level: inside a nested folder the new one goes beside it instead.
+    if (enclosing && !enclosing->ID_Root.isEmpty()) {
+        const QString root = enclosing->ID_Root;
+        enclosing = nullptr;
+        for (QTreeWidgetItem* n = node; n && !enclosing; n = n->parent())
+            if (auto f = TreeItems::ObjectAs<TTmObj>(n); f && f->ID == root)
+                enclosing = f.get();
+    }
     TTmObj* folder = WindowCommands::NewFolder(*kb, packageKind, enclosing, QDateTime::currentDateTime());
     if (!folder)
         return;
