@@ -278,6 +278,31 @@ TEST_F(MainWindowTest, DeletingTheBaseNodeClosesTheBase)
     EXPECT_EQ(w->windowTitle(), " Orvex v." + Application::Version());
 }
 
+TEST_F(MainWindowTest, TheDeleteKeyDeletesAndADoubleClickRenamesAFolder)
+{
+    TKnowledgeBase& kb = open("car_diagnosis_en.ekb");
+    const int facts = kb.Facts->Count();
+    ASSERT_TRUE(select(*kb.Facts->Items(0)));
+    tree().setFocus();
+    {
+        ScriptedBoxes yes(0);
+        QTest::keyClick(&tree(), Qt::Key_Delete);
+        EXPECT_EQ(yes.shown.value(0), "0=Delete?");
+    }
+    EXPECT_EQ(kb.Facts->Count(), facts - 1);
+
+    // A folder's caption opens for editing on a double click (Administrator policy).
+    QTreeWidgetItem* folder = nullptr;
+    for (QTreeWidgetItemIterator it(&tree()); *it && !folder; ++it)
+        if (TreeItems::ObjectAs<TTmObj>(*it))
+            folder = *it;
+    ASSERT_NE(folder, nullptr);
+    tree().setCurrentItem(folder);
+    Q_EMIT tree().itemDoubleClicked(folder, 0);
+    EXPECT_TRUE(folder->flags() & Qt::ItemIsEditable);
+    EXPECT_NE(tree().findChild<QLineEdit*>(), nullptr) << "an editor is open on the caption";
+}
+
 TEST_F(MainWindowTest, ATemplateInUseIsNotDeleted)
 {
     TKnowledgeBase& kb = open("car_diagnosis_en.ekb");
