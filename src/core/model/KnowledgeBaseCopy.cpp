@@ -113,7 +113,11 @@ std::shared_ptr<TFVar> Term(const TFVar& src)
 
 } // namespace ElementCopy
 
-int TKnowledgeBase::CopySlot(const TSlot* S1, TSlot* S2)
+namespace {
+
+// Slots and arguments carry the same six fields; a copy from nothing is named "Error".
+template <class T>
+int copyFields(const T* S1, T* S2, const QString& emptyType)
 {
     if (!S2)
         return -1;
@@ -125,26 +129,22 @@ int TKnowledgeBase::CopySlot(const TSlot* S1, TSlot* S2)
     S2->ShortName = S1->ShortName;
     S2->Description = S1->Description;
     S2->Value = S1->Value;
-    S2->DataType = S1->DataType.isEmpty() ? QStringLiteral("String") : S1->DataType;
+    S2->DataType = S1->DataType.isEmpty() ? emptyType : S1->DataType;
     S2->Constraint = S1->Constraint;
     return 0;
 }
 
+} // namespace
+
+int TKnowledgeBase::CopySlot(const TSlot* S1, TSlot* S2)
+{
+    // a slot without a type is a text slot
+    return copyFields(S1, S2, QStringLiteral("String"));
+}
+
 int TKnowledgeBase::CopyArgument(const TArgument* S1, TArgument* S2)
 {
-    if (!S2)
-        return -1;
-    if (!S1) {
-        S2->Name = kError;
-        return -1;
-    }
-    S2->Name = S1->Name;
-    S2->ShortName = S1->ShortName;
-    S2->Description = S1->Description;
-    S2->Value = S1->Value;
-    S2->DataType = S1->DataType;
-    S2->Constraint = S1->Constraint;
-    return 0;
+    return copyFields(S1, S2, QString());
 }
 
 int TKnowledgeBase::CopyTemplate(int M, const TTemplate* T1, std::shared_ptr<TTemplate>& T2) const

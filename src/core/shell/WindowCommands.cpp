@@ -14,39 +14,39 @@
 
 namespace WindowCommands {
 
-TNodeKind KindOf(const TObject* held)
+THeldKind KindOf(const TObject* held)
 {
     if (!held)
-        return TNodeKind::Nothing;
+        return THeldKind::Nothing;
     if (dynamic_cast<const TKnowledgeBase*>(held))
-        return TNodeKind::Base;
+        return THeldKind::Base;
     if (dynamic_cast<const TTemplate*>(held))
-        return TNodeKind::Template;
+        return THeldKind::Template;
     if (dynamic_cast<const TSlot*>(held))
-        return TNodeKind::Slot;
+        return THeldKind::Slot;
     if (dynamic_cast<const TRule*>(held))
-        return TNodeKind::Rule;
+        return THeldKind::Rule;
     if (dynamic_cast<const TGRule*>(held))
-        return TNodeKind::GRule;
+        return THeldKind::GRule;
     if (dynamic_cast<const TCondition*>(held))
-        return TNodeKind::Condition;
+        return THeldKind::Condition;
     if (dynamic_cast<const TRAction*>(held))
-        return TNodeKind::Action;
+        return THeldKind::Action;
     if (dynamic_cast<const TFact*>(held))
-        return TNodeKind::Fact;
+        return THeldKind::Fact;
     if (dynamic_cast<const TFScale*>(held))
-        return TNodeKind::Scale;
+        return THeldKind::Scale;
     if (dynamic_cast<const TFVar*>(held))
-        return TNodeKind::FuzzyVar;
+        return THeldKind::FuzzyVar;
     if (dynamic_cast<const TTask*>(held))
-        return TNodeKind::Task;
+        return THeldKind::Task;
     if (dynamic_cast<const TTmObj*>(held))
-        return TNodeKind::Folder;
+        return THeldKind::Folder;
     if (dynamic_cast<const TFunct*>(held))
-        return TNodeKind::Function;
+        return THeldKind::Function;
     if (dynamic_cast<const TGlobalVar*>(held))
-        return TNodeKind::Global;
-    return TNodeKind::Nothing;
+        return THeldKind::Global;
+    return THeldKind::Nothing;
 }
 
 namespace {
@@ -70,7 +70,7 @@ void applyBase(TCommandStates& s, const TKnowledgeBase& kb)
 }
 
 // What the node itself enables.
-void applyNode(TCommandStates& s, TNodeKind kind, int level, const TKnowledgeBase* kb, bool administrator)
+void applyNode(TCommandStates& s, THeldKind kind, int level, const TKnowledgeBase* kb, bool administrator)
 {
     auto editAndDelete = [&s](bool bottomEdit) {
         s.Delete = true;
@@ -79,35 +79,35 @@ void applyNode(TCommandStates& s, TNodeKind kind, int level, const TKnowledgeBas
         s.BottomEdit = bottomEdit;
     };
     switch (kind) {
-    case TNodeKind::Base:
+    case THeldKind::Base:
         editAndDelete(true);
         s.DeleteHint = QStringLiteral("Close");
         s.Translit = true;
         s.Aggregate = true;
         break;
-    case TNodeKind::Template:
-    case TNodeKind::GRule:
+    case THeldKind::Template:
+    case THeldKind::GRule:
         if (administrator)
             editAndDelete(false);
         break;
-    case TNodeKind::Rule:
-    case TNodeKind::Fact:
+    case THeldKind::Rule:
+    case THeldKind::Fact:
         editAndDelete(true);
         break;
-    case TNodeKind::Scale:
+    case THeldKind::Scale:
         s.Delete = true;
         break;
-    case TNodeKind::Task:
+    case THeldKind::Task:
         s.CreateES = kb && kb->Kind == 0;
         break;
-    case TNodeKind::Folder:
+    case THeldKind::Folder:
         if (administrator) {
             editAndDelete(true);
             // Folders nest one level: only a top-level folder (level 3) takes a new one.
             s.NewFolder = level == 3;
         }
         break;
-    case TNodeKind::Nothing:
+    case THeldKind::Nothing:
         // Groups hold folders; the root does not.
         s.NewFolder = administrator && kb && (level == 2 || level == 3);
         break;
@@ -118,15 +118,15 @@ void applyNode(TCommandStates& s, TNodeKind kind, int level, const TKnowledgeBas
 
 } // namespace
 
-TCommandStates CommandStates(TNodeKind kind, int level, const TKnowledgeBase* kb, bool administrator)
+TCommandStates CommandStates(THeldKind kind, int level, const TKnowledgeBase* kb, bool administrator)
 {
     TCommandStates s;
     if (kb)
         applyBase(s, *kb);
     applyNode(s, kind, level, kb, administrator);
-    s.LoomCommands = kb && kind != TNodeKind::Base;
-    s.OrderedFactsBox = kind == TNodeKind::Base || kind == TNodeKind::Rule || kind == TNodeKind::GRule ||
-                        kind == TNodeKind::Condition || kind == TNodeKind::Action || kind == TNodeKind::Fact;
+    s.LoomCommands = kb && kind != THeldKind::Base;
+    s.OrderedFactsBox = kind == THeldKind::Base || kind == THeldKind::Rule || kind == THeldKind::GRule ||
+                        kind == THeldKind::Condition || kind == THeldKind::Action || kind == THeldKind::Fact;
     if (!administrator) {
         // The Operator may edit the domain's facts and rules but not reshape the base.
         s.NewFolder = false;

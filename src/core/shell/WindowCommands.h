@@ -18,7 +18,7 @@ class TTmObj;
 namespace WindowCommands {
 
 // What a tree node holds, as the commands see it.
-enum class TNodeKind {
+enum class THeldKind {
     Nothing, // the root or a group
     Base,
     Template,
@@ -35,7 +35,7 @@ enum class TNodeKind {
     Function,
     Global,
 };
-TNodeKind KindOf(const TObject* held);
+THeldKind KindOf(const TObject* held);
 
 // Commands a selection enables beyond the defaults (everything below off).
 struct TCommandStates {
@@ -61,7 +61,7 @@ struct TCommandStates {
 };
 // kb is the node's base (null when none is open); level is the node's depth (root 0).
 // Operator mode (administrator = false) never enables New folder, Delete or New template.
-TCommandStates CommandStates(TNodeKind kind, int level, const TKnowledgeBase* kb, bool administrator);
+TCommandStates CommandStates(THeldKind kind, int level, const TKnowledgeBase* kb, bool administrator);
 
 // The undo snapshot's name for deleting: translated "Deletion" (a base: "Close"), " ", the
 // Russian phrase naming the kind and the element's name (a slot's name, a task's ID).

@@ -22,42 +22,42 @@ QString DeletionCaption(const TObject* held)
     QString phrase;
     QString name;
     switch (KindOf(held)) {
-    case TNodeKind::Base:
+    case THeldKind::Base:
         return LS(QStringLiteral("Close")) + QStringLiteral(" базы знаний: ") +
                static_cast<const TKnowledgeBase*>(held)->Name;
-    case TNodeKind::Folder:
+    case THeldKind::Folder:
         phrase = QStringLiteral("папки: ");
         name = static_cast<const TTmObj*>(held)->Name;
         break;
-    case TNodeKind::Rule:
+    case THeldKind::Rule:
         phrase = QStringLiteral("правила: ");
         name = static_cast<const TRule*>(held)->Name;
         break;
-    case TNodeKind::Template:
+    case THeldKind::Template:
         phrase = QStringLiteral("образца/шаблона: ");
         name = static_cast<const TTemplate*>(held)->Name;
         break;
-    case TNodeKind::GRule:
+    case THeldKind::GRule:
         phrase = QStringLiteral("образца/шаблона правила: ");
         name = static_cast<const TGRule*>(held)->Name;
         break;
-    case TNodeKind::Fact:
+    case THeldKind::Fact:
         phrase = QStringLiteral("факта: ");
         name = static_cast<const TFact*>(held)->Name;
         break;
-    case TNodeKind::Slot:
+    case THeldKind::Slot:
         phrase = QStringLiteral("свойства/слота: ");
         name = static_cast<const TSlot*>(held)->Name;
         break;
-    case TNodeKind::FuzzyVar:
+    case THeldKind::FuzzyVar:
         phrase = QStringLiteral("переменной: ");
         name = static_cast<const TFVar*>(held)->Name;
         break;
-    case TNodeKind::Scale:
+    case THeldKind::Scale:
         phrase = QStringLiteral("scale: ");
         name = static_cast<const TFScale*>(held)->Name;
         break;
-    case TNodeKind::Task:
+    case THeldKind::Task:
         phrase = QStringLiteral("задачи: ");
         name = static_cast<const TTask*>(held)->ID;
         break;
@@ -148,17 +148,17 @@ int DeleteElement(TKnowledgeBase& kb, const TObject* held)
         return i < 0 ? -1 : kb.Delete(QString::fromLatin1(selector), i);
     };
     switch (KindOf(held)) {
-    case TNodeKind::Template: return remove("T", indexIn(*kb.Templates, held));
-    case TNodeKind::Fact: return remove("F", indexIn(*kb.Facts, held));
-    case TNodeKind::Rule: return remove("R", indexIn(*kb.Rules, held));
-    case TNodeKind::GRule: return remove("G", indexIn(*kb.GRules, held));
-    case TNodeKind::Task: return remove("P", indexIn(*kb.Tasks, held));
-    case TNodeKind::Scale: return remove("S", indexIn(*kb.FScales, held));
-    case TNodeKind::FuzzyVar: {
+    case THeldKind::Template: return remove("T", indexIn(*kb.Templates, held));
+    case THeldKind::Fact: return remove("F", indexIn(*kb.Facts, held));
+    case THeldKind::Rule: return remove("R", indexIn(*kb.Rules, held));
+    case THeldKind::GRule: return remove("G", indexIn(*kb.GRules, held));
+    case THeldKind::Task: return remove("P", indexIn(*kb.Tasks, held));
+    case THeldKind::Scale: return remove("S", indexIn(*kb.FScales, held));
+    case THeldKind::FuzzyVar: {
         const int i = indexIn(*kb.FVars, held);
         return i >= 0 ? remove("V", i) : deleteTerm(kb, held);
     }
-    case TNodeKind::Slot: return deleteSlot(kb, held);
+    case THeldKind::Slot: return deleteSlot(kb, held);
     default: return -1;
     }
 }

@@ -74,10 +74,10 @@ int RenameFolder(TKnowledgeBase& kb, TTmObj& folder, const QString& name)
 int PackageKindOf(const TObject* element)
 {
     switch (KindOf(element)) {
-    case TNodeKind::Template: return 0;
-    case TNodeKind::Fact: return 1;
-    case TNodeKind::GRule: return 2;
-    case TNodeKind::Rule: return 3;
+    case THeldKind::Template: return 0;
+    case THeldKind::Fact: return 1;
+    case THeldKind::GRule: return 2;
+    case THeldKind::Rule: return 3;
     default: return -1;
     }
 }

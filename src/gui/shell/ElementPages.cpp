@@ -2,7 +2,6 @@
 
 #include "exchange/LanguageLibrary.h"
 #include "model/Fact.h"
-#include "model/FScale.h"
 #include "model/Funct.h"
 #include "model/GRule.h"
 #include "model/KnowledgeBase.h"
@@ -11,6 +10,7 @@
 #include "presentation/ProjectTree.h"
 #include "presentation/TreeItems.h"
 #include "shell/MainFormControls.h"
+#include "shell/WindowCommands.h"
 #include "util/Messages.h"
 #include "visual/LoomView.h"
 
@@ -226,15 +226,13 @@ void TElementPages::Show(QTreeWidgetItem* node, const std::vector<std::shared_pt
     descriptionArea_->show();
 
     const auto held = TreeItems::ObjectOf(node);
-    const bool drawn = dynamic_cast<TTemplate*>(held.get()) || dynamic_cast<TRule*>(held.get()) ||
-                       dynamic_cast<TGRule*>(held.get()) || dynamic_cast<TFact*>(held.get()) ||
-                       dynamic_cast<TFScale*>(held.get()) || dynamic_cast<TFVar*>(held.get());
-    if (drawn && TreeItems::KindOf(node) != TNodeKind::Base)
+    using Kind = WindowCommands::THeldKind;
+    const Kind kind = WindowCommands::KindOf(held.get());
+    if (kind == Kind::Template || kind == Kind::Rule || kind == Kind::GRule || kind == Kind::Fact ||
+        kind == Kind::Scale || kind == Kind::FuzzyVar)
         loom_->DrawElement(held.get(), kb.get());
 
-    const bool boxShown = dynamic_cast<TKnowledgeBase*>(held.get()) || dynamic_cast<TRule*>(held.get()) ||
-                          dynamic_cast<TGRule*>(held.get()) || dynamic_cast<TCondition*>(held.get()) ||
-                          dynamic_cast<TRAction*>(held.get()) || dynamic_cast<TFact*>(held.get());
+    const bool boxShown = WindowCommands::CommandStates(kind, TreeItems::LevelOf(node), kb.get(), true).OrderedFactsBox;
     orderedFacts_->setVisible(boxShown);
     // The program of a large base runs to tens of megabytes: it is made only to be seen.
     codeHeld_ = held;

@@ -4,6 +4,7 @@
 #include "model/KnowledgeBase.h"
 #include "model/Package.h"
 #include "model/Task.h"
+#include "presentation/Groups.h"
 #include "presentation/ProjectTree.h"
 #include "presentation/TreeItems.h"
 #include "plugins/AboutForm.h"
@@ -53,9 +54,10 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
+#include <optional>
 
 using namespace MainFormControls;
-using THeld = WindowCommands::TNodeKind;
+using WindowCommands::THeldKind;
 
 namespace {
 
@@ -82,9 +84,9 @@ QTreeWidgetItem* nearestGroup(QTreeWidgetItem* node)
     return n;
 }
 
-bool folderKind(THeld k)
+bool folderKind(THeldKind k)
 {
-    return k == THeld::Template || k == THeld::Fact || k == THeld::GRule || k == THeld::Rule;
+    return k == THeldKind::Template || k == THeldKind::Fact || k == THeldKind::GRule || k == THeldKind::Rule;
 }
 
 // "Copy or Remove?" with the buttons Remove (0) and Copy (1); -1 when closed otherwise.
@@ -97,6 +99,19 @@ int askCopyOrRemove(QWidget* window)
 QString copyCaption(bool copy)
 {
     return LS(copy ? QStringLiteral("Copy") : QStringLiteral("Remove")) + QLatin1Char(' ');
+}
+
+// The kind of a group node (level 2), read from its caption: the group's translated name
+// followed by its count.
+std::optional<TGroupKind> groupOf(const QTreeWidgetItem* node, const TKnowledgeBase& kb)
+{
+    if (!node || TreeItems::LevelOf(node) != 2)
+        return std::nullopt;
+    for (TGroupKind kind : {TGroupKind::Templates, TGroupKind::Facts, TGroupKind::GRules, TGroupKind::Rules,
+                            TGroupKind::Tasks, TGroupKind::Scales})
+        if (node->text(0).startsWith(LS(Groups::Key(kind, kb)) + QStringLiteral(" [")))
+            return kind;
+    return std::nullopt;
 }
 
 } // namespace
@@ -279,13 +294,13 @@ void TElementShell::applyStates()
 {
     QTreeWidgetItem* node = tree_.currentItem();
     const auto held = TreeItems::ObjectOf(node);
-    const THeld kind = WindowCommands::KindOf(held.get());
+    const THeldKind kind = WindowCommands::KindOf(held.get());
     const auto kb = node ? selectedKB() : nullptr;
     const WindowCommands::TCommandStates st =
         WindowCommands::CommandStates(kind, node ? TreeItems::LevelOf(node) : 0, kb.get(), administrator_);
 
     // Only a base and a folder have an editor yet.
-    const bool editable = kind == THeld::Base || kind == THeld::Folder;
+    const bool editable = kind == THeldKind::Base || kind == THeldKind::Folder;
     menus_.Enable(menus_.Action(TreeEditButton), st.Edit && editable);
     pages_->EditButton()->setEnabled(st.BottomEdit && editable);
     menus_.Enable(menus_.Action(TreeDeleteButton), st.Delete);
@@ -349,8 +364,8 @@ void TElementShell::Delete()
     const auto held = TreeItems::ObjectOf(node);
     if (!held)
         return;
-    const THeld kind = WindowCommands::KindOf(held.get());
-    const QString question = kind == THeld::Base ? LS(QStringLiteral("Close the knowledge base?"))
+    const THeldKind kind = WindowCommands::KindOf(held.get());
+    const QString question = kind == THeldKind::Base ? LS(QStringLiteral("Close the knowledge base?"))
                                                      : LS(QStringLiteral("Delete")) + QLatin1Char('?');
     if (MMessageBox(1, 1, QStringLiteral("0=") + question, &window_) != 0)
         return;
@@ -358,7 +373,7 @@ void TElementShell::Delete()
     if (!kb)
         return;
 
-    if (kind == THeld::Base) {
+    if (kind == THeldKind::Base) {
         snapshot(WindowCommands::DeletionCaption(held.get()), TOperationsLog::Delete);
         // A base whose save failed stays open: nothing of the user's work is dropped.
         if (project_.Commands().Save(kb.get()) == -1)
@@ -368,7 +383,7 @@ void TElementShell::Delete()
         afterChange(false);
         return;
     }
-    if (kind == THeld::Folder) {
+    if (kind == THeldKind::Folder) {
         if (MMessageBox(1, 1, QStringLiteral("0=") + LS(QStringLiteral("Удалить папку и все ее содержимое?")),
                         &window_) != 0)
             return;
@@ -386,7 +401,7 @@ void TElementShell::Delete()
         return;
     }
     snapshot(WindowCommands::DeletionCaption(held.get()), TOperationsLog::Delete);
-    if (kind == THeld::Slot) {
+    if (kind == THeldKind::Slot) {
         // the template's node is made anew with its remaining slots
         std::shared_ptr<TObject> owner = TreeItems::ObjectOf(node->parent());
         WindowCommands::DeleteElement(*kb, held.get());
@@ -415,8 +430,8 @@ void TElementShell::Edit()
 {
     QTreeWidgetItem* node = tree_.currentItem();
     const auto held = TreeItems::ObjectOf(node);
-    const THeld kind = WindowCommands::KindOf(held.get());
-    if (kind == THeld::Base) {
+    const THeldKind kind = WindowCommands::KindOf(held.get());
+    if (kind == THeldKind::Base) {
         TNewBaseEditor editor(project_.Bases(), project_.Log(), static_cast<TKnowledgeBase*>(held.get()));
         TNewBaseForm form(editor, *settings_.Language, &window_);
         form.exec();
@@ -424,7 +439,7 @@ void TElementShell::Edit()
         project_.OperationsList().Reload();
         return;
     }
-    if (kind == THeld::Folder && administrator_) {
+    if (kind == THeldKind::Folder && administrator_) {
         node->setFlags(node->flags() | Qt::ItemIsEditable);
         tree_.editItem(node, 0);
     }
@@ -455,38 +470,22 @@ void TElementShell::NewFolder()
     if (!node || !kb || !administrator_)
         return;
     const auto held = TreeItems::ObjectOf(node);
-    const THeld kind = WindowCommands::KindOf(held.get());
+    const THeldKind kind = WindowCommands::KindOf(held.get());
     int packageKind = -1;
     const TTmObj* enclosing = nullptr;
     if (folderKind(kind)) {
         // beside the element, inside its folder if it has one
         packageKind = WindowCommands::PackageKindOf(held.get());
         enclosing = TreeItems::ObjectAs<TTmObj>(node->parent()).get();
-    } else if (kind == THeld::Folder) {
+    } else if (kind == THeldKind::Folder) {
         const auto* folder = static_cast<const TTmObj*>(held.get());
         packageKind = folder->ID2 % 10;
         enclosing = folder;
-    } else if (TreeItems::LevelOf(node) == 2) {
-        const QString caption = node->text(0);
-        // the group's kind from the node holding its elements
-        for (int i = 0; i < node->childCount() && packageKind < 0; ++i) {
-            const auto child = TreeItems::ObjectOf(node->child(i));
-            if (auto* f = dynamic_cast<TTmObj*>(child.get()))
-                packageKind = f->ID2 % 10;
-            else
-                packageKind = WindowCommands::PackageKindOf(child.get());
-        }
-        if (packageKind < 0) {
-            const auto groupIs = [&](const char* key) { return caption.startsWith(LS(QString::fromLatin1(key))); };
-            if (groupIs("Templates2") || groupIs("Templates3"))
-                packageKind = 0;
-            else if (groupIs("Initial facts") || groupIs("Cases"))
-                packageKind = 1;
-            else if (groupIs("Generalized rules"))
-                packageKind = 2;
-            else if (groupIs("Rules1"))
-                packageKind = 3;
-        }
+    } else if (const auto group = groupOf(node, *kb)) {
+        // the four package lists follow the groups' order
+        if (*group == TGroupKind::Templates || *group == TGroupKind::Facts || *group == TGroupKind::GRules ||
+            *group == TGroupKind::Rules)
+            packageKind = static_cast<int>(*group);
     }
     if (packageKind < 0)
         return;
@@ -647,7 +646,7 @@ void TElementShell::JumpToProblem(int row)
     if (row >= static_cast<int>(items.size()) || !items[static_cast<size_t>(row)].Object)
         return;
     const TObject* element = items[static_cast<size_t>(row)].Object;
-    const THeld kind = WindowCommands::KindOf(element);
+    const THeldKind kind = WindowCommands::KindOf(element);
     if (folderKind(kind))
         tree_.Select(*element);
 }
@@ -704,13 +703,14 @@ std::unique_ptr<QMenu> TElementShell::ContextMenu()
         mirror(menu.get(), TreeNewKBButton, LS(QStringLiteral("Create")));
     } else if (level == 2) {
         // the group's own kind of element
-        const QString caption = node->text(0);
+        const auto kb = selectedKB();
+        const auto group = kb ? groupOf(node, *kb) : std::nullopt;
         const char* item = NewTemplateItem;
-        if (caption.startsWith(LS(QStringLiteral("Initial facts"))) || caption.startsWith(LS(QStringLiteral("Cases"))))
+        if (group == TGroupKind::Facts)
             item = NewFactItem;
-        else if (caption.startsWith(LS(QStringLiteral("Generalized rules"))))
+        else if (group == TGroupKind::GRules)
             item = NewGRuleItem;
-        else if (caption.startsWith(LS(QStringLiteral("Rules1"))))
+        else if (group == TGroupKind::Rules)
             item = NewRuleItem;
         mirror(menu.get(), item, LS(QStringLiteral("Create")));
     }

@@ -6,7 +6,7 @@
 
 namespace {
 
-using WindowCommands::TNodeKind;
+using WindowCommands::THeldKind;
 
 enum class TBaseSetup {
     None,
@@ -63,7 +63,7 @@ QString enabled(const WindowCommands::TCommandStates& s)
 
 struct StateCase {
     const char* name;
-    TNodeKind kind;
+    THeldKind kind;
     int level;
     TBaseSetup base;
     bool administrator;
@@ -83,44 +83,44 @@ TEST_P(CommandStates, EnableWhatTheSelectionAllows)
 // Production bases always enable the check and new template (Administrator); the node adds
 // its own commands; Operator mode takes away New folder, Delete and New template.
 const StateCase kStateCases[] = {
-    {"RootWithNoBase", TNodeKind::Nothing, 0, TBaseSetup::None, true, ""},
-    {"RootWithABase", TNodeKind::Nothing, 0, TBaseSetup::ProductionEmpty, true, "NewTemplate Check Loom"},
-    {"ProductionBaseWithTemplatesOnly", TNodeKind::Base, 1, TBaseSetup::ProductionTemplatesOnly, true,
+    {"RootWithNoBase", THeldKind::Nothing, 0, TBaseSetup::None, true, ""},
+    {"RootWithABase", THeldKind::Nothing, 0, TBaseSetup::ProductionEmpty, true, "NewTemplate Check Loom"},
+    {"ProductionBaseWithTemplatesOnly", THeldKind::Base, 1, TBaseSetup::ProductionTemplatesOnly, true,
      "Edit Delete BottomEdit BottomDelete Translit Aggregate NewGRule NewFact NewTemplate Check OrderedFacts "
      "hint:Close"},
-    {"ProductionGroupFull", TNodeKind::Nothing, 2, TBaseSetup::ProductionFull, true,
+    {"ProductionGroupFull", THeldKind::Nothing, 2, TBaseSetup::ProductionFull, true,
      "NewFolder RunByRules NewGRule NewRule NewFact NewTemplate Check Loom"},
-    {"ProductionWithoutFactsCannotRun", TNodeKind::Nothing, 2, TBaseSetup::ProductionNoFacts, true,
+    {"ProductionWithoutFactsCannotRun", THeldKind::Nothing, 2, TBaseSetup::ProductionNoFacts, true,
      "NewFolder NewGRule NewRule NewFact NewTemplate Check Loom"},
-    {"CaseBaseEmpty", TNodeKind::Base, 1, TBaseSetup::CaseEmpty, true,
+    {"CaseBaseEmpty", THeldKind::Base, 1, TBaseSetup::CaseEmpty, true,
      "Edit Delete BottomEdit BottomDelete Translit Aggregate NewTemplate OrderedFacts hint:Close"},
-    {"CaseGroupWithTemplatesOnly", TNodeKind::Nothing, 2, TBaseSetup::CaseTemplatesOnly, true,
+    {"CaseGroupWithTemplatesOnly", THeldKind::Nothing, 2, TBaseSetup::CaseTemplatesOnly, true,
      "NewFolder NewFact NewTemplate Loom"},
-    {"CaseFactWithFacts", TNodeKind::Fact, 3, TBaseSetup::CaseWithFacts, true,
+    {"CaseFactWithFacts", THeldKind::Fact, 3, TBaseSetup::CaseWithFacts, true,
      "Edit Delete BottomEdit BottomDelete RunByCases NewFact NewTemplate Loom OrderedFacts"},
-    {"TemplateAdministrator", TNodeKind::Template, 3, TBaseSetup::ProductionTemplatesOnly, true,
+    {"TemplateAdministrator", THeldKind::Template, 3, TBaseSetup::ProductionTemplatesOnly, true,
      "Edit Delete BottomDelete NewGRule NewFact NewTemplate Check Loom"},
-    {"TemplateOperator", TNodeKind::Template, 3, TBaseSetup::ProductionTemplatesOnly, false,
+    {"TemplateOperator", THeldKind::Template, 3, TBaseSetup::ProductionTemplatesOnly, false,
      "NewGRule NewFact Check Loom"},
-    {"RuleTemplateAdministrator", TNodeKind::GRule, 3, TBaseSetup::ProductionTemplatesOnly, true,
+    {"RuleTemplateAdministrator", THeldKind::GRule, 3, TBaseSetup::ProductionTemplatesOnly, true,
      "Edit Delete BottomDelete NewGRule NewFact NewTemplate Check Loom OrderedFacts"},
-    {"RuleOperatorKeepsEdit", TNodeKind::Rule, 3, TBaseSetup::ProductionFull, false,
+    {"RuleOperatorKeepsEdit", THeldKind::Rule, 3, TBaseSetup::ProductionFull, false,
      "Edit BottomEdit RunByRules NewGRule NewRule NewFact Check Loom OrderedFacts"},
-    {"BaseOperatorCannotClose", TNodeKind::Base, 1, TBaseSetup::CaseEmpty, false,
+    {"BaseOperatorCannotClose", THeldKind::Base, 1, TBaseSetup::CaseEmpty, false,
      "Edit BottomEdit Translit Aggregate OrderedFacts hint:Close"},
-    {"Slot", TNodeKind::Slot, 4, TBaseSetup::CaseEmpty, true, "NewTemplate Loom"},
-    {"Condition", TNodeKind::Condition, 5, TBaseSetup::CaseEmpty, true, "NewTemplate Loom OrderedFacts"},
-    {"Scale", TNodeKind::Scale, 3, TBaseSetup::CaseEmpty, true, "Delete NewTemplate Loom"},
-    {"FuzzyVariable", TNodeKind::FuzzyVar, 4, TBaseSetup::CaseEmpty, true, "NewTemplate Loom"},
-    {"TaskOfProductionBase", TNodeKind::Task, 3, TBaseSetup::ProductionEmpty, true,
+    {"Slot", THeldKind::Slot, 4, TBaseSetup::CaseEmpty, true, "NewTemplate Loom"},
+    {"Condition", THeldKind::Condition, 5, TBaseSetup::CaseEmpty, true, "NewTemplate Loom OrderedFacts"},
+    {"Scale", THeldKind::Scale, 3, TBaseSetup::CaseEmpty, true, "Delete NewTemplate Loom"},
+    {"FuzzyVariable", THeldKind::FuzzyVar, 4, TBaseSetup::CaseEmpty, true, "NewTemplate Loom"},
+    {"TaskOfProductionBase", THeldKind::Task, 3, TBaseSetup::ProductionEmpty, true,
      "CreateES NewTemplate Check Loom"},
-    {"TaskOfCaseBase", TNodeKind::Task, 3, TBaseSetup::CaseEmpty, true, "NewTemplate Loom"},
-    {"TopFolderTakesASubfolder", TNodeKind::Folder, 3, TBaseSetup::CaseEmpty, true,
+    {"TaskOfCaseBase", THeldKind::Task, 3, TBaseSetup::CaseEmpty, true, "NewTemplate Loom"},
+    {"TopFolderTakesASubfolder", THeldKind::Folder, 3, TBaseSetup::CaseEmpty, true,
      "Edit Delete BottomEdit BottomDelete NewFolder NewTemplate Loom"},
-    {"NestedFolderTakesNoSubfolder", TNodeKind::Folder, 4, TBaseSetup::CaseEmpty, true,
+    {"NestedFolderTakesNoSubfolder", THeldKind::Folder, 4, TBaseSetup::CaseEmpty, true,
      "Edit Delete BottomEdit BottomDelete NewTemplate Loom"},
-    {"FolderOperator", TNodeKind::Folder, 3, TBaseSetup::CaseEmpty, false, "Loom"},
-    {"GroupOperator", TNodeKind::Nothing, 2, TBaseSetup::CaseTemplatesOnly, false, "NewFact Loom"},
+    {"FolderOperator", THeldKind::Folder, 3, TBaseSetup::CaseEmpty, false, "Loom"},
+    {"GroupOperator", THeldKind::Nothing, 2, TBaseSetup::CaseTemplatesOnly, false, "NewFact Loom"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Selections, CommandStates, ::testing::ValuesIn(kStateCases),
@@ -138,12 +138,12 @@ TEST(KindOf, NamesWhatANodeHolds)
     auto s = fixture::scale("S001", "Level", {"low"});
     auto task = New<TTask>();
     TTmObj folder;
-    const std::pair<const TObject*, TNodeKind> cases[] = {
-        {nullptr, TNodeKind::Nothing},     {kb.get(), TNodeKind::Base},     {t.get(), TNodeKind::Template},
-        {t->Slot(0), TNodeKind::Slot},     {r.get(), TNodeKind::Rule},      {g.get(), TNodeKind::GRule},
-        {c.get(), TNodeKind::Condition},   {a.get(), TNodeKind::Action},    {f.get(), TNodeKind::Fact},
-        {s.get(), TNodeKind::Scale},       {s->Term(0), TNodeKind::FuzzyVar}, {task.get(), TNodeKind::Task},
-        {&folder, TNodeKind::Folder},
+    const std::pair<const TObject*, THeldKind> cases[] = {
+        {nullptr, THeldKind::Nothing},     {kb.get(), THeldKind::Base},     {t.get(), THeldKind::Template},
+        {t->Slot(0), THeldKind::Slot},     {r.get(), THeldKind::Rule},      {g.get(), THeldKind::GRule},
+        {c.get(), THeldKind::Condition},   {a.get(), THeldKind::Action},    {f.get(), THeldKind::Fact},
+        {s.get(), THeldKind::Scale},       {s->Term(0), THeldKind::FuzzyVar}, {task.get(), THeldKind::Task},
+        {&folder, THeldKind::Folder},
     };
     for (const auto& [held, kind] : cases)
         EXPECT_EQ(WindowCommands::KindOf(held), kind) << static_cast<int>(kind);

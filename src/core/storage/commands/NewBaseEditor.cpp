@@ -89,8 +89,8 @@ int TNewBaseEditor::Confirm(const QString& name, int kind, const QString& descri
         // The entry is taken before the base joins the list: undoing it removes the base.
         log_.MakeDump(LS(QStringLiteral("Create a new knowledge base")) + QStringLiteral(": ") + n,
                       TOperationsLog::Create);
-        // The templates of the specification files come with the CFM reader; the rule
-        // templates of the library need templates to refer to, and take what they find.
+        // The templates of CFM files come with the CFM reader; the rule templates of the
+        // library need templates to refer to, and take what they find.
         const QString library = ProgramFolder::Path(QStringLiteral("Config/rules.cfg"));
         if (QFileInfo::exists(library))
             created_->LoadGRules(library);
