@@ -7,7 +7,7 @@
 #include "model/Rule.h"
 #include "model/Slot.h"
 #include "model/Template.h"
-#include "visual/LoomView.h"
+#include "gui/visual/LoomView.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

@@ -4,10 +4,10 @@
 // it), and as a machine-speed reference measured in the same run, against putting as many
 // plain one-line items into a tree widget (plain_ratio).
 #include "LargeTreeBase.h"
-#include "presentation/ProjectTree.h"
+#include "gui/presentation/ProjectTree.h"
 #include "presentation/TreeBranches.h"
 #include "model/Rule.h"
-#include "presentation/TreeItems.h"
+#include "gui/presentation/TreeItems.h"
 
 #include <QApplication>
 #include <QTreeWidget>

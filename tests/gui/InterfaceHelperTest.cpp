@@ -1,5 +1,5 @@
 #include "GuiApp.h"
-#include "visual/InterfaceHelper.h"
+#include "gui/visual/InterfaceHelper.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,11 +1,11 @@
 #include "GuiTestApp.h"
 #include "LoomFixtures.h"
 #include "util/Messages.h"
-#include "visual/LoomItems.h"
+#include "gui/visual/LoomItems.h"
 #include "visual/LoomParams.h"
-#include "visual/LoomRender.h"
-#include "visual/LoomSaveCommand.h"
-#include "visual/LoomView.h"
+#include "gui/visual/LoomRender.h"
+#include "gui/visual/LoomSaveCommand.h"
+#include "gui/visual/LoomView.h"
 
 #include <QDir>
 #include <QTemporaryDir>

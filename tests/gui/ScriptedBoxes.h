@@ -1,5 +1,5 @@
 #pragma once
-#include "shell/MessageBox.h"
+#include "gui/shell/MessageBox.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,11 +1,11 @@
 #include "GuiApp.h"
 #include "model/Service.h"
-#include "shell/MainWindow.h"
+#include "gui/shell/MainWindow.h"
 #include "storage/AppSettings.h"
-#include "storage/HelpPane.h"
+#include "gui/shell/HelpPane.h"
 #include "util/Messages.h"
 #include "util/ProgramFolder.h"
-#include "visual/InterfaceHelper.h"
+#include "gui/visual/InterfaceHelper.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "dialogs/NewBaseForm.h"
+#include "gui/dialogs/NewBaseForm.h"
 
 #include "storage/LanguageFiles.h"
-#include "storage/TranslateWindow.h"
+#include "gui/dialogs/TranslateWindow.h"
 #include "storage/commands/NewBaseEditor.h"
 
 #include <QComboBox>

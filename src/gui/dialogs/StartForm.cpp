@@ -1,6 +1,6 @@
-#include "dialogs/StartForm.h"
+#include "gui/dialogs/StartForm.h"
 
-#include "storage/TranslateWindow.h"
+#include "gui/dialogs/TranslateWindow.h"
 #include "util/Application.h"
 #include "util/Messages.h"
 

@@ -1,6 +1,6 @@
 // Descriptions of bases and of nodes that list their children, and the choice of description
 // by what a node holds.
-#include "presentation/Descriptions.h"
+#include "gui/presentation/Descriptions.h"
 
 #include "model/FScale.h"
 #include "model/Fact.h"
@@ -11,14 +11,14 @@
 #include "model/Task.h"
 #include "model/Template.h"
 #include "presentation/Captions.h"
-#include "presentation/ClickFilter.h"
+#include "gui/presentation/ClickFilter.h"
 #include "presentation/Groups.h"
-#include "presentation/LabelColumn.h"
-#include "presentation/ProjectTree.h"
-#include "presentation/TreeItems.h"
-#include "presentation/WaitingProgress.h"
+#include "gui/presentation/LabelColumn.h"
+#include "gui/presentation/ProjectTree.h"
+#include "gui/presentation/TreeItems.h"
+#include "gui/presentation/WaitingProgress.h"
 #include "util/Messages.h"
-#include "visual/InterfaceHelper.h"
+#include "gui/visual/InterfaceHelper.h"
 
 #include <QLabel>
 #include <QPointer>

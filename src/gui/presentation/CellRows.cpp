@@ -1,6 +1,6 @@
-#include "presentation/CellRows.h"
+#include "gui/presentation/CellRows.h"
 
-#include "visual/InterfaceHelper.h"
+#include "gui/visual/InterfaceHelper.h"
 
 #include <QWidget>
 #include <algorithm>

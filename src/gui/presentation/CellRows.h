@@ -2,7 +2,7 @@
 // Rows of cells the read-only tables are made of: a row is a panel stuck to the top of its
 // container, its cells grooved panels placed left to right, the last one (width 0) taking the
 // rest of the row. Everything is cream unless said otherwise.
-#include "visual/Colors.h"
+#include "gui/visual/Colors.h"
 
 #include <QString>
 #include <vector>

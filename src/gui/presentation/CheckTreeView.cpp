@@ -1,7 +1,7 @@
-#include "presentation/CheckTreeView.h"
+#include "gui/presentation/CheckTreeView.h"
 
 #include "presentation/TreeBranches.h"
-#include "presentation/TreeItems.h"
+#include "gui/presentation/TreeItems.h"
 
 #include <QTreeWidget>
 

@@ -1,4 +1,4 @@
-#include "presentation/ClickFilter.h"
+#include "gui/presentation/ClickFilter.h"
 
 #include <QEvent>
 #include <QMouseEvent>

@@ -1,4 +1,4 @@
-#include "presentation/Confirm.h"
+#include "gui/presentation/Confirm.h"
 
 #include "util/Messages.h"
 

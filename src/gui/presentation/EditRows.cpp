@@ -1,14 +1,14 @@
-#include "presentation/EditRows.h"
+#include "gui/presentation/EditRows.h"
 
 #include "model/FScale.h"
 #include "model/Slot.h"
 #include "model/Template.h"
 #include "model/Translit.h"
-#include "presentation/ClickFilter.h"
-#include "presentation/TermRows.h"
-#include "presentation/TreeIcons.h"
+#include "gui/presentation/ClickFilter.h"
+#include "gui/presentation/TermRows.h"
+#include "gui/presentation/TreeIcons.h"
 #include "util/Messages.h"
-#include "visual/InterfaceHelper.h"
+#include "gui/visual/InterfaceHelper.h"
 #include "visual/LoomText.h"
 
 #include <QComboBox>

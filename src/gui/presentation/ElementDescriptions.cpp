@@ -1,5 +1,5 @@
 // Descriptions of single elements and their parts.
-#include "presentation/Descriptions.h"
+#include "gui/presentation/Descriptions.h"
 
 #include "model/FScale.h"
 #include "model/Fact.h"
@@ -8,11 +8,11 @@
 #include "model/Rule.h"
 #include "model/Slot.h"
 #include "model/Template.h"
-#include "presentation/ElementPanels.h"
-#include "presentation/ElementTables.h"
-#include "presentation/LabelColumn.h"
+#include "gui/presentation/ElementPanels.h"
+#include "gui/presentation/ElementTables.h"
+#include "gui/presentation/LabelColumn.h"
 #include "util/Messages.h"
-#include "visual/InterfaceHelper.h"
+#include "gui/visual/InterfaceHelper.h"
 #include "visual/LoomText.h"
 
 namespace Descriptions {

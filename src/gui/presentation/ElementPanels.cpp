@@ -1,14 +1,14 @@
-#include "presentation/ElementPanels.h"
+#include "gui/presentation/ElementPanels.h"
 
 #include "model/Fact.h"
 #include "model/Rule.h"
-#include "presentation/CellRows.h"
-#include "presentation/ClickFilter.h"
-#include "presentation/ElementTables.h"
-#include "presentation/LabelColumn.h"
-#include "presentation/TreeIcons.h"
+#include "gui/presentation/CellRows.h"
+#include "gui/presentation/ClickFilter.h"
+#include "gui/presentation/ElementTables.h"
+#include "gui/presentation/LabelColumn.h"
+#include "gui/presentation/TreeIcons.h"
 #include "util/Messages.h"
-#include "visual/InterfaceHelper.h"
+#include "gui/visual/InterfaceHelper.h"
 
 #include <QLabel>
 #include <QPointer>

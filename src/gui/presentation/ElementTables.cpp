@@ -1,13 +1,13 @@
-#include "presentation/ElementTables.h"
+#include "gui/presentation/ElementTables.h"
 
 #include "model/FScale.h"
 #include "model/Fact.h"
 #include "model/Slot.h"
 #include "model/Template.h"
 #include "presentation/Captions.h"
-#include "presentation/CellRows.h"
+#include "gui/presentation/CellRows.h"
 #include "util/Messages.h"
-#include "visual/InterfaceHelper.h"
+#include "gui/visual/InterfaceHelper.h"
 #include "visual/LoomText.h"
 
 #include <QWidget>

@@ -1,12 +1,12 @@
-#include "presentation/GRuleEditPanel.h"
+#include "gui/presentation/GRuleEditPanel.h"
 
 #include "model/GRule.h"
 #include "model/KnowledgeBase.h"
 #include "model/Template.h"
-#include "presentation/ClickFilter.h"
-#include "presentation/TreeIcons.h"
+#include "gui/presentation/ClickFilter.h"
+#include "gui/presentation/TreeIcons.h"
 #include "util/Messages.h"
-#include "visual/InterfaceHelper.h"
+#include "gui/visual/InterfaceHelper.h"
 
 #include <QApplication>
 #include <QComboBox>

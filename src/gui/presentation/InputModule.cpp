@@ -1,13 +1,13 @@
-#include "presentation/InputModule.h"
+#include "gui/presentation/InputModule.h"
 
 #include "model/Fact.h"
 #include "model/Slot.h"
 #include "model/Template.h"
-#include "presentation/ClickFilter.h"
-#include "presentation/Confirm.h"
-#include "presentation/TreeIcons.h"
+#include "gui/presentation/ClickFilter.h"
+#include "gui/presentation/Confirm.h"
+#include "gui/presentation/TreeIcons.h"
 #include "util/Messages.h"
-#include "visual/InterfaceHelper.h"
+#include "gui/visual/InterfaceHelper.h"
 
 #include <QCheckBox>
 #include <QComboBox>

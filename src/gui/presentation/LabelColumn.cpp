@@ -1,7 +1,7 @@
-#include "presentation/LabelColumn.h"
+#include "gui/presentation/LabelColumn.h"
 
 #include "util/Messages.h"
-#include "visual/InterfaceHelper.h"
+#include "gui/visual/InterfaceHelper.h"
 
 #include <QWidget>
 #include <algorithm>

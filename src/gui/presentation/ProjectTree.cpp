@@ -1,9 +1,9 @@
-#include "presentation/ProjectTree.h"
+#include "gui/presentation/ProjectTree.h"
 
 #include "model/KnowledgeBase.h"
 #include "presentation/NodeImages.h"
 #include "presentation/TreeBranches.h"
-#include "presentation/TreeItems.h"
+#include "gui/presentation/TreeItems.h"
 
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>

@@ -1,8 +1,8 @@
-#include "presentation/PropertyList.h"
+#include "gui/presentation/PropertyList.h"
 
 #include "presentation/PropertyRows.h"
-#include "presentation/TreeIcons.h"
-#include "presentation/TreeItems.h"
+#include "gui/presentation/TreeIcons.h"
+#include "gui/presentation/TreeItems.h"
 
 #include <QTreeWidget>
 

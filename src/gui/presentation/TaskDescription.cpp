@@ -1,18 +1,18 @@
 // Descriptions of tasks: the retrieval results of a case base, the run results of a
 // production base.
-#include "presentation/Descriptions.h"
+#include "gui/presentation/Descriptions.h"
 
 #include "model/Fact.h"
 #include "model/KnowledgeBase.h"
 #include "model/Rule.h"
 #include "model/Task.h"
-#include "presentation/ClickFilter.h"
-#include "presentation/ElementPanels.h"
-#include "presentation/ElementTables.h"
-#include "presentation/LabelColumn.h"
+#include "gui/presentation/ClickFilter.h"
+#include "gui/presentation/ElementPanels.h"
+#include "gui/presentation/ElementTables.h"
+#include "gui/presentation/LabelColumn.h"
 #include "reasoning/SimilarityColour.h"
 #include "util/Messages.h"
-#include "visual/InterfaceHelper.h"
+#include "gui/visual/InterfaceHelper.h"
 
 namespace Descriptions {
 

@@ -1,7 +1,7 @@
-#include "presentation/TermRows.h"
+#include "gui/presentation/TermRows.h"
 
 #include "model/FScale.h"
-#include "visual/InterfaceHelper.h"
+#include "gui/visual/InterfaceHelper.h"
 
 #include <QAbstractAxis>
 #include <QChart>

@@ -1,4 +1,4 @@
-#include "presentation/TreeIcons.h"
+#include "gui/presentation/TreeIcons.h"
 
 #include <QHash>
 #include <QPainter>

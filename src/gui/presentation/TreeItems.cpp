@@ -1,8 +1,8 @@
-#include "presentation/TreeItems.h"
+#include "gui/presentation/TreeItems.h"
 
 #include "presentation/NodeImages.h"
 #include "presentation/TreeBranches.h"
-#include "presentation/TreeIcons.h"
+#include "gui/presentation/TreeIcons.h"
 
 #include <QTreeWidget>
 #include <functional>

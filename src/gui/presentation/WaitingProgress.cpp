@@ -1,6 +1,6 @@
-#include "presentation/WaitingProgress.h"
+#include "gui/presentation/WaitingProgress.h"
 
-#include "visual/InterfaceHelper.h"
+#include "gui/visual/InterfaceHelper.h"
 
 #include <QCoreApplication>
 #include <QWidget>

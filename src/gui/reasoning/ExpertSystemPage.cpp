@@ -1,12 +1,12 @@
-#include "reasoning/ExpertSystemPage.h"
+#include "gui/reasoning/ExpertSystemPage.h"
 
 #include "model/KnowledgeBase.h"
-#include "reasoning/GeneralInfoView.h"
-#include "reasoning/InitialFactsView.h"
+#include "gui/reasoning/GeneralInfoView.h"
+#include "gui/reasoning/InitialFactsView.h"
 #include "reasoning/RRPManager.h"
 #include "reasoning/RuleRun.h"
-#include "reasoning/RunResults.h"
-#include "shell/MessageBox.h"
+#include "gui/reasoning/RunResults.h"
+#include "gui/shell/MessageBox.h"
 #include "util/Messages.h"
 
 #include <QPushButton>

@@ -1,14 +1,14 @@
-#include "reasoning/GeneralInfoView.h"
+#include "gui/reasoning/GeneralInfoView.h"
 
 #include "model/KnowledgeBase.h"
 #include "model/Rule.h"
 #include "model/Slot.h"
 #include "model/Task.h"
 #include "model/Template.h"
-#include "presentation/ElementPanels.h"
-#include "presentation/LabelColumn.h"
+#include "gui/presentation/ElementPanels.h"
+#include "gui/presentation/LabelColumn.h"
 #include "reasoning/RuleRun.h"
-#include "reasoning/RunResults.h"
+#include "gui/reasoning/RunResults.h"
 #include "util/Messages.h"
 
 #include <QComboBox>

@@ -1,11 +1,11 @@
-#include "reasoning/InitialFactsView.h"
+#include "gui/reasoning/InitialFactsView.h"
 
 #include "model/Fact.h"
 #include "model/KnowledgeBase.h"
 #include "model/Template.h"
-#include "presentation/InputModule.h"
+#include "gui/presentation/InputModule.h"
 #include "util/Messages.h"
-#include "visual/InterfaceHelper.h"
+#include "gui/visual/InterfaceHelper.h"
 
 #include <QCheckBox>
 #include <QComboBox>

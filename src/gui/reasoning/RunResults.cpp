@@ -1,9 +1,9 @@
-#include "reasoning/RunResults.h"
+#include "gui/reasoning/RunResults.h"
 
 #include "model/Rule.h"
-#include "presentation/ElementPanels.h"
-#include "presentation/WaitingProgress.h"
-#include "visual/InterfaceHelper.h"
+#include "gui/presentation/ElementPanels.h"
+#include "gui/presentation/WaitingProgress.h"
+#include "gui/visual/InterfaceHelper.h"
 
 #include <QScrollArea>
 #include <algorithm>

@@ -1,18 +1,18 @@
-#include "reasoning/TestRunForm.h"
+#include "gui/reasoning/TestRunForm.h"
 
 #include "model/Fact.h"
 #include "model/KnowledgeBase.h"
 #include "model/Task.h"
-#include "presentation/ElementTables.h"
-#include "presentation/LabelColumn.h"
+#include "gui/presentation/ElementTables.h"
+#include "gui/presentation/LabelColumn.h"
 #include "reasoning/RRPManager.h"
 #include "reasoning/RuleRun.h"
-#include "reasoning/RunResults.h"
-#include "shell/MessageBox.h"
-#include "storage/HelpPane.h"
+#include "gui/reasoning/RunResults.h"
+#include "gui/shell/MessageBox.h"
+#include "gui/shell/HelpPane.h"
 #include "storage/OperationsLog.h"
 #include "util/Messages.h"
-#include "visual/InterfaceHelper.h"
+#include "gui/visual/InterfaceHelper.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

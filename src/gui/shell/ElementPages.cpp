@@ -1,4 +1,4 @@
-#include "shell/ElementPages.h"
+#include "gui/shell/ElementPages.h"
 
 #include "exchange/LanguageLibrary.h"
 #include "model/Fact.h"
@@ -7,12 +7,12 @@
 #include "model/KnowledgeBase.h"
 #include "model/Rule.h"
 #include "model/Template.h"
-#include "presentation/ProjectTree.h"
-#include "presentation/TreeItems.h"
-#include "shell/MainFormControls.h"
+#include "gui/presentation/ProjectTree.h"
+#include "gui/presentation/TreeItems.h"
+#include "gui/shell/MainFormControls.h"
 #include "shell/WindowCommands.h"
 #include "util/Messages.h"
-#include "visual/LoomView.h"
+#include "gui/visual/LoomView.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -2,7 +2,7 @@
 // The right column of the main window: the element pages (description, Loom, program code,
 // expert system), the integrity panel below them and the bottom buttons. It shows what a
 // tree node holds; the commands around it belong to the element shell.
-#include "presentation/Descriptions.h"
+#include "gui/presentation/Descriptions.h"
 
 #include <QWidget>
 #include <memory>

@@ -1,8 +1,8 @@
-#include "shell/MainMenus.h"
+#include "gui/shell/MainMenus.h"
 
-#include "presentation/TreeIcons.h"
+#include "gui/presentation/TreeIcons.h"
 #include "presentation/TreeNode.h"
-#include "shell/MainFormControls.h"
+#include "gui/shell/MainFormControls.h"
 
 #include <QAction>
 #include <QMainWindow>

@@ -1,11 +1,11 @@
-#include "shell/MainWindow.h"
+#include "gui/shell/MainWindow.h"
 
-#include "shell/ElementShell.h"
-#include "shell/MainMenus.h"
-#include "shell/MessageBox.h"
-#include "shell/ProjectShell.h"
+#include "gui/shell/ElementShell.h"
+#include "gui/shell/MainMenus.h"
+#include "gui/shell/MessageBox.h"
+#include "gui/shell/ProjectShell.h"
 #include "storage/AppSettings.h"
-#include "storage/TranslateWindow.h"
+#include "gui/dialogs/TranslateWindow.h"
 
 #include "util/Application.h"
 

@@ -1,4 +1,4 @@
-#include "shell/MessageBox.h"
+#include "gui/shell/MessageBox.h"
 
 #include "util/Application.h"
 

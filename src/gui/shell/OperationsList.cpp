@@ -1,4 +1,4 @@
-#include "shell/OperationsList.h"
+#include "gui/shell/OperationsList.h"
 
 #include "storage/OperationsLog.h"
 #include "util/Messages.h"

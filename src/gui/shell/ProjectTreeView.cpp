@@ -1,9 +1,9 @@
-#include "shell/ProjectTreeView.h"
+#include "gui/shell/ProjectTreeView.h"
 
 #include "model/KnowledgeBase.h"
 #include "model/Task.h"
-#include "presentation/ProjectTree.h"
-#include "presentation/TreeItems.h"
+#include "gui/presentation/ProjectTree.h"
+#include "gui/presentation/TreeItems.h"
 #include "storage/OpenBases.h"
 
 #include <QSignalBlocker>

@@ -1,6 +1,6 @@
-#include "shell/WindowCommandUi.h"
+#include "gui/shell/WindowCommandUi.h"
 
-#include "shell/MessageBox.h"
+#include "gui/shell/MessageBox.h"
 
 #include <QFileDialog>
 #include <QStringList>

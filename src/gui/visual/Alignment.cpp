@@ -1,4 +1,4 @@
-#include "visual/Alignment.h"
+#include "gui/visual/Alignment.h"
 
 #include <QEvent>
 

@@ -1,4 +1,4 @@
-#include "visual/Colors.h"
+#include "gui/visual/Colors.h"
 
 namespace TColors {
 

@@ -1,4 +1,4 @@
-#include "visual/InterfaceHelper.h"
+#include "gui/visual/InterfaceHelper.h"
 
 #include "util/Initials.h"
 #include "util/LibraryProc.h"

@@ -3,9 +3,9 @@
 // an owner at given coordinates and return the control or the next free top, so that
 // callers stack their rows downwards. Failures are swallowed: the caller gets null or the
 // unchanged top and goes on with the rest of its layout.
-#include "visual/Alignment.h"
-#include "visual/Colors.h"
-#include "visual/Panel.h"
+#include "gui/visual/Alignment.h"
+#include "gui/visual/Colors.h"
+#include "gui/visual/Panel.h"
 
 #include <QLibrary>
 #include <QList>

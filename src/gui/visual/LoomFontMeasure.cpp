@@ -1,4 +1,4 @@
-#include "visual/LoomFontMeasure.h"
+#include "gui/visual/LoomFontMeasure.h"
 
 #include <QApplication>
 

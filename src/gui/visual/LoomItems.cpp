@@ -1,6 +1,6 @@
-#include "visual/LoomItems.h"
+#include "gui/visual/LoomItems.h"
 
-#include "visual/LoomFontMeasure.h"
+#include "gui/visual/LoomFontMeasure.h"
 
 #include <QPainter>
 #include <QPen>

@@ -1,6 +1,6 @@
-#include "visual/LoomRender.h"
+#include "gui/visual/LoomRender.h"
 
-#include "visual/LoomScene.h"
+#include "gui/visual/LoomScene.h"
 
 namespace LoomRender {
 

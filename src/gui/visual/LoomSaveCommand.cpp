@@ -1,8 +1,8 @@
-#include "visual/LoomSaveCommand.h"
+#include "gui/visual/LoomSaveCommand.h"
 
 #include "util/Messages.h"
 #include "util/ProgramFolder.h"
-#include "visual/LoomView.h"
+#include "gui/visual/LoomView.h"
 
 #include <QApplication>
 #include <QFileDialog>

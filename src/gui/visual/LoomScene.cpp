@@ -1,4 +1,4 @@
-#include "visual/LoomScene.h"
+#include "gui/visual/LoomScene.h"
 
 #include "model/Fact.h"
 #include "model/GRule.h"
@@ -6,7 +6,7 @@
 #include "model/Template.h"
 #include "util/Messages.h"
 #include "visual/LoomDrawer.h"
-#include "visual/LoomItems.h"
+#include "gui/visual/LoomItems.h"
 
 #include <QPainter>
 

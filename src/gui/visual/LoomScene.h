@@ -2,7 +2,7 @@
 // A Loom drawing surface: draws one element's diagram, keeps the boxes in step with the
 // elements' drawing parameters when they move, and lays the diagram out again.
 #include "visual/LoomDiagram.h"
-#include "visual/LoomFontMeasure.h"
+#include "gui/visual/LoomFontMeasure.h"
 
 #include <QGraphicsScene>
 #include <QImage>

@@ -1,6 +1,6 @@
-#include "visual/LoomView.h"
+#include "gui/visual/LoomView.h"
 
-#include "visual/LoomItems.h"
+#include "gui/visual/LoomItems.h"
 
 #include <QMouseEvent>
 

@@ -2,7 +2,7 @@
 // A scrollable Loom drawing surface showing one element's diagram. Boxes are dragged
 // with the mouse: an outline follows the pointer and the box lands with its top-left
 // corner where it is dropped.
-#include "visual/LoomScene.h"
+#include "gui/visual/LoomScene.h"
 
 #include <QGraphicsView>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "visual/Panel.h"
+#include "gui/visual/Panel.h"
 
 TPanel::TPanel(QWidget* parent)
     : QLabel(parent)

@@ -1,8 +1,8 @@
 // Check trees: ticking a node ticks what is below it, and the tree reads back as TCheckNode
 // trees with the ticks and the objects.
 #include "PresentationPage.h"
-#include "presentation/CheckTreeView.h"
-#include "presentation/TreeItems.h"
+#include "gui/presentation/CheckTreeView.h"
+#include "gui/presentation/TreeItems.h"
 
 #include <QTreeWidget>
 #include <gtest/gtest.h>

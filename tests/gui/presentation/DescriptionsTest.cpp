@@ -1,10 +1,10 @@
 // The description page: what each kind of node shows, in order, and where the next free top
 // is. With ORVX_SNAPSHOT_DIR set, the page and the project tree are also saved as pictures.
 #include "PresentationPage.h"
-#include "presentation/Descriptions.h"
-#include "presentation/ProjectTree.h"
-#include "presentation/TreeItems.h"
-#include "visual/InterfaceHelper.h"
+#include "gui/presentation/Descriptions.h"
+#include "gui/presentation/ProjectTree.h"
+#include "gui/presentation/TreeItems.h"
+#include "gui/visual/InterfaceHelper.h"
 
 #include <QLabel>
 #include <QTreeWidget>

@@ -1,12 +1,12 @@
 // Edit rows of the template and scale editors and the fact input block of the run pages.
 #include "PresentationPage.h"
-#include "presentation/Confirm.h"
-#include "presentation/EditRows.h"
-#include "presentation/GRuleEditPanel.h"
-#include "presentation/InputModule.h"
+#include "gui/presentation/Confirm.h"
+#include "gui/presentation/EditRows.h"
+#include "gui/presentation/GRuleEditPanel.h"
+#include "gui/presentation/InputModule.h"
 #include "model/Translit.h"
-#include "presentation/TermRows.h"
-#include "visual/InterfaceHelper.h"
+#include "gui/presentation/TermRows.h"
+#include "gui/visual/InterfaceHelper.h"
 
 #include <QCheckBox>
 #include <QComboBox>

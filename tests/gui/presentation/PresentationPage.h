@@ -4,7 +4,7 @@
 #include "../GuiApp.h"
 #include "LanguageScope.h"
 #include "PresentationFixtures.h"
-#include "visual/Panel.h"
+#include "gui/visual/Panel.h"
 
 #include <QDir>
 #include <QWidget>

@@ -1,8 +1,8 @@
 // The project tree on a QTreeWidget: building it from the open bases, pictures, parts made
 // on opening, finding nodes, counts, and items that outlive their elements.
 #include "PresentationPage.h"
-#include "presentation/ProjectTree.h"
-#include "presentation/TreeItems.h"
+#include "gui/presentation/ProjectTree.h"
+#include "gui/presentation/TreeItems.h"
 
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>

@@ -2,7 +2,7 @@
 // expandable row keeps.
 #include "../GuiApp.h"
 #include "PresentationFixtures.h"
-#include "presentation/PropertyList.h"
+#include "gui/presentation/PropertyList.h"
 
 #include <QTreeWidget>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // Read-only tables, fact and rule panels and the rule list: rows shown, next tops, sizes,
 // colours and folding.
 #include "PresentationPage.h"
-#include "presentation/ElementPanels.h"
-#include "presentation/ElementTables.h"
-#include "visual/InterfaceHelper.h"
+#include "gui/presentation/ElementPanels.h"
+#include "gui/presentation/ElementTables.h"
+#include "gui/visual/InterfaceHelper.h"
 
 #include <QLabel>
 #include <QMouseEvent>

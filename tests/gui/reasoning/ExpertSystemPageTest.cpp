@@ -4,11 +4,11 @@
 #include "model/Slot.h"
 #include "model/Task.h"
 #include "model/Template.h"
-#include "reasoning/ExpertSystemPage.h"
-#include "reasoning/GeneralInfoView.h"
-#include "reasoning/InitialFactsView.h"
+#include "gui/reasoning/ExpertSystemPage.h"
+#include "gui/reasoning/GeneralInfoView.h"
+#include "gui/reasoning/InitialFactsView.h"
 #include "reasoning/RRPManager.h"
-#include "visual/InterfaceHelper.h"
+#include "gui/visual/InterfaceHelper.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -5,7 +5,7 @@
 #include "LanguageScope.h"
 #include "RunFolder.h"
 #include "model/KnowledgeBase.h"
-#include "shell/MessageBox.h"
+#include "gui/shell/MessageBox.h"
 #include "storage/ProjectFile.h"
 #include "util/Messages.h"
 

@@ -4,7 +4,7 @@
 #include "model/Template.h"
 #include "plugins/PluginHost.h"
 #include "reasoning/RRPManager.h"
-#include "reasoning/TestRunForm.h"
+#include "gui/reasoning/TestRunForm.h"
 #include "storage/OpenBases.h"
 #include "storage/OperationsLog.h"
 

@@ -1,8 +1,8 @@
-#include "plugins/AboutForm.h"
+#include "gui/dialogs/AboutForm.h"
 
 #include "plugins/PluginHost.h"
 #include "util/Messages.h"
-#include "visual/InterfaceHelper.h"
+#include "gui/visual/InterfaceHelper.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

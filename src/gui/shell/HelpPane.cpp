@@ -1,8 +1,8 @@
-#include "storage/HelpPane.h"
+#include "gui/shell/HelpPane.h"
 
 #include "storage/HelpMessages.h"
 #include "util/Messages.h"
-#include "visual/InterfaceHelper.h"
+#include "gui/visual/InterfaceHelper.h"
 
 int ReloadHelpMessage(QWidget* WC, int HM_id, const TList<THelpMessage>& HML)
 {

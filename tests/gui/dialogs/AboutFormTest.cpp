@@ -1,6 +1,6 @@
 #include "../GuiApp.h"
 #include "LanguageScope.h"
-#include "plugins/AboutForm.h"
+#include "gui/dialogs/AboutForm.h"
 #include "plugins/PluginHost.h"
 
 #include <QLabel>

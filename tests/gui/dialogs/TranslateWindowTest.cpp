@@ -1,7 +1,7 @@
 #include "GuiApp.h"
 #include "storage/LanguageFiles.h"
-#include "storage/TranslateWindow.h"
-#include "visual/Panel.h"
+#include "gui/dialogs/TranslateWindow.h"
+#include "gui/visual/Panel.h"
 
 #include <QCheckBox>
 #include <QDialog>

@@ -1,7 +1,7 @@
-#include "storage/TranslateWindow.h"
+#include "gui/dialogs/TranslateWindow.h"
 
 #include "storage/LanguageFiles.h"
-#include "visual/Panel.h"
+#include "gui/visual/Panel.h"
 
 #include <QAbstractButton>
 #include <QAction>

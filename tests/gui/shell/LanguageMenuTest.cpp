@@ -1,5 +1,5 @@
 #include "../GuiApp.h"
-#include "plugins/LanguageMenu.h"
+#include "gui/shell/LanguageMenu.h"
 #include "plugins/PluginHost.h"
 
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "plugins/LanguageMenu.h"
+#include "gui/shell/LanguageMenu.h"
 
 #include "plugins/PluginHost.h"
 
