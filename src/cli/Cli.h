@@ -37,6 +37,10 @@ int UsageError(const Command& cmd, Context& ctx, const QString& why);
 // the technical detail to err and returns -1.
 int ReadProject(const QString& path, TKnowledgeBase& kb, Context& ctx);
 
+// text as one printable line: control characters (line breaks included) are shown escaped,
+// as \n, \r, \t, \\ and \xHH, so a name from a file can never add or rewrite a line.
+QString Shown(const QString& text);
+
 } // namespace Cli
 
 // Command entry points.
