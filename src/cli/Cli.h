@@ -50,3 +50,4 @@ int RunSave(const QStringList& args, Cli::Context& ctx);
 int RunCheck(const QStringList& args, Cli::Context& ctx);
 int RunRun(const QStringList& args, Cli::Context& ctx);
 int RunCode(const QStringList& args, Cli::Context& ctx);
+int RunFormats(const QStringList& args, Cli::Context& ctx);

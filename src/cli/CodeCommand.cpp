@@ -1,6 +1,6 @@
 #include "Cli.h"
 
-#include "exchange/LanguageLibrary.h"
+#include "exchange/Formats.h"
 #include "model/KnowledgeBase.h"
 
 #include <QFileInfo>
@@ -12,19 +12,13 @@ int RunCode(const QStringList& args, Cli::Context& ctx)
     const bool ordered = rest.removeAll(QStringLiteral("--ordered")) > 0;
     if (rest.size() < 2 || rest.size() > 3)
         return Cli::UsageError(self, ctx, QStringLiteral("expected a language and a project file"));
-    const QString language = rest.at(0).toLower();
-    QString library;
-    if (language == QLatin1String("clips"))
-        library = QStringLiteral("cs");
-    else if (language == QLatin1String("drools"))
-        library = QStringLiteral("drls");
-    else if (language == QLatin1String("fuzzyclips"))
-        library = QStringLiteral("fzcs");
-    else
-        return Cli::UsageError(self, ctx, QStringLiteral("unknown language '%1'").arg(rest.at(0)));
-    const QString path = LanguageLibrary::Path(library);
-    if (!QFileInfo::exists(path)) {
-        ctx.err << "orvx-cli code: the language library " << path << " is missing\n";
+    // Any format of the table that makes program text is a language here.
+    const TFormat* format = Formats::Find(rest.at(0));
+    if (!format || !format->Text)
+        return Cli::UsageError(self, ctx, QStringLiteral("unknown language '%1'").arg(Cli::Shown(rest.at(0))));
+    const QString library = format->LibraryPath();
+    if (!library.isEmpty() && !QFileInfo::exists(library)) {
+        ctx.err << "orvx-cli code: the language library " << library << " is missing\n";
         return Cli::Failure;
     }
     TKnowledgeBase kb;
@@ -33,15 +27,18 @@ int RunCode(const QStringList& args, Cli::Context& ctx)
         return Cli::Failure;
     kb.FactOrderMark(ordered ? QStringLiteral("0") : QStringLiteral("1"));
     if (rest.size() == 3) {
-        if (kb.SaveAs(path, rest.at(2)) != 0) {
-            ctx.err << "orvx-cli code: cannot write " << rest.at(2) << "\n";
+        if (!format->CanWrite())
+            return Cli::UsageError(self, ctx, QStringLiteral("'%1' is not written to files").arg(format->Key));
+        const TFormatResult written = format->Write(kb, rest.at(2));
+        if (!written) {
+            ctx.err << "orvx-cli code: cannot write " << rest.at(2) << ": " << written.Failure << "\n";
             return Cli::Failure;
         }
         return Cli::Ok;
     }
     QString text;
-    if (LanguageLibrary::KnowledgeBaseText(path, kb, text) != 0) {
-        ctx.err << "orvx-cli code: the language library failed\n";
+    if (const TFormatResult made = format->Text(kb, text); !made) {
+        ctx.err << "orvx-cli code: " << made.Failure << "\n";
         return Cli::Failure;
     }
     ctx.out << text;

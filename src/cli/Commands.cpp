@@ -39,6 +39,11 @@ const std::vector<Command>& Commands()
          "Facts are written as template facts; --ordered writes ordered facts (all slots).\n"
          "An unreadable file, a missing library or a failed write: exit 2.",
          &RunCode},
+        {"formats", "", "list the exchange formats",
+         "Prints one line per format of the program's format table: its key (what `code`\n"
+         "and the other commands take), a tab, its caption, a tab, its file extension, a tab,\n"
+         "whether it is exported, imported or both, and the library that handles it, if any.",
+         &RunFormats},
     };
     return commands;
 }

@@ -1,6 +1,7 @@
 // orvx-cli: orvx-cli [--lang en|ru] COMMAND [ARGS...]
 #include "Cli.h"
 
+#include "plugins/PluginHost.h"
 #include "storage/LanguageFiles.h"
 #include "util/ProgramFolder.h"
 
@@ -61,6 +62,9 @@ int main(int argc, char** argv)
     auto languages = std::make_shared<TLanguageFiles>(ProgramFolder::Path(QStringLiteral("Lang")));
     languages->SetLanguage(ctx.lang + QLatin1Char('/'));
     TLanguageFiles::Install(languages);
+
+    // The plug-ins of the program folder add their formats to the table.
+    Plugins::RegisterPluginFormats();
 
     const QString name = args.takeFirst();
     for (const Cli::Command& c : Cli::Commands()) {

@@ -111,10 +111,12 @@ QString TGlobalVar::GetDescriptionOnKBLanguage(const QString& DllName) const
     return describe<OrvxGetGlobalVarInfoFn>(DllName, kGetGlobalVarInfo, this);
 }
 
-int TKnowledgeBase::SaveAs(const QString& DllName, const QString& FileName) const
+namespace LanguageLibrary {
+
+TFormatResult SaveAs(const TKnowledgeBase& kb, const QString& DllName, const QString& FileName)
 {
     QString text;
-    const int rc = LanguageLibrary::KnowledgeBaseText(DllName, *this, text);
+    const int rc = KnowledgeBaseText(DllName, kb, text);
     if (rc == -1)
         text = QStringLiteral("[Error]");
     QByteArray bytes;
@@ -130,34 +132,38 @@ int TKnowledgeBase::SaveAs(const QString& DllName, const QString& FileName) cons
     }
     QSaveFile file(FileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return -1;
-    return rc == -1 ? -1 : 0;
+        return TFormatResult::Fail(LS(QStringLiteral("Cannot write the file")) + QStringLiteral(" ") + FileName);
+    if (rc == -1)
+        return TFormatResult::Fail(QStringLiteral("the language library %1 failed").arg(DllName));
+    return TFormatResult::Success();
 }
 
-int TKnowledgeBase::LoadFromFileAs(const QString& DllName, const QString& FileName, int* skipped)
+TFormatResult LoadFromFileAs(TKnowledgeBase& kb, const QString& DllName, const QString& FileName)
 {
     try {
-        ImportedBase::ClearForImport(*this);
+        ImportedBase::ClearForImport(kb);
         TLoadedLibrary lib(DllName);
         auto load = lib.Resolve<OrvxLoadKnowledgeBaseFn>(kLoadKnowledgeBase);
         if (!load)
-            return -1;
+            return TFormatResult::Fail(lib.IsLoaded() ? QStringLiteral("the library %1 reads no program files").arg(DllName)
+                                                      : lib.ErrorString());
         int left = 0;
         TKnowledgeBase* loaded = load(TextOf(FileName), &left);
-        if (skipped)
-            *skipped = left;
         if (!loaded)
-            return -1;
+            return TFormatResult::Fail(LS(QStringLiteral("Cannot read the file")) + QStringLiteral(" ") + FileName);
         ImportedBase::DeriveRuleTemplates(*loaded);
-        ImportedBase::TakeOver(*this, *loaded, false);
+        ImportedBase::TakeOver(kb, *loaded, false);
         if (auto release = lib.Resolve<OrvxFreeKnowledgeBaseFn>(kFreeKnowledgeBase))
             release(loaded);
+        TFormatResult result = TFormatResult::Success();
+        result.Skipped = left;
         if (left > 0)
-            Messages::Show(TMessageKind::Warning,
-                           LS(QStringLiteral("Constructs of the program file that were not understood and were skipped"))
-                               + QStringLiteral(": ") + QString::number(left));
-        return 0;
-    } catch (const std::exception&) {
-        return -1;
+            result.Notes << LS(QStringLiteral("Constructs of the program file that were not understood and were skipped"))
+                                + QStringLiteral(": ") + QString::number(left);
+        return result;
+    } catch (const std::exception& e) {
+        return TFormatResult::Fail(QString::fromLocal8Bit(e.what()));
     }
 }
+
+} // namespace LanguageLibrary

@@ -1,7 +1,9 @@
 #pragma once
-// The host side of the language support libraries: where they lie, and the raw program text
-// of a base. The element operations (GetDescriptionOnKBLanguage, SaveAs, LoadFromFileAs) are
-// methods of the model classes, implemented in LanguageLibrary.cpp.
+// The host side of the language support libraries: where they lie, the raw program text of a
+// base, writing it to a file and reading a program file into a base. The element texts of the
+// code page (GetDescriptionOnKBLanguage) are methods of the model classes, implemented in
+// LanguageLibrary.cpp.
+#include "exchange/Formats.h"
 #include "model/ModelFwd.h"
 
 #include <QString>
@@ -14,4 +16,10 @@ QString Path(const QString& baseName);
 // The program text of the base as the library writes it (underscores kept): 0, -1 when the
 // library failed, -2 when the library or its export is missing.
 int KnowledgeBaseText(const QString& library, const TKnowledgeBase& kb, QString& text);
+// Writes the program text as lines (CR LF). Fails when the library fails (the file then holds
+// "[Error]") or the file can't be written; without the library the file is written empty.
+TFormatResult SaveAs(const TKnowledgeBase& kb, const QString& DllName, const QString& FileName);
+// Replaces the base's elements by those read from a program file; the result's Skipped counts
+// the constructs the reader left out.
+TFormatResult LoadFromFileAs(TKnowledgeBase& kb, const QString& DllName, const QString& FileName);
 } // namespace LanguageLibrary

@@ -165,15 +165,7 @@ public:
     // The program text for display ("_" shown as " "); "[Error]" when the library fails,
     // empty when it or its export is missing.
     QString GetDescriptionOnKBLanguage(const QString& DllName) const;
-    // Writes the program text as lines (CR LF); 0, or -1 with the file holding "[Error]".
-    int SaveAs(const QString& DllName, const QString& FileName) const;
-    // Replaces the base's elements by those read from a program file; 0 or -1. skipped (when
-    // given) receives the number of constructs the reader left out.
-    int LoadFromFileAs(const QString& DllName, const QString& FileName, int* skipped = nullptr);
-
-    // --- plug-ins: importers fill this base (0, or -1); the exporter writes a foreign file
-    int LoadFromCXLFile(const QString& dllName, const QString& fName);
-    int LoadFromBirchFile(const QString& dllName, const QString& fName);
+    // (Writing and reading whole files in a format is not the model's: see exchange/Formats.h.)
     QString GetPkgIDByName(const TLineList* Lst, const QString& Name) const;
     int SortPackages();
     int SyncPackages();

@@ -6,6 +6,7 @@
 // library allocates and the caller hands back to the same library's FreeText. Every export
 // returns 0 on success and -1 on failure and lets no exception out.
 #include "model/ModelFwd.h"
+#include "plugins/LibraryAbi.h"
 
 #include <QString>
 #include <cstdlib>

@@ -3,7 +3,21 @@
 TLoadedLibrary::TLoadedLibrary(const QString& path)
     : lib_(path)
 {
-    loaded_ = lib_.load();
+    if (!lib_.load())
+        return;
+    const auto version = reinterpret_cast<OrvxAbiVersionFn>(lib_.resolve(LibraryAbi::kExport));
+    const int theirs = version ? version() : 0;
+    if (theirs != LibraryAbi::kVersion) {
+        refusal_ = version ? QStringLiteral("%1 is built for another version of the program (interface %2, this "
+                                            "program needs %3)")
+                                 .arg(path)
+                                 .arg(theirs)
+                                 .arg(LibraryAbi::kVersion)
+                           : QStringLiteral("%1 is not a library of this program (it has no interface version)")
+                                 .arg(path);
+        return;
+    }
+    loaded_ = true;
 }
 
 QString TLoadedLibrary::TakeText(OrvxChar* text)

@@ -1,6 +1,8 @@
 #pragma once
-// A run-time library loaded by path for one use. It is never unloaded: objects and code it
-// handed out may still be in use (the system loader keeps one copy however often it loads).
+// The one loader of run-time libraries: a library loaded by path for one use. It is never
+// unloaded: objects and code it handed out may still be in use (the system loader keeps one
+// copy however often it loads). A library built for another version of the boundary (see
+// plugins/LibraryAbi.h) is refused: it counts as not loaded, and ErrorString says why.
 #include "plugins/LibraryBoundary.h"
 
 #include <QLibrary>
@@ -10,7 +12,10 @@ class TLoadedLibrary {
 public:
     explicit TLoadedLibrary(const QString& path);
     bool IsLoaded() const { return loaded_; }
-    QString ErrorString() const { return lib_.errorString(); }
+    // Why the library is not loaded: the system loader's reason, or the version mismatch.
+    QString ErrorString() const { return refusal_.isEmpty() ? lib_.errorString() : refusal_; }
+    // True when the library loaded but was refused for its boundary version.
+    bool IsRefused() const { return !refusal_.isEmpty(); }
 
     template <class Fn>
     Fn Resolve(const char* name)
@@ -28,4 +33,5 @@ public:
 private:
     QLibrary lib_;
     bool loaded_ = false;
+    QString refusal_;
 };

@@ -1,9 +1,12 @@
 #include "plugins/PluginHost.h"
 
+#include "exchange/Formats.h"
 #include "exchange/LanguageLibrary.h"
 #include "model/KnowledgeBase.h"
 #include "plugins/ImportedBase.h"
 #include "plugins/LoadedLibrary.h"
+#include "storage/ProjectFile.h"
+#include "storage/snapshot/BaseSnapshots.h"
 #include "util/ProgramFolder.h"
 
 #include <QDir>
@@ -54,10 +57,15 @@ int TLanguageLibraries::LoadKRLDlls(const QString& dllFolder)
 {
     List.Clear();
     CurrentIndex = -1;
+    Refused.clear();
     QStringList files;
     Plugins::FindDlls(dllFolder.isEmpty() ? Plugins::DllFolder() : dllFolder, files);
     for (const QString& path : files) {
         TLoadedLibrary lib(path);
+        if (lib.IsRefused()) {
+            Refused << lib.ErrorString();
+            continue;
+        }
         if (!lib.IsLoaded())
             return -1; // a library that cannot be loaded ends discovery
         if (!lib.Has(kGetKnowledgeBaseInfo) || !lib.Has(kDllInfoV2))
@@ -169,12 +177,114 @@ int runImporter(TKnowledgeBase& kb, const QString& dllName, const QString& fName
 
 } // namespace
 
-int TKnowledgeBase::LoadFromCXLFile(const QString& dllName, const QString& fName)
+namespace Plugins {
+
+int LoadFromCXLFile(TKnowledgeBase& kb, const QString& dllName, const QString& fName)
 {
-    return runImporter(*this, dllName, fName, true);
+    return runImporter(kb, dllName, fName, true);
 }
 
-int TKnowledgeBase::LoadFromBirchFile(const QString& dllName, const QString& fName)
+int LoadFromBirchFile(TKnowledgeBase& kb, const QString& dllName, const QString& fName)
 {
-    return runImporter(*this, dllName, fName, false);
+    return runImporter(kb, dllName, fName, false);
 }
+
+int SaveToCmapTools(const TKnowledgeBase& kb, const QString& dllName, const QString& fName)
+{
+    try {
+        TLoadedLibrary lib(dllName);
+        auto execute = lib.Resolve<OrvxExporterExecuteFn>(kExecute);
+        if (!execute)
+            return 0;
+        const QString project = ProgramFolder::Path(QStringLiteral("Data/dll_ekb.tmp"));
+        QDir().mkpath(QFileInfo(project).absolutePath());
+        // The writer sets the data types of slots it writes; the user's base stays as it is.
+        TList<TKnowledgeBase> copy;
+        Snapshot::CopyBases({&kb}, {&kb}, copy);
+        if (copy.IsEmpty() || ProjectFile::WriteQuiet(*copy[0], project) != 0)
+            return -1;
+        OrvxChar* text = nullptr;
+        const int rc = execute(&text, TextOf(project), TextOf(fName));
+        lib.TakeText(text);
+        return rc == 0 ? 0 : -1;
+    } catch (const std::exception&) {
+        return -1;
+    }
+}
+
+namespace {
+
+// The plug-ins the program knows, by file (base name in Dll/), and what their formats are.
+struct TPluginEntry {
+    const char* file;
+    const char* key;
+    const char* caption;
+    const char* extension;
+    const char* filter;
+    enum { CXL, Birch, Exporter } run;
+};
+
+const TPluginEntry kPlugins[] = {
+    {"cxl.i", "cxl", "CmapTools (CXL 1.0) [beta]", "cxl", "Cmap Tools files (*.cxl)", TPluginEntry::CXL},
+    {"owl.i", "owl-import", "Protege [beta]", "owl", "Protege files (*.owl)", TPluginEntry::CXL},
+    {"xmind.i", "xmind", "XMind [beta]", "xmind", "XMind files (*.xmind)", TPluginEntry::CXL},
+    {"xmiin", "xmi", "StarUML files (XMI 1.1)", "xml", "StarUML files (XMI 1.1) (*.xml)", TPluginEntry::CXL},
+    {"xmi.2.1.staruml.i", "xmi21", "StarUML files (XMI 2.1)", "xmi", "StarUML files (XMI 2.1) (*.xmi)",
+     TPluginEntry::CXL},
+    {"xml.birch.std.i", "birch-std", "Birch State Transition Diagrams (.xml)", "xml", "Birch files (*.xml)",
+     TPluginEntry::Birch},
+    {"xml.birch.et.i", "birch-et", "Birch Event Trees (.xml)", "xml", "Birch files (*.xml)", TPluginEntry::Birch},
+    {"topicout", "xtm", "CmapTools (XTM 1.0) [beta]", "xtm", "XTM files (*.xtm)", TPluginEntry::Exporter},
+};
+
+TFormatResult importerResult(int rc, const QString& dll, const QString& file)
+{
+    if (rc == 0)
+        return TFormatResult::Success();
+    return TFormatResult::Fail(QStringLiteral("the plug-in %1 could not read %2").arg(dll, file));
+}
+
+} // namespace
+
+QStringList RegisterPluginFormats(const QString& dllFolder)
+{
+    const QDir dir(dllFolder.isEmpty() ? DllFolder() : dllFolder);
+    QStringList added;
+    for (const TPluginEntry& p : kPlugins) {
+        const QString path = dir.filePath(QString::fromLatin1(p.file) + LanguageLibrary::Suffix());
+        if (!QFileInfo(path).isFile() || !TLoadedLibrary(path).Has(kExecute))
+            continue;
+        TFormat f;
+        f.Key = QString::fromLatin1(p.key);
+        f.Caption = QString::fromLatin1(p.caption);
+        f.Extension = QString::fromLatin1(p.extension);
+        f.Filter = QString::fromLatin1(p.filter);
+        f.DefaultFolder = QStringLiteral("Models");
+        f.Library = QString::fromLatin1(p.file);
+        switch (p.run) {
+        case TPluginEntry::CXL:
+        case TPluginEntry::Birch: {
+            const bool cxl = p.run == TPluginEntry::CXL;
+            f.Direction = TFormatDirection::Import;
+            f.Read = [path, cxl](const QString& file, TKnowledgeBase& into) {
+                return importerResult(cxl ? LoadFromCXLFile(into, path, file) : LoadFromBirchFile(into, path, file),
+                                      path, file);
+            };
+            break;
+        }
+        case TPluginEntry::Exporter:
+            f.Direction = TFormatDirection::Export;
+            f.Write = [path](const TKnowledgeBase& kb, const QString& file) {
+                if (SaveToCmapTools(kb, path, file) != 0)
+                    return TFormatResult::Fail(QStringLiteral("the plug-in %1 could not write %2").arg(path, file));
+                return TFormatResult::Success();
+            };
+            break;
+        }
+        Formats::Register(std::move(f));
+        added << QString::fromLatin1(p.key);
+    }
+    return added;
+}
+
+} // namespace Plugins

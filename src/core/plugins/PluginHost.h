@@ -3,6 +3,7 @@
 // language support libraries and the current language, the module list of the about box,
 // and calling a library's text exports.
 #include "model/LineList.h"
+#include "model/ModelFwd.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,6 +18,19 @@ void FindDlls(const QString& Path, QStringList& ListOfFiles);
 QString CallFunction(const QString& DllName, const char* FName, bool* ok = nullptr);
 // The Dll folder of the program.
 QString DllFolder();
+
+// Importer plug-ins: the base is emptied and filled from the file by the plug-in's Execute;
+// 0, or -1. A missing plug-in imports nothing.
+int LoadFromCXLFile(TKnowledgeBase& kb, const QString& dllName, const QString& fName);
+int LoadFromBirchFile(TKnowledgeBase& kb, const QString& dllName, const QString& fName);
+// The exporter plug-in: the base is saved as a project file to Data/dll_ekb.tmp of the program
+// folder and handed with fName to the plug-in's Execute. 0, or -1; a missing plug-in writes
+// nothing (0).
+int SaveToCmapTools(const TKnowledgeBase& kb, const QString& dllName, const QString& fName);
+
+// Adds a format to the format table for each plug-in of the program that lies in dllFolder
+// (the program's Dll folder when empty) and passes the loader's check. Returns the keys added.
+QStringList RegisterPluginFormats(const QString& dllFolder = QString());
 } // namespace Plugins
 
 // The language support libraries found at start-up, and the language chosen from them.
@@ -26,10 +40,14 @@ public:
     TLineList List;
     // -1 while no language library is usable; otherwise the checked item of the language menu.
     int CurrentIndex = -1;
+    // Why libraries of the folder were refused (built for another version of the program);
+    // discovery goes on without them. The window tells the user.
+    QStringList Refused;
 
     // Discovery over the Dll folder (dllFolder, or the program's): 0 when at least one
     // language library was found, -1 when none was or a library could not be loaded (the
-    // search then stops at once).
+    // search then stops at once). A library of another interface version is skipped and
+    // listed in Refused.
     int LoadKRLDlls(const QString& dllFolder = QString());
     // Path of the library of the current language, empty when there is none.
     QString CurrentPath() const;

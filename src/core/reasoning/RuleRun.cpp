@@ -1,6 +1,6 @@
 #include "reasoning/RuleRun.h"
 
-#include "exchange/LanguageLibrary.h"
+#include "exchange/Formats.h"
 #include "model/Fact.h"
 #include "model/KnowledgeBase.h"
 #include "model/Rule.h"
@@ -19,7 +19,10 @@ namespace RuleRun {
 
 QString LibraryFor(const TLanguageLibraries* languages)
 {
-    const QString cs = LanguageLibrary::Path(QStringLiteral("cs"));
+    const TFormat* clips = Formats::Find(Formats::kClips);
+    const QString cs = clips ? clips->LibraryPath() : QString();
+    if (cs.isEmpty())
+        return QString();
     if (!languages)
         return QFileInfo::exists(cs) ? cs : QString();
     return languages->CurrentIndex >= 0 && !languages->List.IsEmpty() ? cs : QString();
@@ -27,12 +30,11 @@ QString LibraryFor(const TLanguageLibraries* languages)
 
 QString ProgramText(const TKnowledgeBase& kb, const QString& library)
 {
-    if (library.isEmpty())
+    const TFormat* clips = Formats::Find(Formats::kClips);
+    if (library.isEmpty() || !clips || !clips->Text)
         return QString();
     QString text;
-    if (LanguageLibrary::KnowledgeBaseText(library, kb, text) != 0)
-        return QString();
-    return text;
+    return clips->Text(kb, text) ? text : QString();
 }
 
 std::shared_ptr<TRRPManager> Run(const TKnowledgeBase& kb, const QString& library, int* result)

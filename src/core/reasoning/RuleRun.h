@@ -22,8 +22,9 @@ namespace RuleRun {
 // its file exists, as the task display does.
 QString LibraryFor(const TLanguageLibraries* languages);
 
-// The program text of kb for the inference library; empty when there is no library or it
-// failed. Underscores stay: they are part of the names the engine sees.
+// The program text of kb for the inference library, as the CLIPS entry of the format table
+// writes it; empty when library is empty (no language chosen), or the format failed.
+// Underscores stay: they are part of the names the engine sees.
 QString ProgramText(const TKnowledgeBase& kb, const QString& library);
 
 // The run sequence: a new current run manager (TRRPManager::Current()), the program text

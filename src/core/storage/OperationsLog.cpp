@@ -33,6 +33,15 @@ int TOperationsLog::MakeDump(const QString& AName, int AKind)
     return items_.Count();
 }
 
+int TOperationsLog::DropNewest()
+{
+    if (items_.IsEmpty())
+        return -1;
+    items_.Delete(0);
+    Q_EMIT Changed();
+    return 0;
+}
+
 int TOperationsLog::LoadDump(int DID)
 {
     if (DID < 0 || DID >= items_.Count())

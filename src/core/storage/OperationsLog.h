@@ -34,6 +34,9 @@ public:
     // time, the kind and copies of all open bases. The new length, or -1 after showing the
     // failure's text.
     int MakeDump(const QString& AName, int AKind);
+    // Takes away the newest entry (the edit runner's, when its change failed). 0, or -1 on
+    // an empty log.
+    int DropNewest();
     // Replaces the open bases by copies of the bases of entry DID (position in Items). The
     // copying's result, or -1 for a position outside the log.
     int LoadDump(int DID);

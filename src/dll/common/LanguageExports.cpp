@@ -38,6 +38,8 @@ int giveElementText(OrvxChar** text, const T* element, Make make)
 
 } // namespace
 
+ORVX_DEFINE_ABI_VERSION()
+
 ORVX_EXPORT void FreeText(OrvxChar* text)
 {
     std::free(text);

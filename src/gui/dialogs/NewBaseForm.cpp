@@ -1,7 +1,8 @@
 #include "gui/dialogs/NewBaseForm.h"
 
-#include "storage/LanguageFiles.h"
 #include "gui/dialogs/TranslateWindow.h"
+#include "gui/shell/MessageBox.h"
+#include "storage/LanguageFiles.h"
 #include "storage/commands/NewBaseEditor.h"
 
 #include <QComboBox>
@@ -78,4 +79,6 @@ void TNewBaseForm::confirm()
 {
     if (editor_.Confirm(name_->text(), type_->currentIndex(), description_->toPlainText()) == 0)
         accept();
+    else
+        ShowMessage(TMessageKind::Warning, editor_.Refusal(), this);
 }

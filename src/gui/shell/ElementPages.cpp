@@ -1,5 +1,6 @@
 #include "gui/shell/ElementPages.h"
 
+#include "exchange/Formats.h"
 #include "exchange/LanguageLibrary.h"
 #include "model/Fact.h"
 #include "model/Funct.h"
@@ -155,7 +156,8 @@ TElementPages::TElementPages(QWidget* parent)
 
 bool TElementPages::CodeLibraryPresent() const
 {
-    return QFileInfo::exists(LanguageLibrary::Path(QStringLiteral("cs")));
+    const TFormat* clips = Formats::Find(Formats::kClips);
+    return clips && QFileInfo::exists(clips->LibraryPath());
 }
 
 QString TElementPages::OrderedFactsMark() const
@@ -182,13 +184,17 @@ void TElementPages::Clear()
 
 QString TElementPages::codeFor(TObject* held, TRule* rule, TKnowledgeBase* kb) const
 {
-    const QString dll = LanguageLibrary::Path(QStringLiteral("cs"));
-    const QString mark = OrderedFactsMark();
-    if (!held)
+    const TFormat* clips = Formats::Find(Formats::kClips);
+    if (!held || !clips)
         return {};
+    const QString dll = clips->LibraryPath();
+    const QString mark = OrderedFactsMark();
     if (auto* base = dynamic_cast<TKnowledgeBase*>(held)) {
         base->FactOrderMark(mark);
-        return base->GetDescriptionOnKBLanguage(dll);
+        QString text;
+        if (!clips->Text || !clips->Text(*base, text))
+            return QStringLiteral("[Error]");
+        return text.replace(QLatin1Char('_'), QLatin1Char(' '));
     }
     if (auto* t = dynamic_cast<TTemplate*>(held))
         return t->GetDescriptionOnKBLanguage(dll, kb);

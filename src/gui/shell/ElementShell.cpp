@@ -25,6 +25,7 @@
 #include "gui/shell/HelpPane.h"
 #include "storage/LanguageFiles.h"
 #include "storage/OpenBases.h"
+#include "storage/EditRunner.h"
 #include "storage/OperationsLog.h"
 #include "storage/commands/NewBaseEditor.h"
 #include "storage/commands/ProjectCommands.h"
@@ -244,6 +245,13 @@ void TElementShell::connectCommands()
     on(RunByRulesItem, &TElementShell::runByRules);
     on(RunByRulesButton, &TElementShell::runByRules);
     languages_->LoadKRLDlls();
+    Plugins::RegisterPluginFormats();
+    if (!languages_->Refused.isEmpty()) {
+        QString lines = QStringLiteral("0=") + LS(QStringLiteral("These libraries were not loaded:"));
+        for (const QString& why : languages_->Refused)
+            lines += QStringLiteral("\r\n255=") + why;
+        MMessageBox(2, 0, lines, &window_);
+    }
     LanguageMenu::ReloadMenuItems(*languages_, menus_.Menu(InferenceMenu), [this](bool chosen) { languageChosen(chosen); });
     for (QAction* a : menus_.Menu(InferenceMenu)->actions())
         menus_.Carry(a);
@@ -342,10 +350,9 @@ void TElementShell::applyStates()
         menus_.Action(name)->setVisible(administrator_);
 }
 
-void TElementShell::snapshot(const QString& name, int kind)
+bool TElementShell::edit(const QString& name, int kind, const std::function<bool()>& change)
 {
-    project_.Log().MakeDump(name, kind);
-    project_.OperationsList().Reload();
+    return project_.Edits().Run(name, kind, change) == TEditOutcome::Applied;
 }
 
 void TElementShell::afterChange(bool rebuildTree)
@@ -374,12 +381,16 @@ void TElementShell::Delete()
         return;
 
     if (kind == THeldKind::Base) {
-        snapshot(WindowCommands::DeletionCaption(held.get()), TOperationsLog::Delete);
-        // A base whose save failed stays open: nothing of the user's work is dropped.
-        if (project_.Commands().Save(kb.get()) == -1)
+        // A base whose save failed stays open: nothing of the user's work is dropped, and
+        // the log lists no closing.
+        if (!edit(WindowCommands::DeletionCaption(held.get()), TOperationsLog::Delete, [&] {
+                if (project_.Commands().Save(kb.get()) == -1)
+                    return false;
+                pages_->ShowProblems({});
+                project_.Bases().RemoveByID(kb->ID);
+                return true;
+            }))
             return;
-        pages_->ShowProblems({});
-        project_.Bases().RemoveByID(kb->ID);
         afterChange(false);
         return;
     }
@@ -387,9 +398,11 @@ void TElementShell::Delete()
         if (MMessageBox(1, 1, QStringLiteral("0=") + LS(QStringLiteral("Удалить папку и все ее содержимое?")),
                         &window_) != 0)
             return;
-        snapshot(WindowCommands::DeletionCaption(held.get()), TOperationsLog::Delete);
         QTreeWidgetItem* group = nearestGroup(node);
-        WindowCommands::DeleteFolder(*kb, static_cast<const TTmObj*>(held.get()));
+        if (!edit(WindowCommands::DeletionCaption(held.get()), TOperationsLog::Delete, [&] {
+                return WindowCommands::DeleteFolder(*kb, static_cast<const TTmObj*>(held.get())) == 0;
+            }))
+            return;
         // the rebuilt tree shows the group the folder was in
         tree_.setCurrentItem(group);
         afterChange(true);
@@ -400,18 +413,18 @@ void TElementShell::Delete()
         MMessageBox(2, 0, refusal, &window_);
         return;
     }
-    snapshot(WindowCommands::DeletionCaption(held.get()), TOperationsLog::Delete);
+    const bool deleted = edit(WindowCommands::DeletionCaption(held.get()), TOperationsLog::Delete,
+                              [&] { return WindowCommands::DeleteElement(*kb, held.get()) == 0; });
     if (kind == THeldKind::Slot) {
         // the template's node is made anew with its remaining slots
         std::shared_ptr<TObject> owner = TreeItems::ObjectOf(node->parent());
-        WindowCommands::DeleteElement(*kb, held.get());
         tree_.Rebuild();
         if (owner)
             tree_.Select(*owner);
         afterChange(false);
         return;
     }
-    if (WindowCommands::DeleteElement(*kb, held.get()) != 0)
+    if (!deleted)
         return;
     QTreeWidgetItem* group = nearestGroup(node);
     QTreeWidgetItem* parent = node->parent();
@@ -578,10 +591,10 @@ void TElementShell::CopyToFolder(const QString& folderID)
             folder = f;
     const QString caption = folder ? folder->Name.trimmed() : QStringLiteral("[root]");
     // The entry keeps the state before the move, so undoing it brings the elements back.
-    snapshot(copyCaption(copy) + LS(QStringLiteral("objects to the package: ")) + QLatin1Char(' ') + caption,
-             TOperationsLog::CopyToPackage);
-    WindowCommands::CopyToFolder(*kb, elements, folder, copy);
-    afterChange(true);
+    if (edit(copyCaption(copy) + LS(QStringLiteral("objects to the package: ")) + QLatin1Char(' ') + caption,
+             TOperationsLog::CopyToPackage,
+             [&] { return WindowCommands::CopyToFolder(*kb, elements, folder, copy) >= 0; }))
+        afterChange(true);
 }
 
 void TElementShell::CopyToBase(TKnowledgeBase& target)
@@ -594,9 +607,13 @@ void TElementShell::CopyToBase(TKnowledgeBase& target)
     if (answer < 0)
         return;
     const bool copy = answer == 1;
-    snapshot(copyCaption(copy) + LS(QStringLiteral("objects to the knowledge base: ")) + target.Name,
-             TOperationsLog::CopyToPackage);
-    const auto made = WindowCommands::CopyToBase(*kb, target, held.get(), !copy);
+    std::shared_ptr<TObject> made;
+    if (!edit(copyCaption(copy) + LS(QStringLiteral("objects to the knowledge base: ")) + target.Name,
+              TOperationsLog::CopyToPackage, [&] {
+                  made = WindowCommands::CopyToBase(*kb, target, held.get(), !copy);
+                  return made != nullptr;
+              }))
+        return;
     tree_.Rebuild();
     if (made)
         tree_.Select(*made);

@@ -5,6 +5,7 @@
 // pane and the status bar.
 #include <QObject>
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -75,7 +76,9 @@ private:
     void buildBanner();
     void applyStates();
     void afterChange(bool rebuildTree);
-    void snapshot(const QString& name, int kind);
+    // Runs one change of the bases through the edit runner (log entry first, dropped when the
+    // change fails); true when the change was made.
+    bool edit(const QString& name, int kind, const std::function<bool()>& change);
     void folderRenamed(QTreeWidgetItem* item);
     void runByRules();
     void languageChosen(bool chosen);

@@ -161,14 +161,17 @@ int MMessageBox(int icon, int buttons, const QString& text, QWidget* parent)
     return box.Result();
 }
 
+void ShowMessage(TMessageKind kind, const QString& text, QWidget* parent)
+{
+    const int icon = kind == TMessageKind::Information ? 0
+                     : kind == TMessageKind::Warning   ? 1
+                     : kind == TMessageKind::Error     ? 2
+                                                       : -1;
+    MMessageBox(icon, 0, MessageBoxText::Black(text), parent);
+}
+
 Messages::Handler InstallMessageBox(QWidget* window)
 {
     QPointer<QWidget> owner(window);
-    return Messages::SetHandler([owner](TMessageKind kind, const QString& text) {
-        const int icon = kind == TMessageKind::Information ? 0
-                         : kind == TMessageKind::Warning   ? 1
-                         : kind == TMessageKind::Error     ? 2
-                                                           : -1;
-        MMessageBox(icon, 0, MessageBoxText::Black(text), owner.data());
-    });
+    return Messages::SetHandler([owner](TMessageKind kind, const QString& text) { ShowMessage(kind, text, owner.data()); });
 }

@@ -17,6 +17,9 @@ class QWidget;
 // 0 for the first button, 1 for the second, -1 when the box is closed otherwise.
 int MMessageBox(int icon, int buttons, const QString& text, QWidget* parent = nullptr);
 
+// One message of the given kind in the message box (information, warning, error or plain).
+void ShowMessage(TMessageKind kind, const QString& text, QWidget* parent = nullptr);
+
 // Shows the core's messages in the message box, centred on the window. Returns the handler
 // it replaces.
 Messages::Handler InstallMessageBox(QWidget* window);

@@ -9,6 +9,7 @@
 #include "gui/shell/WindowCommandUi.h"
 #include "storage/AppSettings.h"
 #include "storage/OpenBases.h"
+#include "storage/EditRunner.h"
 #include "storage/OperationsLog.h"
 #include "storage/commands/NewBaseEditor.h"
 #include "storage/commands/ProjectCommands.h"
@@ -32,6 +33,7 @@ TProjectShell::TProjectShell(QMainWindow& window, TAppSettings& settings, TMainM
     , menus_(menus)
     , bases_(std::make_unique<TOpenBases>())
     , log_(std::make_unique<TOperationsLog>(*bases_))
+    , edits_(std::make_unique<TEditRunner>(*log_))
     , ui_(std::make_unique<TWindowCommandUi>(&window))
     , commands_(std::make_unique<TProjectCommands>(settings, *bases_, *log_, *ui_))
 {

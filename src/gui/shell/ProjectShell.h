@@ -17,6 +17,7 @@ class TMainMenus;
 class TOpenBases;
 class TProjectTreeView;
 class TOperationsList;
+class TEditRunner;
 class TOperationsLog;
 class TProjectCommands;
 class TWindowCommandUi;
@@ -29,6 +30,8 @@ public:
 
     TOpenBases& Bases() { return *bases_; }
     TOperationsLog& Log() { return *log_; }
+    // Every change of the window's commands goes through it.
+    TEditRunner& Edits() { return *edits_; }
     TProjectCommands& Commands() { return *commands_; }
     TProjectTreeView& Tree() { return *tree_; }
     TOperationsList& OperationsList() { return *operations_; }
@@ -64,6 +67,7 @@ private:
     TMainMenus& menus_;
     std::unique_ptr<TOpenBases> bases_;
     std::unique_ptr<TOperationsLog> log_;
+    std::unique_ptr<TEditRunner> edits_;
     std::unique_ptr<TWindowCommandUi> ui_;
     std::unique_ptr<TProjectCommands> commands_;
     TProjectTreeView* tree_ = nullptr;

@@ -11,6 +11,11 @@ TWindowCommandUi::TWindowCommandUi(QWidget* window)
 {
 }
 
+void TWindowCommandUi::Tell(TMessageKind kind, const QString& text)
+{
+    ShowMessage(kind, text, window_);
+}
+
 bool TWindowCommandUi::AskYesNo(const QString& text)
 {
     return MMessageBox(1, 1, MessageBoxText::Black(text), window_) == 0;

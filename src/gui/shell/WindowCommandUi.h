@@ -14,6 +14,7 @@ public:
     std::function<void()> StartDialog;
     std::function<void(const TObject&)> SelectElement;
 
+    void Tell(TMessageKind kind, const QString& text) override;
     bool AskYesNo(const QString& text) override;
     QString ChooseFileToOpen(const QString& title, const QString& filter, const QString& folder) override;
     QString ChooseFileToSave(const QString& title, const QString& filter, const QString& folder) override;

@@ -57,15 +57,17 @@ TEST(LanguageLibrary, SaveAsWritesTheTextAsCrLfLinesWithUnderscoresKept)
     (*kb->Facts)[1]->Slot(0)->Value = QStringLiteral("lada_2107");
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("car.clp"));
-    ASSERT_EQ(kb->SaveAs(kCs, file), 0);
+    ASSERT_TRUE(LanguageLibrary::SaveAs(*kb, kCs, file));
     QString expected = TClipsWriter().KnowledgeBase(*kb);
     expected.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
     EXPECT_EQ(QString::fromUtf8(readAll(file)), expected);
 
     const QString empty = dir.filePath(QStringLiteral("none.clp"));
-    EXPECT_EQ(kb->SaveAs(QStringLiteral("/nonexistent/cs.so"), empty), 0);
+    EXPECT_TRUE(LanguageLibrary::SaveAs(*kb, QStringLiteral("/nonexistent/cs.so"), empty));
     EXPECT_EQ(readAll(empty), QByteArray());
-    EXPECT_EQ(kb->SaveAs(kCs, dir.filePath(QStringLiteral("no/such/folder/x.clp"))), -1);
+    const TFormatResult unwritable = LanguageLibrary::SaveAs(*kb, kCs, dir.filePath(QStringLiteral("no/such/folder/x.clp")));
+    EXPECT_FALSE(unwritable);
+    EXPECT_TRUE(unwritable.Failure.contains(QStringLiteral("x.clp"))) << "the failure names the file";
 }
 
 TEST(LanguageLibrary, LoadFromFileAsReplacesTheElementsWithNewIdentifiers)
@@ -74,13 +76,13 @@ TEST(LanguageLibrary, LoadFromFileAsReplacesTheElementsWithNewIdentifiers)
     source->FactOrderMark(QStringLiteral("1"));
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("car.clp"));
-    ASSERT_EQ(source->SaveAs(kCs, file), 0);
+    ASSERT_TRUE(LanguageLibrary::SaveAs(*source, kCs, file));
 
     auto kb = fixture::base(QStringLiteral("Target"));
     kb->Templates->Add(codefix::templ(QStringLiteral("T007"), QStringLiteral("old"), QStringLiteral("Old"), {}));
-    int skipped = -1;
-    ASSERT_EQ(kb->LoadFromFileAs(kCs, file, &skipped), 0);
-    EXPECT_EQ(skipped, 0);
+    const TFormatResult read = LanguageLibrary::LoadFromFileAs(*kb, kCs, file);
+    ASSERT_TRUE(read) << read.Failure.toStdString();
+    EXPECT_EQ(read.Skipped, 0);
     EXPECT_EQ(kb->Name, QStringLiteral("Target")) << "the base keeps its own name";
     ASSERT_EQ(kb->Templates->Count(), 3);
     EXPECT_EQ((*kb->Templates)[0]->ShortName, QStringLiteral("engine"));
@@ -110,18 +112,15 @@ TEST(LanguageLibrary, LoadFromFileAsReportsWhatTheReaderSkipped)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("(deftemplate a (slot b))\n(defclass C (is-a USER))\n(defrule r (not (a)) => (halt))\n");
     f.close();
-    QStringList shown;
-    auto old = Messages::SetHandler([&](TMessageKind, const QString& text) { shown << text; });
     auto kb = fixture::base();
-    int skipped = 0;
-    EXPECT_EQ(kb->LoadFromFileAs(kCs, file, &skipped), 0);
-    Messages::SetHandler(old);
-    EXPECT_EQ(skipped, 2);
+    const TFormatResult read = LanguageLibrary::LoadFromFileAs(*kb, kCs, file);
+    EXPECT_TRUE(read);
+    EXPECT_EQ(read.Skipped, 2);
     EXPECT_EQ(kb->Templates->Count(), 1);
-    ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown.first().endsWith(QStringLiteral(": 2")));
-    EXPECT_EQ(kb->LoadFromFileAs(kCs, dir.filePath(QStringLiteral("missing.clp"))), -1);
-    EXPECT_EQ(kb->LoadFromFileAs(kDrls, file), -1) << "a library without a reader reads nothing";
+    ASSERT_EQ(read.Notes.size(), 1) << "the skipped constructs are reported to the caller, who shows them";
+    EXPECT_TRUE(read.Notes.first().endsWith(QStringLiteral(": 2")));
+    EXPECT_FALSE(LanguageLibrary::LoadFromFileAs(*kb, kCs, dir.filePath(QStringLiteral("missing.clp"))));
+    EXPECT_FALSE(LanguageLibrary::LoadFromFileAs(*kb, kDrls, file)) << "a library without a reader reads nothing";
 }
 
 } // namespace

@@ -1,4 +1,7 @@
 #include "ModelBuilders.h"
+#include "exchange/Formats.h"
+#include "model/Template.h"
+#include "plugins/LoadedLibrary.h"
 #include "plugins/PluginHost.h"
 
 #include <QDir>
@@ -77,6 +80,69 @@ TEST(LanguageLibraries, NoLanguageLibraryOrAnUnloadableOneLeavesNoLanguage)
     EXPECT_EQ(again.CurrentIndex, -1);
 }
 
+TEST(LibraryAbi, ALibraryOfAnotherInterfaceVersionIsRefusedBeforeAnyCall)
+{
+    const QString libs = QStringLiteral(ORVX_TEST_LIBS_DIR);
+    const struct {
+        const char* file;
+        const char* reason;
+    } cases[] = {
+        {"other-abi.so", "interface 999, this program needs 1"},
+        {"no-abi.so", "has no interface version"},
+    };
+    for (const auto& c : cases) {
+        TLoadedLibrary lib(libs + QLatin1Char('/') + QString::fromLatin1(c.file));
+        EXPECT_FALSE(lib.IsLoaded()) << c.file;
+        EXPECT_TRUE(lib.IsRefused()) << c.file;
+        EXPECT_TRUE(lib.ErrorString().contains(QString::fromLatin1(c.reason))) << lib.ErrorString().toStdString();
+        EXPECT_EQ(lib.Resolve<OrvxDllInfoFn>("DllInfo"), nullptr) << c.file;
+        QString text;
+        EXPECT_EQ(lib.CallText("DllInfo", text), -2) << c.file << ": the export is never called";
+    }
+    TLoadedLibrary ours(kBuiltDll + QStringLiteral("/cs.so"));
+    EXPECT_TRUE(ours.IsLoaded());
+    EXPECT_FALSE(ours.IsRefused());
+}
+
+TEST(LibraryAbi, DiscoverySkipsRefusedLibrariesAndSaysWhy)
+{
+    QTemporaryDir dir;
+    copyLibrary(QStringLiteral("cs.so"), dir.path());
+    for (const char* f : {"other-abi.so", "no-abi.so"})
+        ASSERT_TRUE(QFile::copy(QStringLiteral(ORVX_TEST_LIBS_DIR "/") + QString::fromLatin1(f), dir.filePath(QString::fromLatin1(f))));
+    TLanguageLibraries langs;
+    EXPECT_EQ(langs.LoadKRLDlls(dir.path()), 0);
+    ASSERT_EQ(langs.List.Count(), 1);
+    EXPECT_EQ(langs.List.ValueFromIndex(0), QStringLiteral("CLIPS 6.30"));
+    ASSERT_EQ(langs.Refused.size(), 2);
+    for (const QString& why : langs.Refused)
+        EXPECT_TRUE(why.contains(QStringLiteral("-abi.so"))) << why.toStdString();
+}
+
+TEST(PluginFormats, APlugInFoundInTheDllFolderBecomesAFormat)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ORVX_TEST_LIBS_DIR "/fake-importer.so"), dir.filePath(QStringLiteral("cxl.i.so"))));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ORVX_TEST_LIBS_DIR "/other-abi.so"), dir.filePath(QStringLiteral("xmiin.so"))));
+    const QStringList added = Plugins::RegisterPluginFormats(dir.path());
+    EXPECT_EQ(added, QStringList{QStringLiteral("cxl")}) << "a refused library adds no format";
+    const TFormat* cxl = Formats::Find(QStringLiteral("cxl"));
+    ASSERT_NE(cxl, nullptr);
+    EXPECT_EQ(cxl->Caption, QStringLiteral("CmapTools (CXL 1.0) [beta]"));
+    EXPECT_EQ(cxl->Direction, TFormatDirection::Import);
+    ASSERT_TRUE(cxl->CanRead());
+    EXPECT_FALSE(cxl->CanWrite());
+
+    auto kb = fixture::base();
+    kb->Rules->Add(fixture::rule(QStringLiteral("R001"), QStringLiteral("r")));
+    const TFormatResult read = cxl->Read(QStringLiteral("/models/Garden.cxl"), *kb);
+    EXPECT_TRUE(read) << read.Failure.toStdString();
+    ASSERT_EQ(kb->Templates->Count(), 1);
+    EXPECT_EQ((*kb->Templates)[0]->Name, QStringLiteral("Garden"));
+    EXPECT_TRUE(kb->Rules->IsEmpty()) << "an import replaces the base's elements";
+    Formats::Unregister(QStringLiteral("cxl"));
+}
+
 TEST(ModuleList, VersionsComeFromTheLibrariesThatArePresent)
 {
     QTemporaryDir dir;
@@ -98,10 +164,10 @@ TEST(Importers, AMissingPlugInGivesAnEmptyImport)
     auto kb = fixture::base();
     kb->Templates->Add(fixture::templ(QStringLiteral("T001"), QStringLiteral("t")));
     kb->Rules->Add(fixture::rule(QStringLiteral("R001"), QStringLiteral("r")));
-    EXPECT_EQ(kb->LoadFromCXLFile(QStringLiteral("/nonexistent/cxl.i.so"), QStringLiteral("model.cxl")), 0);
+    EXPECT_EQ(Plugins::LoadFromCXLFile(*kb, QStringLiteral("/nonexistent/cxl.i.so"), QStringLiteral("model.cxl")), 0);
     EXPECT_TRUE(kb->Templates->IsEmpty());
     EXPECT_TRUE(kb->Rules->IsEmpty());
-    EXPECT_EQ(kb->LoadFromBirchFile(kBuiltDll + QStringLiteral("/cs.so"), QStringLiteral("x.xml")), 0)
+    EXPECT_EQ(Plugins::LoadFromBirchFile(*kb, kBuiltDll + QStringLiteral("/cs.so"), QStringLiteral("x.xml")), 0)
         << "a library without Execute imports nothing";
 }
 

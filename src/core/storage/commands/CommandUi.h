@@ -1,6 +1,8 @@
 #pragma once
-// What the project commands need from the windows: Yes/No questions, file choices and the
-// start dialog. The main window answers with its dialogs; tests answer with a fake.
+// What the project commands need from the windows: messages, Yes/No questions, file choices
+// and the start dialog. The main window answers with its dialogs; tests answer with a fake.
+#include "util/Messages.h"
+
 #include <QString>
 
 class TObject;
@@ -9,6 +11,8 @@ class TCommandUi {
 public:
     virtual ~TCommandUi() = default;
 
+    // A message for the user: what a command did or why it failed.
+    virtual void Tell(TMessageKind kind, const QString& text) = 0;
     // A question with Yes and No; true for Yes.
     virtual bool AskYesNo(const QString& text) = 0;
     // A file to open or to save, or an empty text when the user cancels. The filter is

@@ -3,6 +3,7 @@
 #include "model/KnowledgeBase.h"
 #include "model/Translit.h"
 #include "storage/OpenBases.h"
+#include "storage/EditRunner.h"
 #include "storage/OperationsLog.h"
 #include "util/Messages.h"
 #include "util/ProgramFolder.h"
@@ -69,35 +70,45 @@ QString TNewBaseEditor::ServiceName(const QString& name)
 int TNewBaseEditor::Confirm(const QString& name, int kind, const QString& description)
 {
     const QString n = CleanName(name).trimmed();
+    refusal_.clear();
     if (n.isEmpty()) {
-        Messages::Show(TMessageKind::Warning, Translation::Get(5, QStringLiteral("The name can not be empty")));
+        refusal_ = Translation::Get(5, QStringLiteral("The name can not be empty"));
         return -1;
     }
     for (int i = 0; i < bases_.Count(); ++i) {
         if (bases_[i] != edited_ && bases_[i]->Name == n) {
-            Messages::Show(TMessageKind::Warning,
-                           Translation::Get(5, QStringLiteral("The Knowledge base with the same name already exists")));
+            refusal_ = Translation::Get(5, QStringLiteral("The Knowledge base with the same name already exists"));
             return -1;
         }
     }
-    TKnowledgeBase& kb = Base();
-    kb.Name = n;
-    kb.ShortName = ServiceName(n);
-    kb.Kind = kind;
-    kb.Description = description.trimmed();
+    const auto apply = [this, &n, kind, &description] {
+        TKnowledgeBase& kb = Base();
+        kb.Name = n;
+        kb.ShortName = ServiceName(n);
+        kb.Kind = kind;
+        kb.Description = description.trimmed();
+    };
+    TEditRunner edits(log_);
     if (CreateMode()) {
         // The entry is taken before the base joins the list: undoing it removes the base.
-        log_.MakeDump(LS(QStringLiteral("Create a new knowledge base")) + QStringLiteral(": ") + n,
-                      TOperationsLog::Create);
-        // The templates of CFM files come with the CFM reader; the rule templates of the
-        // library need templates to refer to, and take what they find.
-        const QString library = ProgramFolder::Path(QStringLiteral("Config/rules.cfg"));
-        if (QFileInfo::exists(library))
-            created_->LoadGRules(library);
-        bases_.Add(created_);
+        edits.Run(LS(QStringLiteral("Create a new knowledge base")) + QStringLiteral(": ") + n, TOperationsLog::Create,
+                  [&] {
+                      apply();
+                      // The templates of CFM files come with the CFM reader; the rule templates
+                      // of the library need templates to refer to, and take what they find.
+                      const QString library = ProgramFolder::Path(QStringLiteral("Config/rules.cfg"));
+                      if (QFileInfo::exists(library))
+                          created_->LoadGRules(library);
+                      bases_.Add(created_);
+                      return true;
+                  });
     } else {
-        log_.MakeDump(LS(QStringLiteral("Edit the knowledge base")) + QStringLiteral(": ") + n, TOperationsLog::Edit);
-        bases_.NotifyChanged();
+        // The edit's entry keeps the base as edited (taken after the change, as it always was).
+        apply();
+        edits.Run(LS(QStringLiteral("Edit the knowledge base")) + QStringLiteral(": ") + n, TOperationsLog::Edit, [&] {
+            bases_.NotifyChanged();
+            return true;
+        });
     }
     return 0;
 }

@@ -34,13 +34,15 @@ public:
     // The service name the dialog shows: the FL transliteration of the trimmed name.
     static QString ServiceName(const QString& name);
 
-    // Confirms the dialog. 0 when the base was created or changed; -1 with a message when
-    // the name is empty or another open base has it.
+    // Confirms the dialog. 0 when the base was created or changed; -1 when the name is empty
+    // or another open base has it, with Refusal() saying so for the dialog to show.
     int Confirm(const QString& name, int kind, const QString& description);
+    const QString& Refusal() const { return refusal_; }
 
 private:
     TOpenBases& bases_;
     TOperationsLog& log_;
     TKnowledgeBase* edited_;
     std::shared_ptr<TKnowledgeBase> created_;
+    QString refusal_;
 };

@@ -1,9 +1,10 @@
 #include "storage/commands/ProjectCommands.h"
 
-#include "exchange/LanguageLibrary.h"
+#include "exchange/Formats.h"
 #include "model/Task.h"
 #include "reasoning/RuleRun.h"
 #include "storage/AppSettings.h"
+#include "storage/EditRunner.h"
 #include "storage/OpenBases.h"
 #include "storage/OperationsLog.h"
 #include "storage/ProjectFile.h"
@@ -57,6 +58,26 @@ void TProjectCommands::addToRecent(const QString& path)
     Q_EMIT RecentFilesChanged();
 }
 
+int TProjectCommands::readProject(const QString& path, TKnowledgeBase& kb)
+{
+    ProjectFile::Failure failure;
+    if (ProjectFile::ReadQuiet(path, kb, &failure) == 0)
+        return 0;
+    ui_.Tell(TMessageKind::Plain, failure.message);
+    return -1;
+}
+
+int TProjectCommands::writeProject(TKnowledgeBase& kb, const QString& path)
+{
+    ProjectFile::Failure failure;
+    if (ProjectFile::WriteQuiet(kb, path, &failure) != 0) {
+        ui_.Tell(TMessageKind::Error, failure.message);
+        return -1;
+    }
+    ui_.Tell(TMessageKind::Information, ProjectFile::WriteSuccessText(kb));
+    return 0;
+}
+
 int TProjectCommands::Open()
 {
     const QString path = ui_.ChooseFileToOpen(DialogTitle(LS(QStringLiteral("Open"))), ProjectFilter(), DataFolder());
@@ -78,18 +99,22 @@ int TProjectCommands::OpenFile(const QString& path, TRecent recent)
     kb->FileName = path;
     if (recent == TRecent::BeforeReading)
         addToRecent(path);
-    if (ProjectFile::Read(path, *kb) != 0)
+    if (readProject(path, *kb) != 0)
         return ReadFailed;
     if (recent == TRecent::AfterReading)
         addToRecent(path);
-    log_.MakeDump(LS(QStringLiteral("Open: knowledge base")), TOperationsLog::Open);
-    return addOpened(std::move(kb));
+    int added = NotAdded;
+    TEditRunner(log_).Run(LS(QStringLiteral("Open: knowledge base")), TOperationsLog::Open, [&] {
+        added = addOpened(std::move(kb));
+        return added == Added;
+    });
+    return added;
 }
 
 int TProjectCommands::addOpened(std::shared_ptr<TKnowledgeBase> kb)
 {
     if (bases_.IndexOfKBbyID(kb->ID) >= 0) {
-        Messages::Show(TMessageKind::Information, LS(QStringLiteral("The knowledge base is already open")));
+        ui_.Tell(TMessageKind::Information, LS(QStringLiteral("The knowledge base is already open")));
         return NotAdded;
     }
     if (bases_.IndexOfKBbyName(kb->Name) >= 0 &&
@@ -104,11 +129,11 @@ int TProjectCommands::Load()
     const QString path = ui_.ChooseFileToOpen(DialogTitle(LS(QStringLiteral("Open"))), ProjectFilter(), DataFolder());
     if (path.isEmpty())
         return -2;
-    if (ProjectFile::Read(path, *scratch_) != 0)
+    if (readProject(path, *scratch_) != 0)
         return -1;
     // The export and import dialog that lets the user copy elements out of the loaded base
     // comes later; until then the base stays loaded and the user is told so.
-    Messages::Show(TMessageKind::Information,
+    ui_.Tell(TMessageKind::Information,
                    LS(QStringLiteral("The knowledge base is loaded: ")) + scratch_->Name);
     return 0;
 }
@@ -116,7 +141,7 @@ int TProjectCommands::Load()
 int TProjectCommands::Save(TKnowledgeBase* kb)
 {
     if (!kb) {
-        Messages::Show(TMessageKind::Information, LS(QStringLiteral("Select the knowledge base for saving")));
+        ui_.Tell(TMessageKind::Information, LS(QStringLiteral("Select the knowledge base for saving")));
         return -1;
     }
     if (!ui_.AskYesNo(LS(QStringLiteral("Save the knowledge base?"))))
@@ -134,7 +159,7 @@ int TProjectCommands::SaveBase(TKnowledgeBase& kb, bool recent)
             path += kEkb;
         kb.FileName = path;
     }
-    if (ProjectFile::Write(kb, kb.FileName) != 0)
+    if (writeProject(kb, kb.FileName) != 0)
         return -1;
     if (recent)
         addToRecent(kb.FileName);
@@ -144,7 +169,7 @@ int TProjectCommands::SaveBase(TKnowledgeBase& kb, bool recent)
 int TProjectCommands::SaveAs(TKnowledgeBase* kb)
 {
     if (!kb) {
-        Messages::Show(TMessageKind::Information, LS(QStringLiteral("Please, select the knowledge base for saving")));
+        ui_.Tell(TMessageKind::Information, LS(QStringLiteral("Please, select the knowledge base for saving")));
         return -1;
     }
     // Until the export and import dialog exists, save as asks for a file name and writes.
@@ -153,7 +178,7 @@ int TProjectCommands::SaveAs(TKnowledgeBase* kb)
         return -2;
     if (!path.contains(kEkb))
         path += kEkb;
-    if (ProjectFile::Write(*kb, path) != 0)
+    if (writeProject(*kb, path) != 0)
         return -1;
     kb->FileName = path;
     addToRecent(path);
@@ -166,12 +191,15 @@ int TProjectCommands::CloseBase(TKnowledgeBase* kb)
         return -1;
     if (!ui_.AskYesNo(LS(QStringLiteral("Close the knowledge base?"))))
         return -2;
-    log_.MakeDump(LS(QStringLiteral("Close")) + QStringLiteral(" базы знаний: ") + kb->Name, TOperationsLog::Delete);
-    // A save the user asked for that fails keeps the base open rather than losing it.
-    if (ui_.AskYesNo(LS(QStringLiteral("Save the knowledge base?"))) && SaveBase(*kb, true) == -1)
-        return -1;
-    bases_.RemoveByID(kb->ID);
-    return 0;
+    const TEditOutcome closed = TEditRunner(log_).Run(
+        LS(QStringLiteral("Close")) + QStringLiteral(" базы знаний: ") + kb->Name, TOperationsLog::Delete, [&] {
+            // A save the user asked for that fails keeps the base open rather than losing it.
+            if (ui_.AskYesNo(LS(QStringLiteral("Save the knowledge base?"))) && SaveBase(*kb, true) == -1)
+                return false;
+            bases_.RemoveByID(kb->ID);
+            return true;
+        });
+    return closed == TEditOutcome::Applied ? 0 : -1;
 }
 
 bool TProjectCommands::Exit()
@@ -188,11 +216,11 @@ bool TProjectCommands::CloseAll()
             // Each kind of file is written only in its own form: a project file is never
             // overwritten by program text, nor a program by a project file.
             if (kb.FileName.contains(kEkb) && Platform.contains(QStringLiteral("ORVX")) &&
-                ProjectFile::Write(kb, kb.FileName) != 0)
+                writeProject(kb, kb.FileName) != 0)
                 return false;
             if (kb.FileName.contains(QStringLiteral(".clp")) && Platform.contains(QStringLiteral("CLIPS")) &&
                 saveAsProgram(kb) != 0) {
-                Messages::Show(TMessageKind::Error, LS(QStringLiteral("Sorry, an error occurred")));
+                ui_.Tell(TMessageKind::Error, LS(QStringLiteral("Sorry, an error occurred")));
                 return false;
             }
             continue;
@@ -208,9 +236,17 @@ bool TProjectCommands::CloseAll()
 
 int TProjectCommands::startFromProgram(const QString& clp)
 {
-    auto kb = New<TKnowledgeBase>();
-    if (kb->LoadFromFileAs(LanguageLibrary::Path(QStringLiteral("cs")), clp) != 0)
+    const TFormat* clips = Formats::Find(Formats::kClips);
+    if (!clips || !clips->CanRead())
         return -1;
+    auto kb = New<TKnowledgeBase>();
+    const TFormatResult read = clips->Read(clp, *kb);
+    if (!read) {
+        ui_.Tell(TMessageKind::Error, read.Failure);
+        return -1;
+    }
+    for (const QString& note : read.Notes)
+        ui_.Tell(TMessageKind::Warning, note);
     kb->FileName = clp;
     if (kb->Name.isEmpty())
         kb->Name = QFileInfo(clp).completeBaseName();
@@ -242,8 +278,9 @@ int TProjectCommands::startFromProgram(const QString& clp)
 
 int TProjectCommands::saveAsProgram(const TKnowledgeBase& kb)
 {
+    const TFormat* clips = Formats::Find(Formats::kClips);
     QString text;
-    if (LanguageLibrary::KnowledgeBaseText(LanguageLibrary::Path(QStringLiteral("cs")), kb, text) != 0)
+    if (!clips || !clips->Text || !clips->Text(kb, text))
         return -1;
     TLineList lines;
     lines.SetText(text);
@@ -265,10 +302,12 @@ int TProjectCommands::LoadParams(const QStringList& args)
         for (const QString& path : files) {
             auto kb = New<TKnowledgeBase>();
             kb->FileName = path;
-            if (ProjectFile::Read(path, *kb) != 0)
+            if (readProject(path, *kb) != 0)
                 continue; // the reader has said why
-            log_.MakeDump(LS(QStringLiteral("Open: knowledge base")), TOperationsLog::Open);
-            bases_.Add(std::move(kb));
+            TEditRunner(log_).Run(LS(QStringLiteral("Open: knowledge base")), TOperationsLog::Open, [&] {
+                bases_.Add(std::move(kb));
+                return true;
+            });
         }
         return 0;
     }
@@ -291,7 +330,7 @@ int TProjectCommands::startExpertSystem()
     const QString ekb = firstNonEmpty(kEkb);
     const QString clp = firstNonEmpty(QStringLiteral(".clp"));
     if (ekb.isEmpty() && clp.isEmpty()) {
-        Messages::Show(TMessageKind::Error, LS(QStringLiteral("Error: Knobledge base file is missing")));
+        ui_.Tell(TMessageKind::Error, LS(QStringLiteral("Error: Knobledge base file is missing")));
         return -1;
     }
     // A folder holds one or the other; a program read into the base read from the project
@@ -300,7 +339,7 @@ int TProjectCommands::startExpertSystem()
         return startFromProgram(clp);
     auto kb = New<TKnowledgeBase>();
     kb->FileName = ekb;
-    if (ProjectFile::Read(ekb, *kb) != 0)
+    if (readProject(ekb, *kb) != 0)
         return -1;
     TKnowledgeBase& added = *kb;
     bases_.Add(std::move(kb));

@@ -77,6 +77,9 @@ Q_SIGNALS:
     void RecentFilesChanged();
 
 private:
+    // The project file read or written, with the outcome told to the user.
+    int readProject(const QString& path, TKnowledgeBase& kb);
+    int writeProject(TKnowledgeBase& kb, const QString& path);
     void addToRecent(const QString& path);
     int addOpened(std::shared_ptr<TKnowledgeBase> kb);
     int startExpertSystem();

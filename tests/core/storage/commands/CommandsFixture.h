@@ -25,6 +25,8 @@ public:
     int startDialogs = 0;
     std::vector<const TObject*> selected;
 
+    // Told messages reach the test's message log like the core's own.
+    void Tell(TMessageKind kind, const QString& text) override { Messages::Show(kind, text); }
     bool AskYesNo(const QString& text) override
     {
         questions.append(text);

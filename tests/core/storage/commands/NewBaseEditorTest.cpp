@@ -55,8 +55,10 @@ TEST_F(NewBaseEditorTest, EmptyAndTakenNamesAreRefused)
     bases.Add(std::move(garden));
     TNewBaseEditor editor(bases, log);
     EXPECT_EQ(editor.Confirm("   ", 0, QString()), -1);
+    EXPECT_EQ(editor.Refusal(), "The name can not be empty");
     EXPECT_EQ(editor.Confirm(" Garden ", 0, QString()), -1);
-    EXPECT_EQ(shownTexts(), (QStringList{"The name can not be empty", "The Knowledge base with the same name already exists"}));
+    EXPECT_EQ(editor.Refusal(), "The Knowledge base with the same name already exists");
+    EXPECT_TRUE(shownTexts().isEmpty()) << "the dialog shows the refusal, not the core";
     EXPECT_EQ(bases.Count(), 1);
     EXPECT_EQ(log.Count(), 0);
     EXPECT_EQ(editor.Confirm("garden", 0, QString()), 0) << "names are compared exactly";

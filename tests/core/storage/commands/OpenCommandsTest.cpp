@@ -223,7 +223,7 @@ TEST_F(ProgramExpertSystemTest, TheTaskComesFromItsLinesAndTheProgramIsWrittenBa
     EXPECT_EQ(lines[7], ";Task_Platfotm=Linux/CLIPS-ORVX");
     TKnowledgeBase again;
     again.Init();
-    ASSERT_EQ(again.LoadFromFileAs(LanguageLibrary::Path("cs"), path("program/advisor.clp")), 0);
+    ASSERT_TRUE(LanguageLibrary::LoadFromFileAs(again, LanguageLibrary::Path("cs"), path("program/advisor.clp")));
     EXPECT_EQ(again.Rules->Count(), rules);
 }
 

@@ -96,6 +96,7 @@ TEST_F(SaveCloseCommandsTest, ABaseWhoseRequestedSaveFailsStaysOpen)
     EXPECT_EQ(commands->CloseBase(&kb), -1);
     EXPECT_EQ(bases.Count(), 1);
     EXPECT_EQ(shownTexts().last(), "Sorry, there was an error while saving the knowledge base (project)");
+    EXPECT_EQ(log.Count(), 0) << "a closing that did not happen leaves no entry behind";
 }
 
 TEST_F(SaveCloseCommandsTest, ClosingTheWindowOffersEveryBaseLastToFirst)

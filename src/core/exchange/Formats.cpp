@@ -1,0 +1,121 @@
+#include "exchange/Formats.h"
+
+#include "exchange/LanguageLibrary.h"
+
+#include <QFileInfo>
+#include <mutex>
+
+namespace {
+
+// A rule-engine format written and read by a language support library of Dll/.
+TFormat languageFormat(const QString& key, const QString& caption, const QString& extension,
+                       const QString& filter, const QString& library, bool reads)
+{
+    TFormat f;
+    f.Key = key;
+    f.Caption = caption;
+    f.Extension = extension;
+    f.Filter = filter;
+    f.DefaultFolder = QStringLiteral("Models");
+    f.Library = library;
+    f.Direction = reads ? TFormatDirection::Both : TFormatDirection::Export;
+    const QString lib = library;
+    f.Text = [lib](const TKnowledgeBase& kb, QString& text) {
+        const QString path = LanguageLibrary::Path(lib);
+        switch (LanguageLibrary::KnowledgeBaseText(path, kb, text)) {
+        case 0:
+            return TFormatResult::Success();
+        case -1:
+            return TFormatResult::Fail(QStringLiteral("the language library %1 failed").arg(path));
+        default:
+            return TFormatResult::Fail(QStringLiteral("the language library %1 is missing").arg(path));
+        }
+    };
+    f.Write = [lib](const TKnowledgeBase& kb, const QString& file) {
+        return LanguageLibrary::SaveAs(kb, LanguageLibrary::Path(lib), file);
+    };
+    if (reads)
+        f.Read = [lib](const QString& file, TKnowledgeBase& into) {
+            return LanguageLibrary::LoadFromFileAs(into, LanguageLibrary::Path(lib), file);
+        };
+    return f;
+}
+
+struct Table {
+    std::mutex m;
+    std::list<TFormat> formats;
+};
+
+Table& table()
+{
+    static Table* t = [] {
+        auto* t = new Table;
+        t->formats.push_back(languageFormat(Formats::kClips, QStringLiteral("CLIPS"), QStringLiteral("clp"),
+                                            QStringLiteral("CLIPS files (*.clp)"), QStringLiteral("cs"), true));
+        t->formats.push_back(languageFormat(Formats::kDrools, QStringLiteral("Drools"), QStringLiteral("drl"),
+                                            QStringLiteral("Drools files (*.drl)"), QStringLiteral("drls"), false));
+        t->formats.push_back(languageFormat(Formats::kFuzzyClips, QStringLiteral("FuzzyCLIPS"),
+                                            QStringLiteral("clp"), QStringLiteral("FuzzyCLIPS files (*.clp)"),
+                                            QStringLiteral("fzcs"), false));
+        return t;
+    }();
+    return *t;
+}
+
+} // namespace
+
+QString TFormat::LibraryPath() const
+{
+    return Library.isEmpty() ? QString() : LanguageLibrary::Path(Library);
+}
+
+QString TFormat::WithExtension(const QString& file) const
+{
+    if (Extension.isEmpty() || file.endsWith(QLatin1Char('.') + Extension, Qt::CaseInsensitive))
+        return file;
+    return file + QLatin1Char('.') + Extension;
+}
+
+namespace Formats {
+
+const std::list<TFormat>& All()
+{
+    return table().formats;
+}
+
+const TFormat* Find(const QString& key)
+{
+    Table& t = table();
+    std::lock_guard<std::mutex> lock(t.m);
+    for (const TFormat& f : t.formats)
+        if (f.Key.compare(key, Qt::CaseInsensitive) == 0)
+            return &f;
+    return nullptr;
+}
+
+const TFormat& Register(TFormat format)
+{
+    Table& t = table();
+    std::lock_guard<std::mutex> lock(t.m);
+    for (TFormat& f : t.formats)
+        if (f.Key.compare(format.Key, Qt::CaseInsensitive) == 0) {
+            f = std::move(format);
+            return f;
+        }
+    t.formats.push_back(std::move(format));
+    return t.formats.back();
+}
+
+bool Unregister(const QString& key)
+{
+    Table& t = table();
+    std::lock_guard<std::mutex> lock(t.m);
+    for (auto it = t.formats.begin(); it != t.formats.end(); ++it)
+        if (it->Key.compare(key, Qt::CaseInsensitive) == 0) {
+            t.formats.erase(it);
+            return true;
+        }
+    return false;
+}
+
+} // namespace Formats
