@@ -60,7 +60,10 @@ TEST_F(LoomViewTest, DrawingARulePlacesItsBoxesWhereItsDrawingParametersSay)
     const TFact* c2 = (*b.rule->Conditions)[1]->Fact.get();
     EXPECT_EQ(posOf(*c1->DrawParams).y() + LoomParams::Read(*c1->DrawParams, "h"),
               posOf(*c2->DrawParams).y() + LoomParams::Read(*c2->DrawParams, "h"));
-    EXPECT_TRUE(dynamic_cast<TLoomArrowItem*>(b.rule->LoomImage.data()));
+    int canvases = 0;
+    for (QGraphicsItem* item : view.LoomScene()->items())
+        canvases += qobject_cast<TLoomArrowItem*>(item->toGraphicsObject()) != nullptr;
+    EXPECT_EQ(canvases, 1) << "the rule's arrows are drawn on one canvas";
     EXPECT_EQ(d.Canvas.Arrows.size(), 4u);
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "model/ElementKind.h"
 #include "model/ModelFwd.h"
 #include "model/Object.h"
 
@@ -9,12 +10,14 @@
 // One entry of the operations log: snapshots of all open bases at that moment.
 class TActionItem : public TObject {
 public:
+    static constexpr TElementKind StaticKind = TElementKind::LogEntry;
+    TElementKind ElementKind() const override { return StaticKind; }
+
     int ID = 0;
     QString Name;
     QString Date;
     int Kind = 0;
     std::unique_ptr<TList<TKnowledgeBase>> KBs;
-    const void* SelectedNode = nullptr; // tree node selected then; not owned
     // The live bases KBs were taken of, in order: a frozen task's base is matched against
     // them when the entry is brought back. Compared, never followed.
     std::vector<const TKnowledgeBase*> OpenBases;

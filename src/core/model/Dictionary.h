@@ -1,4 +1,5 @@
 #pragma once
+#include "model/ElementKind.h"
 #include "model/LineList.h"
 
 #include <QString>
@@ -7,6 +8,9 @@
 // A concept dictionary loaded from a dictionary file.
 class TCDictionary : public TObject {
 public:
+    static constexpr TElementKind StaticKind = TElementKind::Dictionary;
+    TElementKind ElementKind() const override { return StaticKind; }
+
     QString FName;
     QString Name;
     QString Description;

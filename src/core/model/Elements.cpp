@@ -153,7 +153,6 @@ void TRule::Init()
 {
     Conditions = std::make_unique<TList<TCondition>>();
     Actions = std::make_unique<TList<TRAction>>();
-    DrawnObjects = std::make_unique<TDrawnObjects>();
     DrawParams = std::make_unique<TLineList>();
 }
 
@@ -207,7 +206,6 @@ void TGRule::Init()
 {
     Conditions = std::make_unique<TList<TTemplate>>();
     Actions = std::make_unique<TList<TTemplate>>();
-    DrawnObjects = std::make_unique<TDrawnObjects>();
     DrawParams = std::make_unique<TLineList>();
 }
 

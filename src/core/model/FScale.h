@@ -1,4 +1,5 @@
 #pragma once
+#include "model/ElementKind.h"
 #include "model/LineList.h"
 #include "model/ModelFwd.h"
 
@@ -8,6 +9,9 @@
 // A fuzzy variable: a term of a scale, or a stand-alone fuzzy variable of a base.
 class TFVar : public TObject {
 public:
+    static constexpr TElementKind StaticKind = TElementKind::Term;
+    TElementKind ElementKind() const override { return StaticKind; }
+
     QString ID;
     QString Name;
     QString Description;
@@ -27,6 +31,9 @@ public:
 // A fuzzy scale (linguistic variable). Its terms are the objects of ListOfValues, owned.
 class TFScale : public TObject {
 public:
+    static constexpr TElementKind StaticKind = TElementKind::Scale;
+    TElementKind ElementKind() const override { return StaticKind; }
+
     QString ID;
     QString Name;
     QString Description;

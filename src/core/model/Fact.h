@@ -1,22 +1,23 @@
 #pragma once
+#include "model/ElementKind.h"
 #include "model/LineList.h"
 #include "model/ModelFwd.h"
 
-#include <QObject>
-#include <QPointer>
 #include <QString>
 #include <memory>
 
 // A fact (a case): an instance of a template.
 class TFact : public TObject {
 public:
+    static constexpr TElementKind StaticKind = TElementKind::Fact;
+    TElementKind ElementKind() const override { return StaticKind; }
+
     QString ID;
     QString Name;
     QString ShortName;
     std::unique_ptr<TList<TSlot>> Slots;
     QString Mode;
     std::unique_ptr<TLineList> DrawParams;
-    QPointer<QObject> LoomImage;
     QString Description;
     QString Hash;
     QString PackageName;

@@ -1,4 +1,5 @@
 #pragma once
+#include "model/ElementKind.h"
 #include "model/LineList.h"
 #include "model/ModelFwd.h"
 
@@ -8,6 +9,9 @@
 // A function of the base, its body written in the rule language.
 class TFunct : public TObject {
 public:
+    static constexpr TElementKind StaticKind = TElementKind::Function;
+    TElementKind ElementKind() const override { return StaticKind; }
+
     QString ID;
     QString Name;
     QString ShortName;
@@ -28,6 +32,9 @@ public:
 // A global variable. No Init.
 class TGlobalVar : public TObject {
 public:
+    static constexpr TElementKind StaticKind = TElementKind::Global;
+    TElementKind ElementKind() const override { return StaticKind; }
+
     QString ID;
     QString Name;
     QString ShortName;

@@ -1,10 +1,8 @@
 #pragma once
-#include "model/DrawnObjects.h"
+#include "model/ElementKind.h"
 #include "model/LineList.h"
 #include "model/ModelFwd.h"
 
-#include <QObject>
-#include <QPointer>
 #include <QString>
 #include <memory>
 
@@ -12,14 +10,15 @@
 // a family of rules. The components are private copies of the base's templates.
 class TGRule : public TObject {
 public:
+    static constexpr TElementKind StaticKind = TElementKind::GRule;
+    TElementKind ElementKind() const override { return StaticKind; }
+
     QString ID;
     QString Name;
     QString ShortName;
     QString Description;
     std::unique_ptr<TList<TTemplate>> Conditions;
     std::unique_ptr<TList<TTemplate>> Actions;
-    std::unique_ptr<TDrawnObjects> DrawnObjects;
-    QPointer<QObject> LoomImage;
     QString PackageName;
     QString RootPackageName;
     std::unique_ptr<TLineList> DrawParams;

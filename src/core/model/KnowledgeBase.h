@@ -1,5 +1,6 @@
 #pragma once
 #include "model/CheckTree.h"
+#include "model/ElementKind.h"
 #include "model/LineList.h"
 #include "model/ModelFwd.h"
 
@@ -18,6 +19,9 @@ struct TCErrorItem {
 // A knowledge base (a project): owns every element in it.
 class TKnowledgeBase : public TObject {
 public:
+    static constexpr TElementKind StaticKind = TElementKind::Base;
+    TElementKind ElementKind() const override { return StaticKind; }
+
     QString ID;
     QString Name;
     QString ShortName;

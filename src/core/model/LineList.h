@@ -2,6 +2,7 @@
 // An ordered list of text lines, each optionally carrying one object. Lines of the form
 // name=value can be read by name; the whole list reads and writes as one text with CR LF
 // after every line.
+#include "model/ElementKind.h"
 #include "model/Object.h"
 
 #include <QString>
@@ -12,6 +13,9 @@
 
 class TLineList : public TObject {
 public:
+    static constexpr TElementKind StaticKind = TElementKind::LineList;
+    TElementKind ElementKind() const override { return StaticKind; }
+
     TLineList() = default;
     TLineList(const TLineList& other) = default;
     TLineList& operator=(const TLineList& other) = default;
@@ -25,8 +29,16 @@ public:
     // The line's object: owned (shared), weakly referenced (null once it is gone), or a
     // plain reference the caller keeps alive.
     TObject* Objects(int i) const;
+    // The line's object as a T, null when it is something else. A class outside the model
+    // (one with no kind of its own) can only be told by its type.
     template <class T>
-    T* ObjectAs(int i) const { return dynamic_cast<T*>(Objects(i)); }
+    T* ObjectAs(int i) const
+    {
+        if constexpr (requires { T::StaticKind; })
+            return As<T>(Objects(i));
+        else
+            return dynamic_cast<T*>(Objects(i));
+    }
     std::shared_ptr<TObject> SharedObject(int i) const;
     // How line i holds its object; copies of a list need it to hold theirs the same way.
     enum class THold { None, Owned, Weak, Ref };

@@ -1,3 +1,7 @@
 #include "model/Object.h"
 
+#include "model/ElementKind.h"
+
 TObject::~TObject() = default;
+
+TElementKind TObject::ElementKind() const { return TElementKind::None; }

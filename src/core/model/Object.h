@@ -5,9 +5,15 @@
 #include <type_traits>
 #include <vector>
 
+// Listed in full, with KindOf and As, in model/ElementKind.h.
+enum class TElementKind : unsigned char;
+
 class TObject {
 public:
     virtual ~TObject();
+    // What element this is; None for objects that are not elements of a base (lists, the
+    // records of a run). Each model class answers with its own StaticKind.
+    virtual TElementKind ElementKind() const;
 };
 
 // Raised where the model's operations fail on malformed numbers (identifiers, integers).

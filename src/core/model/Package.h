@@ -1,4 +1,5 @@
 #pragma once
+#include "model/ElementKind.h"
 #include "model/ModelFwd.h"
 #include "model/Object.h"
 
@@ -7,6 +8,9 @@
 // A package (folder) of one of the four package lists of a base. No Init.
 class TTmObj : public TObject {
 public:
+    static constexpr TElementKind StaticKind = TElementKind::Folder;
+    TElementKind ElementKind() const override { return StaticKind; }
+
     QString ID;
     QString Name;
     QString ID_Root;

@@ -1,16 +1,17 @@
 #pragma once
-#include "model/DrawnObjects.h"
+#include "model/ElementKind.h"
 #include "model/LineList.h"
 #include "model/ModelFwd.h"
 
-#include <QObject>
-#include <QPointer>
 #include <QString>
 #include <memory>
 
 // One condition of a rule: a connective and the fact pattern it matches (owned).
 class TCondition : public TObject {
 public:
+    static constexpr TElementKind StaticKind = TElementKind::Condition;
+    TElementKind ElementKind() const override { return StaticKind; }
+
     QString Operator;
     std::shared_ptr<TFact> Fact;
 
@@ -21,6 +22,9 @@ public:
 // One action of a rule: "add", "rem" (and, in drawings, "mdf", "halt") with its fact (owned).
 class TRAction : public TObject {
 public:
+    static constexpr TElementKind StaticKind = TElementKind::Action;
+    TElementKind ElementKind() const override { return StaticKind; }
+
     QString Operator;
     std::shared_ptr<TFact> Fact;
 
@@ -31,6 +35,9 @@ public:
 // A production rule.
 class TRule : public TObject {
 public:
+    static constexpr TElementKind StaticKind = TElementKind::Rule;
+    TElementKind ElementKind() const override { return StaticKind; }
+
     QString ID;
     QString Name;
     QString ShortName;
@@ -39,8 +46,6 @@ public:
     QString CF;
     std::unique_ptr<TList<TCondition>> Conditions;
     std::unique_ptr<TList<TRAction>> Actions;
-    std::unique_ptr<TDrawnObjects> DrawnObjects;
-    QPointer<QObject> LoomImage;
     QString Hash;
     QString PackageName;
     QString RootPackageName;

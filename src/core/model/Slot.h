@@ -1,4 +1,5 @@
 #pragma once
+#include "model/ElementKind.h"
 #include "model/LineList.h"
 #include "model/ModelFwd.h"
 
@@ -7,6 +8,9 @@
 // A slot (property) of a template or of a fact. No Init: it owns no lists.
 class TSlot : public TObject {
 public:
+    static constexpr TElementKind StaticKind = TElementKind::Slot;
+    TElementKind ElementKind() const override { return StaticKind; }
+
     QString Name;
     QString ShortName;
     QString Description;
@@ -27,6 +31,9 @@ public:
 // An argument of a function: the same six fields as a slot.
 class TArgument : public TObject {
 public:
+    static constexpr TElementKind StaticKind = TElementKind::Argument;
+    TElementKind ElementKind() const override { return StaticKind; }
+
     QString Name;
     QString ShortName;
     QString Description;

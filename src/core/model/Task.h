@@ -1,4 +1,5 @@
 #pragma once
+#include "model/ElementKind.h"
 #include "model/LineList.h"
 #include "model/ModelFwd.h"
 
@@ -9,6 +10,9 @@
 // A decision table attached to a task; shared between a task and its copies.
 class TMCTask : public TObject {
 public:
+    static constexpr TElementKind StaticKind = TElementKind::DecisionTable;
+    TElementKind ElementKind() const override { return StaticKind; }
+
     QString ID;
     std::unique_ptr<TLineList> A;
     std::unique_ptr<TLineList> C;
@@ -24,6 +28,9 @@ public:
 // system built for it.
 class TTask : public TObject {
 public:
+    static constexpr TElementKind StaticKind = TElementKind::Task;
+    TElementKind ElementKind() const override { return StaticKind; }
+
     QString ID;
     QString Name;
     QString Description;

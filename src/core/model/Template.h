@@ -1,22 +1,23 @@
 #pragma once
+#include "model/ElementKind.h"
 #include "model/LineList.h"
 #include "model/ModelFwd.h"
 
-#include <QObject>
-#include <QPointer>
 #include <QString>
 #include <memory>
 
 // A template of facts (cases): a named pattern of slots.
 class TTemplate : public TObject {
 public:
+    static constexpr TElementKind StaticKind = TElementKind::Template;
+    TElementKind ElementKind() const override { return StaticKind; }
+
     QString ID;
     QString Name;
     QString ShortName;
     QString Description;
     std::unique_ptr<TList<TSlot>> Slots;
     std::unique_ptr<TLineList> DrawParams;
-    QPointer<QObject> LoomImage;
     QString PackageName;
     QString RootPackageName;
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "model/ElementKind.h"
 #include "model/LineList.h"
 
 #include <QString>
@@ -9,6 +10,9 @@
 // substitution tables of from=to lines.
 class TTranslit : public TObject {
 public:
+    static constexpr TElementKind StaticKind = TElementKind::Translit;
+    TElementKind ElementKind() const override { return StaticKind; }
+
     TLineList FL;
     TLineList BL;
 

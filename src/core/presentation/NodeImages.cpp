@@ -1,14 +1,7 @@
 #include "presentation/NodeImages.h"
 
-#include "model/FScale.h"
-#include "model/Fact.h"
-#include "model/Funct.h"
-#include "model/GRule.h"
+#include "model/ElementKind.h"
 #include "model/KnowledgeBase.h"
-#include "model/Rule.h"
-#include "model/Slot.h"
-#include "model/Task.h"
-#include "model/Template.h"
 #include "presentation/TreeNode.h"
 #include "util/Messages.h"
 
@@ -43,33 +36,27 @@ int TNodeImageRules::Image(int level, const QString& caption, const TObject* hel
                 image = w.Image;
         return image;
     }
-    if (dynamic_cast<const TTemplate*>(held))
-        image = 12;
-    else if (dynamic_cast<const TRule*>(held))
-        image = 3;
-    else if (dynamic_cast<const TFact*>(held))
-        image = 13;
-    else if (dynamic_cast<const TGlobalVar*>(held))
-        image = 9;
-    else if (dynamic_cast<const TFunct*>(held))
-        image = 11;
-    else if (dynamic_cast<const TTask*>(held))
-        image = 15;
-    else if (dynamic_cast<const TGRule*>(held))
-        image = 16;
-    else if (dynamic_cast<const TSlot*>(held))
-        image = 8;
-    else if (dynamic_cast<const TFVar*>(held))
-        image = 11;
-    else if (dynamic_cast<const TFScale*>(held))
-        image = 9;
+    const TElementKind kind = KindOf(held);
+    switch (kind) {
+    case TElementKind::Template: image = 12; break;
+    case TElementKind::Rule: image = 3; break;
+    case TElementKind::Fact: image = 13; break;
+    case TElementKind::Global: image = 9; break;
+    case TElementKind::Function: image = 11; break;
+    case TElementKind::Task: image = 15; break;
+    case TElementKind::GRule: image = 16; break;
+    case TElementKind::Slot: image = 8; break;
+    case TElementKind::Term: image = 11; break;
+    case TElementKind::Scale: image = 9; break;
+    default: break;
+    }
     if (!conditions_.isEmpty() && caption.contains(conditions_))
         image = 7;
     if (!actions_.isEmpty() && caption.contains(actions_))
         image = 6;
-    if (dynamic_cast<const TCondition*>(held))
+    if (kind == TElementKind::Condition)
         image = 7;
-    else if (dynamic_cast<const TRAction*>(held))
+    else if (kind == TElementKind::Action)
         image = 6;
     return image;
 }

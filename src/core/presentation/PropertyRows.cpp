@@ -39,7 +39,7 @@ private:
 template <class T>
 bool is(const TObject* o)
 {
-    return dynamic_cast<const T*>(o) != nullptr;
+    return As<T>(o) != nullptr;
 }
 
 void addFactRows(TRowWriter& w, const TFact& f)

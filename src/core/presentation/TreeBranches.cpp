@@ -129,11 +129,11 @@ TTreeNode partGroup(const char* key, int picture, int count)
 
 bool hasParts(const TObject& e)
 {
-    if (const auto* t = dynamic_cast<const TTemplate*>(&e))
+    if (const auto* t = As<TTemplate>(&e))
         return t->SlotCount() > 0;
-    if (const auto* s = dynamic_cast<const TFScale*>(&e))
+    if (const auto* s = As<TFScale>(&e))
         return s->TermCount() > 0;
-    return dynamic_cast<const TRule*>(&e) || dynamic_cast<const TGRule*>(&e);
+    return As<TRule>(&e) || As<TGRule>(&e);
 }
 
 std::shared_ptr<TObject> asObject(const std::shared_ptr<TObject>& p) { return p; }
@@ -147,25 +147,25 @@ TTreeNode ElementNode(const std::shared_ptr<TObject>& element, TOptions options)
     const TObject* e = element.get();
     if (!e)
         return n;
-    if (const auto* t = dynamic_cast<const TTemplate*>(e))
+    if (const auto* t = As<TTemplate>(e))
         n = makeNode(TNodeKind::Element, Captions::Of(*t), TreePictures::Template, element);
-    else if (const auto* f = dynamic_cast<const TFact*>(e))
+    else if (const auto* f = As<TFact>(e))
         n = makeNode(TNodeKind::Element, Captions::Of(*f), TreePictures::Fact, element);
-    else if (const auto* r = dynamic_cast<const TRule*>(e))
+    else if (const auto* r = As<TRule>(e))
         n = makeNode(TNodeKind::Element, Captions::Of(*r), TreePictures::RulesGroup, element);
-    else if (const auto* g = dynamic_cast<const TGRule*>(e))
+    else if (const auto* g = As<TGRule>(e))
         n = makeNode(TNodeKind::Element, Captions::Of(*g), TreePictures::GRule, element);
-    else if (const auto* k = dynamic_cast<const TTask*>(e))
+    else if (const auto* k = As<TTask>(e))
         n = makeNode(TNodeKind::Element, Captions::Of(*k), TreePictures::Task, element);
-    else if (const auto* s = dynamic_cast<const TFScale*>(e))
+    else if (const auto* s = As<TFScale>(e))
         n = makeNode(TNodeKind::Element, Captions::Of(*s), TreePictures::Scale, element);
-    else if (const auto* sl = dynamic_cast<const TSlot*>(e))
+    else if (const auto* sl = As<TSlot>(e))
         n = makeNode(TNodeKind::Part, Captions::Of(*sl), TreePictures::Slot, element);
-    else if (const auto* c = dynamic_cast<const TCondition*>(e))
+    else if (const auto* c = As<TCondition>(e))
         n = makeNode(TNodeKind::Part, Captions::Of(*c), TreePictures::Condition, element);
-    else if (const auto* a = dynamic_cast<const TRAction*>(e))
+    else if (const auto* a = As<TRAction>(e))
         n = makeNode(TNodeKind::Part, Captions::Of(*a), TreePictures::Action, element);
-    else if (const auto* v = dynamic_cast<const TFVar*>(e))
+    else if (const auto* v = As<TFVar>(e))
         n = makeNode(TNodeKind::Part, Captions::Of(*v), TreePictures::Term, element);
     if (hasParts(*e)) {
         if (options.DeferParts)
@@ -180,24 +180,24 @@ std::vector<TTreeNode> PartNodes(const TObject& element, TOptions options)
 {
     std::vector<TTreeNode> out;
     try {
-        if (const auto* t = dynamic_cast<const TTemplate*>(&element)) {
+        if (const auto* t = As<TTemplate>(&element)) {
             for (const auto& s : *t->Slots)
                 out.push_back(ElementNode(s, options));
-        } else if (const auto* r = dynamic_cast<const TRule*>(&element)) {
+        } else if (const auto* r = As<TRule>(&element)) {
             out.push_back(partGroup("Conditions1", TreePictures::Condition, r->Conditions->Count()));
             for (const auto& c : *r->Conditions)
                 out.back().Children.push_back(ElementNode(c, options));
             out.push_back(partGroup("Actions", TreePictures::Action, r->Actions->Count()));
             for (const auto& a : *r->Actions)
                 out.back().Children.push_back(ElementNode(a, options));
-        } else if (const auto* g = dynamic_cast<const TGRule*>(&element)) {
+        } else if (const auto* g = As<TGRule>(&element)) {
             out.push_back(partGroup("Conditions1", TreePictures::Condition, g->Conditions->Count()));
             for (const auto& t : *g->Conditions)
                 out.back().Children.push_back(ElementNode(t, options));
             out.push_back(partGroup("Actions", TreePictures::Action, g->Actions->Count()));
             for (const auto& t : *g->Actions)
                 out.back().Children.push_back(ElementNode(t, options));
-        } else if (const auto* s = dynamic_cast<const TFScale*>(&element)) {
+        } else if (const auto* s = As<TFScale>(&element)) {
             for (int i = 0; i < s->TermCount(); ++i)
                 if (auto term = s->ListOfValues->SharedObject(i))
                     out.push_back(ElementNode(term, options));
@@ -293,7 +293,7 @@ TTreeNode CheckElementNode(const std::shared_ptr<TObject>& element)
 {
     TTreeNode n = ElementNode(element, TOptions{true});
     n.DeferredParts = false;
-    if (const auto* f = dynamic_cast<const TFact*>(element.get()))
+    if (const auto* f = As<TFact>(element.get()))
         n.Caption = Captions::CheckFact(*f);
     return n;
 }
@@ -381,18 +381,18 @@ bool ContainsPart(const TObject& element, const TObject* part)
                 return true;
         return false;
     };
-    if (const auto* t = dynamic_cast<const TTemplate*>(&element))
+    if (const auto* t = As<TTemplate>(&element))
         return in(*t->Slots);
-    if (const auto* r = dynamic_cast<const TRule*>(&element))
+    if (const auto* r = As<TRule>(&element))
         return in(*r->Conditions) || in(*r->Actions);
-    if (const auto* g = dynamic_cast<const TGRule*>(&element)) {
+    if (const auto* g = As<TGRule>(&element)) {
         for (const auto* list : {g->Conditions.get(), g->Actions.get()})
             for (const auto& t : *list)
                 if (t.get() == part || ContainsPart(*t, part))
                     return true;
         return false;
     }
-    if (const auto* s = dynamic_cast<const TFScale*>(&element)) {
+    if (const auto* s = As<TFScale>(&element)) {
         for (int i = 0; i < s->TermCount(); ++i)
             if (s->ListOfValues->Objects(i) == part)
                 return true;

@@ -117,19 +117,19 @@ void copyAll(const TList<Element>& list, Copy copy)
 void copyNode(TCopier& copier, const TCheckNode& node, bool withScales)
 {
     TObject* o = node.Object.get();
-    if (auto* g = dynamic_cast<TGRule*>(o))
+    if (auto* g = As<TGRule>(o))
         copier.GRule(*g);
-    else if (auto* r = dynamic_cast<TRule*>(o))
+    else if (auto* r = As<TRule>(o))
         copier.Rule(*r);
-    else if (auto* f = dynamic_cast<TFact*>(o))
+    else if (auto* f = As<TFact>(o))
         copier.Fact(*f);
-    else if (auto* t = dynamic_cast<TTask*>(o))
+    else if (auto* t = As<TTask>(o))
         copier.Task(*t);
-    else if (auto* t = dynamic_cast<TTemplate*>(o))
+    else if (auto* t = As<TTemplate>(o))
         copier.Template(*t);
-    else if (auto* s = dynamic_cast<TFScale*>(o); s && withScales)
+    else if (auto* s = As<TFScale>(o); s && withScales)
         copier.Scale(*s);
-    else if (auto* p = dynamic_cast<TTmObj*>(o))
+    else if (auto* p = As<TTmObj>(o))
         copier.Package(*p, node.Caption);
 }
 

@@ -153,15 +153,15 @@ int TKnowledgeBase::UpdateGRFbyT(const TTemplate* T1, const TTemplate* T2, const
     return ElementCopy::Guarded([&] {
         for (int i = 0; i < UL->Count(); ++i) {
             TObject* o = UL->Objects(i);
-            if (auto* g = dynamic_cast<TGRule*>(o)) {
+            if (auto* g = As<TGRule>(o)) {
                 for (auto* list : {g->Conditions.get(), g->Actions.get()})
                     for (auto& c : *list)
                         if (c->ShortName == oldName)
                             c->MakeACloneFrom(1, T2);
-            } else if (auto* r = dynamic_cast<TRule*>(o)) {
+            } else if (auto* r = As<TRule>(o)) {
                 refitParts(*r->Conditions, oldName, *T2);
                 refitParts(*r->Actions, oldName, *T2);
-            } else if (auto* f = dynamic_cast<TFact*>(o); f && f->ShortName == oldName) {
+            } else if (auto* f = As<TFact>(o); f && f->ShortName == oldName) {
                 refit(*f, *T2);
             }
         }

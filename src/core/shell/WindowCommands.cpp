@@ -14,41 +14,6 @@
 
 namespace WindowCommands {
 
-THeldKind KindOf(const TObject* held)
-{
-    if (!held)
-        return THeldKind::Nothing;
-    if (dynamic_cast<const TKnowledgeBase*>(held))
-        return THeldKind::Base;
-    if (dynamic_cast<const TTemplate*>(held))
-        return THeldKind::Template;
-    if (dynamic_cast<const TSlot*>(held))
-        return THeldKind::Slot;
-    if (dynamic_cast<const TRule*>(held))
-        return THeldKind::Rule;
-    if (dynamic_cast<const TGRule*>(held))
-        return THeldKind::GRule;
-    if (dynamic_cast<const TCondition*>(held))
-        return THeldKind::Condition;
-    if (dynamic_cast<const TRAction*>(held))
-        return THeldKind::Action;
-    if (dynamic_cast<const TFact*>(held))
-        return THeldKind::Fact;
-    if (dynamic_cast<const TFScale*>(held))
-        return THeldKind::Scale;
-    if (dynamic_cast<const TFVar*>(held))
-        return THeldKind::FuzzyVar;
-    if (dynamic_cast<const TTask*>(held))
-        return THeldKind::Task;
-    if (dynamic_cast<const TTmObj*>(held))
-        return THeldKind::Folder;
-    if (dynamic_cast<const TFunct*>(held))
-        return THeldKind::Function;
-    if (dynamic_cast<const TGlobalVar*>(held))
-        return THeldKind::Global;
-    return THeldKind::Nothing;
-}
-
 namespace {
 
 // What the node's base allows to create and run, whatever is selected in it.
@@ -70,7 +35,7 @@ void applyBase(TCommandStates& s, const TKnowledgeBase& kb)
 }
 
 // What the node itself enables.
-void applyNode(TCommandStates& s, THeldKind kind, int level, const TKnowledgeBase* kb, bool administrator)
+void applyNode(TCommandStates& s, TElementKind kind, int level, const TKnowledgeBase* kb, bool administrator)
 {
     auto editAndDelete = [&s](bool bottomEdit) {
         s.Delete = true;
@@ -79,35 +44,35 @@ void applyNode(TCommandStates& s, THeldKind kind, int level, const TKnowledgeBas
         s.BottomEdit = bottomEdit;
     };
     switch (kind) {
-    case THeldKind::Base:
+    case TElementKind::Base:
         editAndDelete(true);
         s.DeleteHint = QStringLiteral("Close");
         s.Translit = true;
         s.Aggregate = true;
         break;
-    case THeldKind::Template:
-    case THeldKind::GRule:
+    case TElementKind::Template:
+    case TElementKind::GRule:
         if (administrator)
             editAndDelete(false);
         break;
-    case THeldKind::Rule:
-    case THeldKind::Fact:
+    case TElementKind::Rule:
+    case TElementKind::Fact:
         editAndDelete(true);
         break;
-    case THeldKind::Scale:
+    case TElementKind::Scale:
         s.Delete = true;
         break;
-    case THeldKind::Task:
+    case TElementKind::Task:
         s.CreateES = kb && kb->Kind == 0;
         break;
-    case THeldKind::Folder:
+    case TElementKind::Folder:
         if (administrator) {
             editAndDelete(true);
             // Folders nest one level: only a top-level folder (level 3) takes a new one.
             s.NewFolder = level == 3;
         }
         break;
-    case THeldKind::Nothing:
+    case TElementKind::None:
         // Groups hold folders; the root does not.
         s.NewFolder = administrator && kb && (level == 2 || level == 3);
         break;
@@ -118,15 +83,15 @@ void applyNode(TCommandStates& s, THeldKind kind, int level, const TKnowledgeBas
 
 } // namespace
 
-TCommandStates CommandStates(THeldKind kind, int level, const TKnowledgeBase* kb, bool administrator)
+TCommandStates CommandStates(TElementKind kind, int level, const TKnowledgeBase* kb, bool administrator)
 {
     TCommandStates s;
     if (kb)
         applyBase(s, *kb);
     applyNode(s, kind, level, kb, administrator);
-    s.LoomCommands = kb && kind != THeldKind::Base;
-    s.OrderedFactsBox = kind == THeldKind::Base || kind == THeldKind::Rule || kind == THeldKind::GRule ||
-                        kind == THeldKind::Condition || kind == THeldKind::Action || kind == THeldKind::Fact;
+    s.LoomCommands = kb && kind != TElementKind::Base;
+    s.OrderedFactsBox = kind == TElementKind::Base || kind == TElementKind::Rule || kind == TElementKind::GRule ||
+                        kind == TElementKind::Condition || kind == TElementKind::Action || kind == TElementKind::Fact;
     if (!administrator) {
         // The Operator may edit the domain's facts and rules but not reshape the base.
         s.NewFolder = false;

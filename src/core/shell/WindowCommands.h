@@ -4,6 +4,7 @@
 // folder, making, renaming and filling folders, copying elements into another base, and
 // transliterating names. The window only asks the user, takes the undo snapshots and
 // rebuilds the tree around these.
+#include "model/ElementKind.h"
 #include "model/ModelFwd.h"
 #include "model/Object.h"
 
@@ -16,26 +17,6 @@
 class TTmObj;
 
 namespace WindowCommands {
-
-// What a tree node holds, as the commands see it.
-enum class THeldKind {
-    Nothing, // the root or a group
-    Base,
-    Template,
-    Slot,
-    Rule,
-    GRule,
-    Condition,
-    Action,
-    Fact,
-    Scale,
-    FuzzyVar,
-    Task,
-    Folder,
-    Function,
-    Global,
-};
-THeldKind KindOf(const TObject* held);
 
 // Commands a selection enables beyond the defaults (everything below off).
 struct TCommandStates {
@@ -61,7 +42,7 @@ struct TCommandStates {
 };
 // kb is the node's base (null when none is open); level is the node's depth (root 0).
 // Operator mode (administrator = false) never enables New folder, Delete or New template.
-TCommandStates CommandStates(THeldKind kind, int level, const TKnowledgeBase* kb, bool administrator);
+TCommandStates CommandStates(TElementKind kind, int level, const TKnowledgeBase* kb, bool administrator);
 
 // The undo snapshot's name for deleting: translated "Deletion" (a base: "Close"), " ", the
 // Russian phrase naming the kind and the element's name (a slot's name, a task's ID).

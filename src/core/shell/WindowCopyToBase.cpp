@@ -165,17 +165,17 @@ bool holds(const TList<T>& list, const T* e)
 
 std::shared_ptr<TObject> copyInto(TTargetAppender& target, const TKnowledgeBase& from, const TObject* element)
 {
-    if (const auto* t = dynamic_cast<const TTemplate*>(element); t && holds(*from.Templates, t))
+    if (const auto* t = As<TTemplate>(element); t && holds(*from.Templates, t))
         return target.CopyTemplate(from, t);
-    if (const auto* f = dynamic_cast<const TFact*>(element); f && holds(*from.Facts, f))
+    if (const auto* f = As<TFact>(element); f && holds(*from.Facts, f))
         return target.CopyFact(from, f);
-    if (const auto* r = dynamic_cast<const TRule*>(element); r && holds(*from.Rules, r))
+    if (const auto* r = As<TRule>(element); r && holds(*from.Rules, r))
         return target.CopyRule(from, r);
-    if (const auto* g = dynamic_cast<const TGRule*>(element); g && holds(*from.GRules, g))
+    if (const auto* g = As<TGRule>(element); g && holds(*from.GRules, g))
         return target.CopyGRule(from, g);
-    if (const auto* s = dynamic_cast<const TFScale*>(element); s && holds(*from.FScales, s))
+    if (const auto* s = As<TFScale>(element); s && holds(*from.FScales, s))
         return target.CopyScale(s);
-    if (const auto* k = dynamic_cast<const TTask*>(element); k && holds(*from.Tasks, k))
+    if (const auto* k = As<TTask>(element); k && holds(*from.Tasks, k))
         return target.CopyTask(from, k);
     return nullptr;
 }
@@ -209,15 +209,15 @@ int Transliterate(TObject* held, TKnowledgeBase& kb, const QString& table)
         return 0;
     }
     // Only the base's own elements: the command acts on the selected base.
-    if (auto* t = dynamic_cast<TTemplate*>(held); t && holds(*kb.Templates, t)) {
+    if (auto* t = As<TTemplate>(held); t && holds(*kb.Templates, t)) {
         t->Trans(*tl);
         return 0;
     }
-    if (auto* r = dynamic_cast<TRule*>(held); r && holds(*kb.Rules, r)) {
+    if (auto* r = As<TRule>(held); r && holds(*kb.Rules, r)) {
         r->Trans(*tl);
         return 0;
     }
-    if (auto* f = dynamic_cast<TFact*>(held); f && holds(*kb.Facts, f)) {
+    if (auto* f = As<TFact>(held); f && holds(*kb.Facts, f)) {
         f->Trans(*tl);
         return 0;
     }

@@ -22,42 +22,42 @@ QString DeletionCaption(const TObject* held)
     QString phrase;
     QString name;
     switch (KindOf(held)) {
-    case THeldKind::Base:
+    case TElementKind::Base:
         return LS(QStringLiteral("Close")) + QStringLiteral(" базы знаний: ") +
                static_cast<const TKnowledgeBase*>(held)->Name;
-    case THeldKind::Folder:
+    case TElementKind::Folder:
         phrase = QStringLiteral("папки: ");
         name = static_cast<const TTmObj*>(held)->Name;
         break;
-    case THeldKind::Rule:
+    case TElementKind::Rule:
         phrase = QStringLiteral("правила: ");
         name = static_cast<const TRule*>(held)->Name;
         break;
-    case THeldKind::Template:
+    case TElementKind::Template:
         phrase = QStringLiteral("образца/шаблона: ");
         name = static_cast<const TTemplate*>(held)->Name;
         break;
-    case THeldKind::GRule:
+    case TElementKind::GRule:
         phrase = QStringLiteral("образца/шаблона правила: ");
         name = static_cast<const TGRule*>(held)->Name;
         break;
-    case THeldKind::Fact:
+    case TElementKind::Fact:
         phrase = QStringLiteral("факта: ");
         name = static_cast<const TFact*>(held)->Name;
         break;
-    case THeldKind::Slot:
+    case TElementKind::Slot:
         phrase = QStringLiteral("свойства/слота: ");
         name = static_cast<const TSlot*>(held)->Name;
         break;
-    case THeldKind::FuzzyVar:
+    case TElementKind::Term:
         phrase = QStringLiteral("переменной: ");
         name = static_cast<const TFVar*>(held)->Name;
         break;
-    case THeldKind::Scale:
+    case TElementKind::Scale:
         phrase = QStringLiteral("scale: ");
         name = static_cast<const TFScale*>(held)->Name;
         break;
-    case THeldKind::Task:
+    case TElementKind::Task:
         phrase = QStringLiteral("задачи: ");
         name = static_cast<const TTask*>(held)->ID;
         break;
@@ -84,14 +84,14 @@ void appendUserNames(const TLineList& users, std::set<const TObject*>& seen, QSt
 
 QString DeletionRefusal(const TKnowledgeBase& kb, const TObject* held)
 {
-    if (const auto* scale = dynamic_cast<const TFScale*>(held)) {
+    if (const auto* scale = As<TFScale>(held)) {
         const int t = kb.IndexOfTemplateWithFScale(scale->Name);
         if (t < 0)
             return QString();
         return QStringLiteral("0=") + LS(QStringLiteral("The variable cannot be deleted because it is used in Templates: ")) +
                (*kb.Templates)[t]->Name;
     }
-    if (const auto* templ = dynamic_cast<const TTemplate*>(held)) {
+    if (const auto* templ = As<TTemplate>(held)) {
         std::set<const TObject*> seen;
         QStringList names;
         appendUserNames<TGRule>(*kb.IndexesOfGUT(templ), seen, names);
@@ -114,7 +114,7 @@ namespace {
 template <class T>
 int indexIn(const TList<T>& list, const TObject* held)
 {
-    return list.IndexOf(dynamic_cast<const T*>(held));
+    return list.IndexOf(As<T>(held));
 }
 
 // A term of one of the base's scales: removed from its scale's list.
@@ -148,17 +148,17 @@ int DeleteElement(TKnowledgeBase& kb, const TObject* held)
         return i < 0 ? -1 : kb.Delete(QString::fromLatin1(selector), i);
     };
     switch (KindOf(held)) {
-    case THeldKind::Template: return remove("T", indexIn(*kb.Templates, held));
-    case THeldKind::Fact: return remove("F", indexIn(*kb.Facts, held));
-    case THeldKind::Rule: return remove("R", indexIn(*kb.Rules, held));
-    case THeldKind::GRule: return remove("G", indexIn(*kb.GRules, held));
-    case THeldKind::Task: return remove("P", indexIn(*kb.Tasks, held));
-    case THeldKind::Scale: return remove("S", indexIn(*kb.FScales, held));
-    case THeldKind::FuzzyVar: {
+    case TElementKind::Template: return remove("T", indexIn(*kb.Templates, held));
+    case TElementKind::Fact: return remove("F", indexIn(*kb.Facts, held));
+    case TElementKind::Rule: return remove("R", indexIn(*kb.Rules, held));
+    case TElementKind::GRule: return remove("G", indexIn(*kb.GRules, held));
+    case TElementKind::Task: return remove("P", indexIn(*kb.Tasks, held));
+    case TElementKind::Scale: return remove("S", indexIn(*kb.FScales, held));
+    case TElementKind::Term: {
         const int i = indexIn(*kb.FVars, held);
         return i >= 0 ? remove("V", i) : deleteTerm(kb, held);
     }
-    case THeldKind::Slot: return deleteSlot(kb, held);
+    case TElementKind::Slot: return deleteSlot(kb, held);
     default: return -1;
     }
 }

@@ -74,10 +74,10 @@ int RenameFolder(TKnowledgeBase& kb, TTmObj& folder, const QString& name)
 int PackageKindOf(const TObject* element)
 {
     switch (KindOf(element)) {
-    case THeldKind::Template: return 0;
-    case THeldKind::Fact: return 1;
-    case THeldKind::GRule: return 2;
-    case THeldKind::Rule: return 3;
+    case TElementKind::Template: return 0;
+    case TElementKind::Fact: return 1;
+    case TElementKind::GRule: return 2;
+    case TElementKind::Rule: return 3;
     default: return -1;
     }
 }
@@ -98,13 +98,13 @@ TFiling filingOf(T* e)
 
 TFiling filingOf(TObject* element)
 {
-    if (auto* t = dynamic_cast<TTemplate*>(element))
+    if (auto* t = As<TTemplate>(element))
         return filingOf(t);
-    if (auto* f = dynamic_cast<TFact*>(element))
+    if (auto* f = As<TFact>(element))
         return filingOf(f);
-    if (auto* g = dynamic_cast<TGRule*>(element))
+    if (auto* g = As<TGRule>(element))
         return filingOf(g);
-    if (auto* r = dynamic_cast<TRule*>(element))
+    if (auto* r = As<TRule>(element))
         return filingOf(r);
     return {};
 }

@@ -20,7 +20,6 @@ int TOperationsLog::MakeDump(const QString& AName, int AKind)
         item->Name = AName;
         item->Date = QTime::currentTime().toString(QStringLiteral("HH:mm:ss"));
         item->Kind = AKind;
-        item->SelectedNode = SelectedNode ? SelectedNode() : nullptr;
         const std::vector<TKnowledgeBase*> open = bases_.Pointers();
         item->OpenBases.assign(open.begin(), open.end());
         snapshots_.Freeze(open, *item->KBs);

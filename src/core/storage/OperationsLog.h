@@ -8,7 +8,6 @@
 #include "storage/snapshot/BaseSnapshots.h"
 
 #include <QObject>
-#include <functional>
 #include <vector>
 
 class TOpenBases;
@@ -26,9 +25,6 @@ public:
     // Newest first.
     const TList<TActionItem>& Items() const { return items_; }
     int Count() const { return items_.Count(); }
-
-    // Where MakeDump finds the tree node selected at that moment (none when unset).
-    std::function<const void*()> SelectedNode;
 
     // A new entry, inserted first: ID the length before it plus 1, the name, the current
     // time, the kind and copies of all open bases. The new length, or -1 after showing the

@@ -49,7 +49,7 @@ struct LadderBox {
 };
 
 template <class Element>
-LadderBox ladderBox(TLoomElementKind kind, Element& e, const QStringList& raw, int lineExtra,
+LadderBox ladderBox(TElementKind kind, Element& e, const QStringList& raw, int lineExtra,
                     const TLoomTextMeasure& m)
 {
     LadderBox out;
@@ -106,7 +106,7 @@ TLoomBox TemplateBox(TTemplate& T, const TLoomTextMeasure& m)
     QStringList raw;
     for (int i = 0; i < T.SlotCount(); ++i)
         raw << LoomText::TemplateSlotLine(*T.Slot(i));
-    auto [box, name, lines, fit] = ladderBox(TLoomElementKind::Template, T, raw, 0, m);
+    auto [box, name, lines, fit] = ladderBox(TElementKind::Template, T, raw, 0, m);
     const int W = fit.Width + 12;
     const int H = fit.Height() + 12;
     box.Size = QSize(W, H);
@@ -121,7 +121,7 @@ TLoomBox TemplateBox(TTemplate& T, const TLoomTextMeasure& m)
 
 TLoomBox ScaleBox(TFScale& S, const TLoomTextMeasure& m)
 {
-    auto [box, name, lines, fit] = ladderBox(TLoomElementKind::Scale, S, LoomText::ScaleLines(S), 0, m);
+    auto [box, name, lines, fit] = ladderBox(TElementKind::Scale, S, LoomText::ScaleLines(S), 0, m);
     const int W = fit.Width + 4;
     const int H = fit.Height() + 4;
     box.Size = QSize(W, H);
@@ -135,7 +135,7 @@ TLoomBox ScaleBox(TFScale& S, const TLoomTextMeasure& m)
 
 TLoomBox TermBox(TFVar& V, const TLoomTextMeasure& m)
 {
-    auto [box, name, lines, fit] = ladderBox(TLoomElementKind::Term, V, {LoomText::TermPoints(V)}, 34, m);
+    auto [box, name, lines, fit] = ladderBox(TElementKind::Term, V, {LoomText::TermPoints(V)}, 34, m);
     const int o = fit.Width;
     const int r = o + 34;
     const int W = r + 4;
@@ -191,7 +191,7 @@ TLoomBox RuleBox(TRule& R, const TLoomTextMeasure& m)
     const TRuleHeader rh = RuleHeader(R.Name, m);
     TLoomBox box = ruleLikeBox(LoomText::RuleDisplayName(R.Name), rh,
                                R.CF.isEmpty() ? QStringLiteral("-") : R.CF, R.Salience);
-    box.Kind = TLoomElementKind::Rule;
+    box.Kind = TElementKind::Rule;
     box.Element = &R;
     box.Params = R.DrawParams.get();
     return finished(std::move(box), *R.DrawParams);
@@ -201,7 +201,7 @@ TLoomBox GRuleBox(TGRule& G, const TLoomTextMeasure& m)
 {
     const TRuleHeader rh = GRuleHeader(G.Name, m);
     TLoomBox box = ruleLikeBox(LoomText::RuleDisplayName(G.Name), rh, QStringLiteral("-"), QStringLiteral("-"));
-    box.Kind = TLoomElementKind::GRule;
+    box.Kind = TElementKind::GRule;
     box.Element = &G;
     box.Params = G.DrawParams.get();
     return finished(std::move(box), *G.DrawParams);

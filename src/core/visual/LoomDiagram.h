@@ -2,6 +2,7 @@
 // What a Loom drawing surface holds, kept apart from any widget: the boxes with their
 // frames and captions, and the arrows of the diagram's arrow canvas. The windows paint
 // this; the core builds it, so every size and position can be checked without a display.
+#include "model/ElementKind.h"
 #include "model/ModelFwd.h"
 
 #include <QLine>
@@ -19,8 +20,6 @@ inline constexpr int Line = 128;        // frames and arrows: maroon
 inline constexpr int LabelFill = 16777215; // arrow label circles: white
 inline constexpr int DragOutline = 255; // red
 } // namespace LoomColours
-
-enum class TLoomElementKind { Template, Scale, Term, Fact, Rule, GRule };
 
 // A caption panel: the text as shown ("_" already replaced by blanks), word-wrapped.
 struct TLoomCaption {
@@ -47,7 +46,7 @@ struct TLoomFrame {
 // One box: the element it shows, where it stands in the diagram and what it paints, all
 // in box coordinates.
 struct TLoomBox {
-    TLoomElementKind Kind = TLoomElementKind::Template;
+    TElementKind Kind = TElementKind::None;
     TObject* Element = nullptr;
     TLineList* Params = nullptr;
     QPoint Pos;
@@ -80,7 +79,7 @@ struct TLoomArrowCanvas {
 struct TLoomDiagram {
     QString Key;                    // the drawing key: ID of the diagram's own element
     TObject* Owner = nullptr;       // the diagram's own element
-    TLoomElementKind OwnerKind = TLoomElementKind::Template;
+    TElementKind OwnerKind = TElementKind::None;
     std::vector<TLoomBox> Boxes;    // in creation order
     TLoomArrowCanvas Canvas;
 

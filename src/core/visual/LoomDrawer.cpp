@@ -62,7 +62,7 @@ TLoomDrawer::TLoomDrawer(TLoomDiagram& WC, const TLoomTextMeasure& measure, cons
 {
 }
 
-void TLoomDrawer::claim(TLoomElementKind kind, TObject* element, const QString& doi)
+void TLoomDrawer::claim(TElementKind kind, TObject* element, const QString& doi)
 {
     if (WC_.Owner)
         return;
@@ -99,7 +99,7 @@ int TLoomDrawer::drawRow(int below, const std::vector<Item*>& items, const QStri
 }
 
 template <class Element, class Build, class Related>
-int TLoomDrawer::drawBox(TLoomElementKind kind, Element& e, const QString& doi, Build build, Related related)
+int TLoomDrawer::drawBox(TElementKind kind, Element& e, const QString& doi, Build build, Related related)
 {
     return guarded(*e.DrawParams, [&] {
         claim(kind, &e, doi);
@@ -112,7 +112,7 @@ int TLoomDrawer::drawBox(TLoomElementKind kind, Element& e, const QString& doi, 
 
 int TLoomDrawer::DrawV2(TTemplate& T, int ss, const QString& doi)
 {
-    return drawBox(TLoomElementKind::Template, T, doi, [&] { return LoomBoxes::TemplateBox(T, measure_); },
+    return drawBox(TElementKind::Template, T, doi, [&] { return LoomBoxes::TemplateBox(T, measure_); },
                    [&](int index) {
                        if (ss != 1)
                            return;
@@ -124,7 +124,7 @@ int TLoomDrawer::DrawV2(TTemplate& T, int ss, const QString& doi)
 
 int TLoomDrawer::DrawV2(TFScale& S, int ts, const QString& doi)
 {
-    return drawBox(TLoomElementKind::Scale, S, doi, [&] { return LoomBoxes::ScaleBox(S, measure_); },
+    return drawBox(TElementKind::Scale, S, doi, [&] { return LoomBoxes::ScaleBox(S, measure_); },
                    [&](int index) {
                        if (ts != 1)
                            return;
@@ -136,12 +136,12 @@ int TLoomDrawer::DrawV2(TFScale& S, int ts, const QString& doi)
 
 int TLoomDrawer::DrawV2(TFVar& V, const QString& doi)
 {
-    return drawBox(TLoomElementKind::Term, V, doi, [&] { return LoomBoxes::TermBox(V, measure_); }, [](int) {});
+    return drawBox(TElementKind::Term, V, doi, [&] { return LoomBoxes::TermBox(V, measure_); }, [](int) {});
 }
 
 int TLoomDrawer::DrawV2(TFact& F, int K, int ts, const QString& doi)
 {
-    return drawBox(TLoomElementKind::Fact, F, doi, [&] { return LoomBoxes::FactBox(F, K); },
+    return drawBox(TElementKind::Fact, F, doi, [&] { return LoomBoxes::FactBox(F, K); },
                    [&](int index) {
                        if (ts != 1)
                            return;
@@ -184,8 +184,7 @@ void TLoomDrawer::drawRuleDiagram(TLineList& own, const QString& doi, int gap, c
 void TLoomDrawer::DrawV2(TRule& R, const QString& doi)
 {
     WC_.Clear();
-    claim(TLoomElementKind::Rule, &R, doi);
-    R.DrawnObjects->Clear();
+    claim(TElementKind::Rule, &R, doi);
     const auto row = [&](const std::vector<TFact*>& facts, int K) {
         std::vector<TRowItem> items;
         for (TFact* f : facts)
@@ -200,8 +199,7 @@ void TLoomDrawer::DrawV2(TRule& R, const QString& doi)
 void TLoomDrawer::DrawV2(TGRule& G, const QString& doi)
 {
     WC_.Clear();
-    claim(TLoomElementKind::GRule, &G, doi);
-    G.DrawnObjects->Clear();
+    claim(TElementKind::GRule, &G, doi);
     const auto row = [&](const TList<TTemplate>& templates) {
         std::vector<TRowItem> items;
         for (const auto& t : templates)
@@ -216,19 +214,19 @@ void TLoomDrawer::DrawV2(TGRule& G, const QString& doi)
 int TLoomDrawer::DrawSelected(TObject* element)
 {
     WC_.Clear();
-    if (auto* T = dynamic_cast<TTemplate*>(element))
+    if (auto* T = As<TTemplate>(element))
         return DrawV2(*T, 1, T->ID) < 0 ? -1 : 0;
-    if (auto* S = dynamic_cast<TFScale*>(element))
+    if (auto* S = As<TFScale>(element))
         return DrawV2(*S, 1, S->ID) < 0 ? -1 : 0;
-    if (auto* V = dynamic_cast<TFVar*>(element))
+    if (auto* V = As<TFVar>(element))
         return DrawV2(*V, V->ID) < 0 ? -1 : 0;
-    if (auto* F = dynamic_cast<TFact*>(element))
+    if (auto* F = As<TFact>(element))
         return DrawV2(*F, 2, 1, F->ID) < 0 ? -1 : 0;
-    if (auto* R = dynamic_cast<TRule*>(element)) {
+    if (auto* R = As<TRule>(element)) {
         DrawV2(*R, R->ID);
         return 0;
     }
-    if (auto* G = dynamic_cast<TGRule*>(element)) {
+    if (auto* G = As<TGRule>(element)) {
         DrawV2(*G, G->ID);
         return 0;
     }
@@ -238,20 +236,19 @@ int TLoomDrawer::DrawSelected(TObject* element)
 int TLoomDrawer::RedrawArrows()
 {
     switch (WC_.OwnerKind) {
-    case TLoomElementKind::Template:
+    case TElementKind::Template:
         return Loom::DrawArrowsV2(*static_cast<TTemplate*>(WC_.Owner), WC_.Canvas, 0, 0, K_);
-    case TLoomElementKind::Scale:
+    case TElementKind::Scale:
         return Loom::DrawArrowsV2(*static_cast<TFScale*>(WC_.Owner), WC_.Canvas, 0, 0);
-    case TLoomElementKind::Fact:
+    case TElementKind::Fact:
         return Loom::DrawArrowsV2(*static_cast<TFact*>(WC_.Owner), WC_.Canvas, 0, 0, K_);
-    case TLoomElementKind::Rule:
+    case TElementKind::Rule:
         return Loom::DrawArrowsV3(*static_cast<TRule*>(WC_.Owner), WC_.Canvas, 0, 0);
-    case TLoomElementKind::GRule:
+    case TElementKind::GRule:
         return Loom::DrawArrowsV2(*static_cast<TGRule*>(WC_.Owner), WC_.Canvas, 0, 0);
-    case TLoomElementKind::Term:
+    default:
         return 0;
     }
-    return 0;
 }
 
 int TLoomDrawer::MoveBox(int i, QPoint topLeft)
@@ -269,18 +266,17 @@ int TLoomDrawer::OrderSelected()
     if (!WC_.Owner)
         return -2;
     switch (WC_.OwnerKind) {
-    case TLoomElementKind::Template:
+    case TElementKind::Template:
         return Loom::OrderV2(*static_cast<TTemplate*>(WC_.Owner), K_);
-    case TLoomElementKind::Scale:
+    case TElementKind::Scale:
         return Loom::OrderV2(*static_cast<TFScale*>(WC_.Owner));
-    case TLoomElementKind::Fact:
+    case TElementKind::Fact:
         return Loom::OrderV2(*static_cast<TFact*>(WC_.Owner), K_);
-    case TLoomElementKind::Rule:
+    case TElementKind::Rule:
         return Loom::OrderV3(*static_cast<TRule*>(WC_.Owner), &WC_, 0);
-    case TLoomElementKind::GRule:
+    case TElementKind::GRule:
         return Loom::OrderV2(*static_cast<TGRule*>(WC_.Owner), &WC_, 0);
-    case TLoomElementKind::Term:
+    default:
         return 0;
     }
-    return 0;
 }

@@ -39,14 +39,14 @@ private:
         TLineList* Params;
         std::function<int()> Draw;
     };
-    void claim(TLoomElementKind kind, TObject* element, const QString& doi);
+    void claim(TElementKind kind, TObject* element, const QString& doi);
     template <class Build>
     int place(TLineList& params, const QString& doi, Build build);
     // Related boxes in a row 35 below box `below`, from x = 15 on, each getting its missing
     // position; `next` gives the x of the following one. Returns how many were drawn.
     // The element's own box (at 15, 15 when it has no place yet), then its related boxes.
     template <class Element, class Build, class Related>
-    int drawBox(TLoomElementKind kind, Element& e, const QString& doi, Build build, Related related);
+    int drawBox(TElementKind kind, Element& e, const QString& doi, Build build, Related related);
     template <class Item, class Draw, class Next>
     int drawRow(int below, const std::vector<Item*>& items, const QString& doi, Draw draw, Next next);
     // The condition row, the own box `gap` below it and the action row `gap` below that;

@@ -90,7 +90,7 @@ TLoomBox FactBox(TFact& F, int K)
     }
 
     TLoomBox box;
-    box.Kind = TLoomElementKind::Fact;
+    box.Kind = TElementKind::Fact;
     box.Element = &F;
     box.Params = F.DrawParams.get();
     const int W = w + 4;

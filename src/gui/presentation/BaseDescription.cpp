@@ -146,33 +146,33 @@ int Node(QTreeWidgetItem* node, const std::vector<std::shared_ptr<TKnowledgeBase
     const auto kb = ProjectTree::GetKBForNode(node, bases);
     const auto held = TreeItems::ObjectOf(node);
     TObject* o = held.get();
-    if (auto* k = dynamic_cast<TKnowledgeBase*>(o))
+    if (auto* k = As<TKnowledgeBase>(o))
         return Base(*k, WC, kTop);
-    if (auto* t = dynamic_cast<TTemplate*>(o))
+    if (auto* t = As<TTemplate>(o))
         return Template(*t, WC, kTop);
-    if (auto* s = dynamic_cast<TSlot*>(o))
+    if (auto* s = As<TSlot>(o))
         return Slot(*s, WC, kTop);
-    if (auto* r = dynamic_cast<TRule*>(o))
+    if (auto* r = As<TRule>(o))
         return Rule(*r, kb.get(), WC, kTop);
-    if (auto* g = dynamic_cast<TGRule*>(o))
+    if (auto* g = As<TGRule>(o))
         return GRule(*g, WC, kTop);
-    if (auto* c = dynamic_cast<TCondition*>(o))
+    if (auto* c = As<TCondition>(o))
         return Condition(*c, kb.get(), WC, kTop);
-    if (auto* a = dynamic_cast<TRAction*>(o))
+    if (auto* a = As<TRAction>(o))
         return Action(*a, kb.get(), WC, kTop);
-    if (auto* f = dynamic_cast<TFact*>(o))
+    if (auto* f = As<TFact>(o))
         return Fact(*f, WC, kTop);
-    if (auto* sc = dynamic_cast<TFScale*>(o))
+    if (auto* sc = As<TFScale>(o))
         return Scale(*sc, WC, kTop);
-    if (auto* v = dynamic_cast<TFVar*>(o))
+    if (auto* v = As<TFVar>(o))
         return Term(*v, kb.get(), WC, kTop);
-    if (auto* task = dynamic_cast<TTask*>(o)) {
+    if (auto* task = As<TTask>(o)) {
         if (!kb)
             return kTop;
         if (kb->Kind == 1)
             return CaseTask(*task, *kb, WC, kTop,
                             [open = hooks.OpenCaseResult, weak = std::weak_ptr<TTask>(
-                                                              std::dynamic_pointer_cast<TTask>(held))](int line) {
+                                                              As<TTask>(held))](int line) {
                                 if (const auto t = weak.lock(); t && open)
                                     open(*t, line);
                             });

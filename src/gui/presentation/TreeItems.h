@@ -1,6 +1,7 @@
 #pragma once
 // Tree-widget items made from widget-independent tree nodes. An item keeps a weak reference
 // to the object it stands for, so an item whose element was deleted simply holds nothing.
+#include "model/ElementKind.h"
 #include "presentation/TreeNode.h"
 
 #include <QMetaType>
@@ -26,7 +27,7 @@ std::shared_ptr<TObject> ObjectOf(const QTreeWidgetItem* item);
 template <class T>
 std::shared_ptr<T> ObjectAs(const QTreeWidgetItem* item)
 {
-    return std::dynamic_pointer_cast<T>(ObjectOf(item));
+    return As<T>(ObjectOf(item));
 }
 TNodeKind KindOf(const QTreeWidgetItem* item);
 int PictureOf(const QTreeWidgetItem* item);

@@ -189,28 +189,28 @@ QString TElementPages::codeFor(TObject* held, TRule* rule, TKnowledgeBase* kb) c
         return {};
     const QString dll = clips->LibraryPath();
     const QString mark = OrderedFactsMark();
-    if (auto* base = dynamic_cast<TKnowledgeBase*>(held)) {
+    if (auto* base = As<TKnowledgeBase>(held)) {
         base->FactOrderMark(mark);
         QString text;
         if (!clips->Text || !clips->Text(*base, text))
             return QStringLiteral("[Error]");
         return text.replace(QLatin1Char('_'), QLatin1Char(' '));
     }
-    if (auto* t = dynamic_cast<TTemplate*>(held))
+    if (auto* t = As<TTemplate>(held))
         return t->GetDescriptionOnKBLanguage(dll, kb);
-    if (auto* f = dynamic_cast<TFact*>(held)) {
+    if (auto* f = As<TFact>(held)) {
         f->FactOrderMark(mark);
         return f->GetDescriptionOnKBLanguage(dll);
     }
-    if (dynamic_cast<TGRule*>(held))
+    if (As<TGRule>(held))
         return LS(QStringLiteral("no data"));
     if (rule) {
         rule->FactOrderMark(mark);
         return rule->GetDescriptionOnKBLanguage(dll);
     }
-    if (auto* fn = dynamic_cast<TFunct*>(held))
+    if (auto* fn = As<TFunct>(held))
         return fn->GetDescriptionOnKBLanguage(dll);
-    if (auto* g = dynamic_cast<TGlobalVar*>(held))
+    if (auto* g = As<TGlobalVar>(held))
         return g->GetDescriptionOnKBLanguage(dll);
     return {};
 }
@@ -232,10 +232,10 @@ void TElementPages::Show(QTreeWidgetItem* node, const std::vector<std::shared_pt
     descriptionArea_->show();
 
     const auto held = TreeItems::ObjectOf(node);
-    using Kind = WindowCommands::THeldKind;
-    const Kind kind = WindowCommands::KindOf(held.get());
+    using Kind = TElementKind;
+    const Kind kind = KindOf(held.get());
     if (kind == Kind::Template || kind == Kind::Rule || kind == Kind::GRule || kind == Kind::Fact ||
-        kind == Kind::Scale || kind == Kind::FuzzyVar)
+        kind == Kind::Scale || kind == Kind::Term)
         loom_->DrawElement(held.get(), kb.get());
 
     const bool boxShown = WindowCommands::CommandStates(kind, TreeItems::LevelOf(node), kb.get(), true).OrderedFactsBox;

@@ -58,7 +58,6 @@
 #include <optional>
 
 using namespace MainFormControls;
-using WindowCommands::THeldKind;
 
 namespace {
 
@@ -85,9 +84,10 @@ QTreeWidgetItem* nearestGroup(QTreeWidgetItem* node)
     return n;
 }
 
-bool folderKind(THeldKind k)
+bool folderKind(TElementKind k)
 {
-    return k == THeldKind::Template || k == THeldKind::Fact || k == THeldKind::GRule || k == THeldKind::Rule;
+    return k == TElementKind::Template || k == TElementKind::Fact || k == TElementKind::GRule ||
+           k == TElementKind::Rule;
 }
 
 // "Copy or Remove?" with the buttons Remove (0) and Copy (1); -1 when closed otherwise.
@@ -302,13 +302,13 @@ void TElementShell::applyStates()
 {
     QTreeWidgetItem* node = tree_.currentItem();
     const auto held = TreeItems::ObjectOf(node);
-    const THeldKind kind = WindowCommands::KindOf(held.get());
+    const TElementKind kind = KindOf(held.get());
     const auto kb = node ? selectedKB() : nullptr;
     const WindowCommands::TCommandStates st =
         WindowCommands::CommandStates(kind, node ? TreeItems::LevelOf(node) : 0, kb.get(), administrator_);
 
     // Only a base and a folder have an editor yet.
-    const bool editable = kind == THeldKind::Base || kind == THeldKind::Folder;
+    const bool editable = kind == TElementKind::Base || kind == TElementKind::Folder;
     menus_.Enable(menus_.Action(TreeEditButton), st.Edit && editable);
     pages_->EditButton()->setEnabled(st.BottomEdit && editable);
     menus_.Enable(menus_.Action(TreeDeleteButton), st.Delete);
@@ -371,16 +371,16 @@ void TElementShell::Delete()
     const auto held = TreeItems::ObjectOf(node);
     if (!held)
         return;
-    const THeldKind kind = WindowCommands::KindOf(held.get());
-    const QString question = kind == THeldKind::Base ? LS(QStringLiteral("Close the knowledge base?"))
-                                                     : LS(QStringLiteral("Delete")) + QLatin1Char('?');
+    const TElementKind kind = KindOf(held.get());
+    const QString question = kind == TElementKind::Base ? LS(QStringLiteral("Close the knowledge base?"))
+                                                        : LS(QStringLiteral("Delete")) + QLatin1Char('?');
     if (MMessageBox(1, 1, QStringLiteral("0=") + question, &window_) != 0)
         return;
     const auto kb = selectedKB();
     if (!kb)
         return;
 
-    if (kind == THeldKind::Base) {
+    if (kind == TElementKind::Base) {
         // A base whose save failed stays open: nothing of the user's work is dropped, and
         // the log lists no closing.
         if (!edit(WindowCommands::DeletionCaption(held.get()), TOperationsLog::Delete, [&] {
@@ -394,7 +394,7 @@ void TElementShell::Delete()
         afterChange(false);
         return;
     }
-    if (kind == THeldKind::Folder) {
+    if (kind == TElementKind::Folder) {
         if (MMessageBox(1, 1, QStringLiteral("0=") + LS(QStringLiteral("Удалить папку и все ее содержимое?")),
                         &window_) != 0)
             return;
@@ -415,7 +415,7 @@ void TElementShell::Delete()
     }
     const bool deleted = edit(WindowCommands::DeletionCaption(held.get()), TOperationsLog::Delete,
                               [&] { return WindowCommands::DeleteElement(*kb, held.get()) == 0; });
-    if (kind == THeldKind::Slot) {
+    if (kind == TElementKind::Slot) {
         // the template's node is made anew with its remaining slots
         std::shared_ptr<TObject> owner = TreeItems::ObjectOf(node->parent());
         tree_.Rebuild();
@@ -443,8 +443,8 @@ void TElementShell::Edit()
 {
     QTreeWidgetItem* node = tree_.currentItem();
     const auto held = TreeItems::ObjectOf(node);
-    const THeldKind kind = WindowCommands::KindOf(held.get());
-    if (kind == THeldKind::Base) {
+    const TElementKind kind = KindOf(held.get());
+    if (kind == TElementKind::Base) {
         TNewBaseEditor editor(project_.Bases(), project_.Log(), static_cast<TKnowledgeBase*>(held.get()));
         TNewBaseForm form(editor, *settings_.Language, &window_);
         form.exec();
@@ -452,7 +452,7 @@ void TElementShell::Edit()
         project_.OperationsList().Reload();
         return;
     }
-    if (kind == THeldKind::Folder && administrator_) {
+    if (kind == TElementKind::Folder && administrator_) {
         node->setFlags(node->flags() | Qt::ItemIsEditable);
         tree_.editItem(node, 0);
     }
@@ -483,14 +483,14 @@ void TElementShell::NewFolder()
     if (!node || !kb || !administrator_)
         return;
     const auto held = TreeItems::ObjectOf(node);
-    const THeldKind kind = WindowCommands::KindOf(held.get());
+    const TElementKind kind = KindOf(held.get());
     int packageKind = -1;
     const TTmObj* enclosing = nullptr;
     if (folderKind(kind)) {
         // beside the element, inside its folder if it has one
         packageKind = WindowCommands::PackageKindOf(held.get());
         enclosing = TreeItems::ObjectAs<TTmObj>(node->parent()).get();
-    } else if (kind == THeldKind::Folder) {
+    } else if (kind == TElementKind::Folder) {
         const auto* folder = static_cast<const TTmObj*>(held.get());
         packageKind = folder->ID2 % 10;
         enclosing = folder;
@@ -528,7 +528,7 @@ void TElementShell::FillCopyToMenu(QMenu* menu)
     menu->clear();
     const auto held = tree_.SelectedObject();
     const auto kb = selectedKB();
-    if (!kb || !folderKind(WindowCommands::KindOf(held.get()))) {
+    if (!kb || !folderKind(KindOf(held.get()))) {
         menu->setEnabled(false);
         return;
     }
@@ -577,7 +577,7 @@ void TElementShell::CopyToFolder(const QString& folderID)
     std::vector<const TObject*> elements;
     for (QTreeWidgetItem* item : tree_.selectedItems()) {
         auto held = TreeItems::ObjectOf(item);
-        if (folderKind(WindowCommands::KindOf(held.get())) &&
+        if (folderKind(KindOf(held.get())) &&
             ProjectTree::GetKBForNode(item, tree_.Bases()) == kb) {
             elements.push_back(held.get());
             keep.push_back(std::move(held));
@@ -663,7 +663,7 @@ void TElementShell::JumpToProblem(int row)
     if (row >= static_cast<int>(items.size()) || !items[static_cast<size_t>(row)].Object)
         return;
     const TObject* element = items[static_cast<size_t>(row)].Object;
-    const THeldKind kind = WindowCommands::KindOf(element);
+    const TElementKind kind = KindOf(element);
     if (folderKind(kind))
         tree_.Select(*element);
 }

@@ -41,7 +41,6 @@ TProjectShell::TProjectShell(QMainWindow& window, TAppSettings& settings, TMainM
     connectMenus();
     ui_->StartDialog = [this] { ShowStartDialog(); };
     ui_->SelectElement = [this](const TObject& element) { tree_->Select(element); };
-    log_->SelectedNode = [this]() -> const void* { return tree_->currentItem(); };
     connect(commands_.get(), &TProjectCommands::RecentFilesChanged, this, &TProjectShell::fillRecentMenu);
     LanguageChanged();
 }

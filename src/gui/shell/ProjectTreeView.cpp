@@ -79,7 +79,7 @@ bool TProjectTreeView::Select(const TObject& element)
 {
     QTreeWidgetItem* node = ProjectTree::FindNode(this, &element);
     if (!node)
-        if (const auto* task = dynamic_cast<const TTask*>(&element); task && task->K1)
+        if (const auto* task = As<TTask>(&element); task && task->K1)
             node = ProjectTree::FindNode(this, task->K1);
     if (!node)
         return false;

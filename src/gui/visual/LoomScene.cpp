@@ -1,9 +1,5 @@
 #include "gui/visual/LoomScene.h"
 
-#include "model/Fact.h"
-#include "model/GRule.h"
-#include "model/Rule.h"
-#include "model/Template.h"
 #include "util/Messages.h"
 #include "visual/LoomDrawer.h"
 #include "gui/visual/LoomItems.h"
@@ -108,15 +104,7 @@ void TLoomScene::build()
         auto* item = new TLoomBoxItem(box, static_cast<int>(i));
         addItem(item);
         boxes_.emplace_back(item);
-        if (box.Kind == TLoomElementKind::Template)
-            static_cast<TTemplate*>(box.Element)->LoomImage = item;
-        else if (box.Kind == TLoomElementKind::Fact)
-            static_cast<TFact*>(box.Element)->LoomImage = item;
     }
-    if (diagram_.OwnerKind == TLoomElementKind::Rule && diagram_.Owner)
-        static_cast<TRule*>(diagram_.Owner)->LoomImage = canvas;
-    else if (diagram_.OwnerKind == TLoomElementKind::GRule && diagram_.Owner)
-        static_cast<TGRule*>(diagram_.Owner)->LoomImage = canvas;
     FitArea(visible_);
 }
 

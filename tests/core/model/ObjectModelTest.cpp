@@ -38,9 +38,9 @@ TEST(ObjectModel, InitCreatesOwnedListsOfEveryClass)
     auto f = New<TFact>();
     EXPECT_TRUE(f->Slots && f->DrawParams);
     auto r = New<TRule>();
-    EXPECT_TRUE(r->Conditions && r->Actions && r->DrawnObjects && r->DrawParams);
+    EXPECT_TRUE(r->Conditions && r->Actions && r->DrawParams);
     auto g = New<TGRule>();
-    EXPECT_TRUE(g->Conditions && g->Actions && g->DrawnObjects && g->DrawParams);
+    EXPECT_TRUE(g->Conditions && g->Actions && g->DrawParams);
     auto s = New<TFScale>();
     EXPECT_TRUE(s->ListOfValues && s->DrawParams);
     auto v = New<TFVar>();

@@ -6,8 +6,6 @@
 
 namespace {
 
-using WindowCommands::THeldKind;
-
 enum class TBaseSetup {
     None,
     ProductionEmpty,
@@ -63,7 +61,7 @@ QString enabled(const WindowCommands::TCommandStates& s)
 
 struct StateCase {
     const char* name;
-    THeldKind kind;
+    TElementKind kind;
     int level;
     TBaseSetup base;
     bool administrator;
@@ -83,71 +81,48 @@ TEST_P(CommandStates, EnableWhatTheSelectionAllows)
 // Production bases always enable the check and new template (Administrator); the node adds
 // its own commands; Operator mode takes away New folder, Delete and New template.
 const StateCase kStateCases[] = {
-    {"RootWithNoBase", THeldKind::Nothing, 0, TBaseSetup::None, true, ""},
-    {"RootWithABase", THeldKind::Nothing, 0, TBaseSetup::ProductionEmpty, true, "NewTemplate Check Loom"},
-    {"ProductionBaseWithTemplatesOnly", THeldKind::Base, 1, TBaseSetup::ProductionTemplatesOnly, true,
+    {"RootWithNoBase", TElementKind::None, 0, TBaseSetup::None, true, ""},
+    {"RootWithABase", TElementKind::None, 0, TBaseSetup::ProductionEmpty, true, "NewTemplate Check Loom"},
+    {"ProductionBaseWithTemplatesOnly", TElementKind::Base, 1, TBaseSetup::ProductionTemplatesOnly, true,
      "Edit Delete BottomEdit BottomDelete Translit Aggregate NewGRule NewFact NewTemplate Check OrderedFacts "
      "hint:Close"},
-    {"ProductionGroupFull", THeldKind::Nothing, 2, TBaseSetup::ProductionFull, true,
+    {"ProductionGroupFull", TElementKind::None, 2, TBaseSetup::ProductionFull, true,
      "NewFolder RunByRules NewGRule NewRule NewFact NewTemplate Check Loom"},
-    {"ProductionWithoutFactsCannotRun", THeldKind::Nothing, 2, TBaseSetup::ProductionNoFacts, true,
+    {"ProductionWithoutFactsCannotRun", TElementKind::None, 2, TBaseSetup::ProductionNoFacts, true,
      "NewFolder NewGRule NewRule NewFact NewTemplate Check Loom"},
-    {"CaseBaseEmpty", THeldKind::Base, 1, TBaseSetup::CaseEmpty, true,
+    {"CaseBaseEmpty", TElementKind::Base, 1, TBaseSetup::CaseEmpty, true,
      "Edit Delete BottomEdit BottomDelete Translit Aggregate NewTemplate OrderedFacts hint:Close"},
-    {"CaseGroupWithTemplatesOnly", THeldKind::Nothing, 2, TBaseSetup::CaseTemplatesOnly, true,
+    {"CaseGroupWithTemplatesOnly", TElementKind::None, 2, TBaseSetup::CaseTemplatesOnly, true,
      "NewFolder NewFact NewTemplate Loom"},
-    {"CaseFactWithFacts", THeldKind::Fact, 3, TBaseSetup::CaseWithFacts, true,
+    {"CaseFactWithFacts", TElementKind::Fact, 3, TBaseSetup::CaseWithFacts, true,
      "Edit Delete BottomEdit BottomDelete RunByCases NewFact NewTemplate Loom OrderedFacts"},
-    {"TemplateAdministrator", THeldKind::Template, 3, TBaseSetup::ProductionTemplatesOnly, true,
+    {"TemplateAdministrator", TElementKind::Template, 3, TBaseSetup::ProductionTemplatesOnly, true,
      "Edit Delete BottomDelete NewGRule NewFact NewTemplate Check Loom"},
-    {"TemplateOperator", THeldKind::Template, 3, TBaseSetup::ProductionTemplatesOnly, false,
+    {"TemplateOperator", TElementKind::Template, 3, TBaseSetup::ProductionTemplatesOnly, false,
      "NewGRule NewFact Check Loom"},
-    {"RuleTemplateAdministrator", THeldKind::GRule, 3, TBaseSetup::ProductionTemplatesOnly, true,
+    {"RuleTemplateAdministrator", TElementKind::GRule, 3, TBaseSetup::ProductionTemplatesOnly, true,
      "Edit Delete BottomDelete NewGRule NewFact NewTemplate Check Loom OrderedFacts"},
-    {"RuleOperatorKeepsEdit", THeldKind::Rule, 3, TBaseSetup::ProductionFull, false,
+    {"RuleOperatorKeepsEdit", TElementKind::Rule, 3, TBaseSetup::ProductionFull, false,
      "Edit BottomEdit RunByRules NewGRule NewRule NewFact Check Loom OrderedFacts"},
-    {"BaseOperatorCannotClose", THeldKind::Base, 1, TBaseSetup::CaseEmpty, false,
+    {"BaseOperatorCannotClose", TElementKind::Base, 1, TBaseSetup::CaseEmpty, false,
      "Edit BottomEdit Translit Aggregate OrderedFacts hint:Close"},
-    {"Slot", THeldKind::Slot, 4, TBaseSetup::CaseEmpty, true, "NewTemplate Loom"},
-    {"Condition", THeldKind::Condition, 5, TBaseSetup::CaseEmpty, true, "NewTemplate Loom OrderedFacts"},
-    {"Scale", THeldKind::Scale, 3, TBaseSetup::CaseEmpty, true, "Delete NewTemplate Loom"},
-    {"FuzzyVariable", THeldKind::FuzzyVar, 4, TBaseSetup::CaseEmpty, true, "NewTemplate Loom"},
-    {"TaskOfProductionBase", THeldKind::Task, 3, TBaseSetup::ProductionEmpty, true,
+    {"Slot", TElementKind::Slot, 4, TBaseSetup::CaseEmpty, true, "NewTemplate Loom"},
+    {"Condition", TElementKind::Condition, 5, TBaseSetup::CaseEmpty, true, "NewTemplate Loom OrderedFacts"},
+    {"Scale", TElementKind::Scale, 3, TBaseSetup::CaseEmpty, true, "Delete NewTemplate Loom"},
+    {"FuzzyVariable", TElementKind::Term, 4, TBaseSetup::CaseEmpty, true, "NewTemplate Loom"},
+    {"TaskOfProductionBase", TElementKind::Task, 3, TBaseSetup::ProductionEmpty, true,
      "CreateES NewTemplate Check Loom"},
-    {"TaskOfCaseBase", THeldKind::Task, 3, TBaseSetup::CaseEmpty, true, "NewTemplate Loom"},
-    {"TopFolderTakesASubfolder", THeldKind::Folder, 3, TBaseSetup::CaseEmpty, true,
+    {"TaskOfCaseBase", TElementKind::Task, 3, TBaseSetup::CaseEmpty, true, "NewTemplate Loom"},
+    {"TopFolderTakesASubfolder", TElementKind::Folder, 3, TBaseSetup::CaseEmpty, true,
      "Edit Delete BottomEdit BottomDelete NewFolder NewTemplate Loom"},
-    {"NestedFolderTakesNoSubfolder", THeldKind::Folder, 4, TBaseSetup::CaseEmpty, true,
+    {"NestedFolderTakesNoSubfolder", TElementKind::Folder, 4, TBaseSetup::CaseEmpty, true,
      "Edit Delete BottomEdit BottomDelete NewTemplate Loom"},
-    {"FolderOperator", THeldKind::Folder, 3, TBaseSetup::CaseEmpty, false, "Loom"},
-    {"GroupOperator", THeldKind::Nothing, 2, TBaseSetup::CaseTemplatesOnly, false, "NewFact Loom"},
+    {"FolderOperator", TElementKind::Folder, 3, TBaseSetup::CaseEmpty, false, "Loom"},
+    {"GroupOperator", TElementKind::None, 2, TBaseSetup::CaseTemplatesOnly, false, "NewFact Loom"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Selections, CommandStates, ::testing::ValuesIn(kStateCases),
                          [](const auto& info) { return std::string(info.param.name); });
-
-TEST(KindOf, NamesWhatANodeHolds)
-{
-    auto kb = fixture::base();
-    auto t = fixture::templ("T001", "Pump", {{"Pressure", ""}});
-    auto f = fixture::fact("F001", "Pump");
-    auto c = fixture::condition(f);
-    auto a = fixture::action(f);
-    auto r = fixture::rule("R001", "High", {c}, {a});
-    auto g = fixture::grule("G001", {t}, {});
-    auto s = fixture::scale("S001", "Level", {"low"});
-    auto task = New<TTask>();
-    TTmObj folder;
-    const std::pair<const TObject*, THeldKind> cases[] = {
-        {nullptr, THeldKind::Nothing},     {kb.get(), THeldKind::Base},     {t.get(), THeldKind::Template},
-        {t->Slot(0), THeldKind::Slot},     {r.get(), THeldKind::Rule},      {g.get(), THeldKind::GRule},
-        {c.get(), THeldKind::Condition},   {a.get(), THeldKind::Action},    {f.get(), THeldKind::Fact},
-        {s.get(), THeldKind::Scale},       {s->Term(0), THeldKind::FuzzyVar}, {task.get(), THeldKind::Task},
-        {&folder, THeldKind::Folder},
-    };
-    for (const auto& [held, kind] : cases)
-        EXPECT_EQ(WindowCommands::KindOf(held), kind) << static_cast<int>(kind);
-}
 
 TEST(AdministratorKeyword, MatchesTheTrimmedTextExactly)
 {

@@ -221,7 +221,7 @@ TEST(LoomBoxes, RuleTemplateBoxShowsDashesInBothCompartments)
     EXPECT_EQ(box.Captions[0].Text, "patient + patient -> diagnosis");
     EXPECT_EQ(box.Captions[1].Text, "-");
     EXPECT_EQ(box.Captions[2].Text, "-");
-    EXPECT_EQ(box.Kind, TLoomElementKind::GRule);
+    EXPECT_EQ(box.Kind, TElementKind::GRule);
 }
 
 } // namespace

@@ -236,7 +236,7 @@ private:
         if (!frozen) {
             const auto it = maker_.known_.find(&live);
             if (it != maker_.known_.end() && it->second.Place == place) {
-                auto previous = std::dynamic_pointer_cast<T>(it->second.Frozen);
+                auto previous = As<T>(it->second.Frozen);
                 if (previous && sameContent(live, *previous))
                     frozen = std::move(previous);
             }
@@ -271,7 +271,7 @@ private:
             return nullptr;
         const auto done = next.find(live.get());
         if (done != next.end())
-            return std::dynamic_pointer_cast<TMCTask>(done->second.Frozen);
+            return As<TMCTask>(done->second.Frozen);
         return frozenFor(*live, TTaskPlace{}, hint,
                          [](const TMCTask& a, const TMCTask& b) { return SameContent(a, b); },
                          [&] { return ExactCopy(*live); });

@@ -48,11 +48,11 @@ void copyFields(const T& src, T& dst)
 // shared, since nothing is known about how to copy it.
 std::shared_ptr<TObject> copyOwned(const std::shared_ptr<TObject>& o)
 {
-    if (const auto* term = dynamic_cast<const TFVar*>(o.get()))
+    if (const auto* term = As<TFVar>(o.get()))
         return ExactCopy(*term);
-    if (const auto* pkg = dynamic_cast<const TTmObj*>(o.get()))
+    if (const auto* pkg = As<TTmObj>(o.get()))
         return ExactCopy(*pkg);
-    if (const auto* lines = dynamic_cast<const TLineList*>(o.get()))
+    if (const auto* lines = As<TLineList>(o.get()))
         return std::shared_ptr<TLineList>(ExactLinesCopy(*lines));
     return o;
 }

@@ -55,16 +55,16 @@ bool sameLineObject(const TLineList& a, const TLineList& b, int i)
     const TObject* x = a.Objects(i);
     const TObject* y = b.Objects(i);
     if (a.Hold(i) == TLineList::THold::Owned && x && y) {
-        if (const auto* tx = dynamic_cast<const TFVar*>(x)) {
-            const auto* ty = dynamic_cast<const TFVar*>(y);
+        if (const auto* tx = As<TFVar>(x)) {
+            const auto* ty = As<TFVar>(y);
             return ty && SameContent(*tx, *ty);
         }
-        if (const auto* px = dynamic_cast<const TTmObj*>(x)) {
-            const auto* py = dynamic_cast<const TTmObj*>(y);
+        if (const auto* px = As<TTmObj>(x)) {
+            const auto* py = As<TTmObj>(y);
             return py && SameContent(*px, *py);
         }
-        if (const auto* lx = dynamic_cast<const TLineList*>(x)) {
-            const auto* ly = dynamic_cast<const TLineList*>(y);
+        if (const auto* lx = As<TLineList>(x)) {
+            const auto* ly = As<TLineList>(y);
             return ly && sameLines(*lx, *ly);
         }
     }

@@ -1,7 +1,7 @@
 #pragma once
 // The stored fields of every element class, in declared order: one table that both the
 // exact copy and the content comparison walk, so the two can never disagree about what an
-// element holds. Controls (LoomImage, DrawnObjects) are left out: they are never stored.
+// element holds.
 // A task's links (F1, K1, K2, DSST) are handled apart because they point outside the task.
 #include "model/FScale.h"
 #include "model/Fact.h"
