@@ -44,7 +44,7 @@ TEST_F(OpenCommandsTest, ABaseOpenTwiceIsRefusedButItsPathIsAlreadyRecent)
     EXPECT_EQ(bases.Count(), 2);
     EXPECT_EQ(shownTexts().last(), "The knowledge base is already open");
     EXPECT_EQ(recent(), (QStringList{file, other}));
-    EXPECT_EQ(log.Count(), 3) << "the opening is logged before the check";
+    EXPECT_EQ(log.Count(), 2) << "a refused opening leaves no entry in the log";
 }
 
 TEST_F(OpenCommandsTest, ABaseWithAnOpenBasesNameIsAddedOnlyWhenTheUserSaysSo)
