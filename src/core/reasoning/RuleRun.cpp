@@ -9,6 +9,7 @@
 #include "model/Template.h"
 #include "plugins/PluginHost.h"
 #include "reasoning/RRPManager.h"
+#include "reasoning/RuleRunner.h"
 #include "util/Messages.h"
 #include "util/ProgramFolder.h"
 
@@ -35,15 +36,68 @@ QString ProgramText(const TKnowledgeBase& kb, const QString& library)
     return text;
 }
 
-std::shared_ptr<TRRPManager> Run(const TKnowledgeBase& kb, const QString& library, int* result)
+namespace {
+
+std::shared_ptr<TRRPManager> newCurrentManager()
 {
     auto manager = std::make_shared<TRRPManager>();
     manager->Init();
     TRRPManager::Current() = manager;
-    const int rc = manager->Run(ProgramText(kb, library), ProgramFolder::Path(QStringLiteral("Data")));
+    return manager;
+}
+
+QString workDir()
+{
+    return ProgramFolder::Path(QStringLiteral("Data"));
+}
+
+} // namespace
+
+std::shared_ptr<TRRPManager> Start(const TKnowledgeBase& kb, const QString& library, TRuleRunner& runner)
+{
+    auto manager = newCurrentManager();
+    manager->Start(ProgramText(kb, library), workDir(), runner);
+    return manager;
+}
+
+std::shared_ptr<TRRPManager> Run(const TKnowledgeBase& kb, const QString& library, int* result)
+{
+    auto manager = newCurrentManager();
+    const int rc = manager->Run(ProgramText(kb, library), workDir());
     if (result)
         *result = rc;
     return manager;
+}
+
+QString EndText(const TRRPKnowledgeBase& run)
+{
+    switch (run.End) {
+    case TRunEnd::FiringLimit:
+        return LS(QStringLiteral("The run was stopped after %1 rule firings, its limit")).arg(run.Limits.Firings);
+    case TRunEnd::TimeLimit:
+        return LS(QStringLiteral("The run was stopped: it took longer than %1 seconds")).arg(run.Limits.WallSeconds);
+    case TRunEnd::MemoryLimit:
+        return LS(QStringLiteral("The run was stopped: it needed more than %1 MB of memory")).arg(run.Limits.MemoryMB);
+    case TRunEnd::StackLimit:
+        return LS(QStringLiteral("The run was stopped: the program's recursion went too deep"));
+    case TRunEnd::Crashed:
+        return LS(QStringLiteral("The inference engine crashed; the run has no complete results"));
+    case TRunEnd::Cancelled:
+        return LS(QStringLiteral("The run was cancelled"));
+    case TRunEnd::NotRun:
+    case TRunEnd::Finished:
+    case TRunEnd::NotStarted: // the failure says why
+        break;
+    }
+    return QString();
+}
+
+QStringList RunMessages(const TRRPKnowledgeBase& run)
+{
+    QStringList out = run.Failures;
+    if (const QString end = EndText(run); !end.isEmpty())
+        out << end;
+    return out;
 }
 
 std::vector<std::shared_ptr<TRule>> FiredRules(const TKnowledgeBase& kb, const QStringList& fired, bool trim)
@@ -57,19 +111,35 @@ std::vector<std::shared_ptr<TRule>> FiredRules(const TKnowledgeBase& kb, const Q
     return out;
 }
 
-std::vector<std::shared_ptr<TRule>> RunTaskOnce(TKnowledgeBase& kb, TTask& task)
+std::shared_ptr<TRRPKnowledgeBase> KeptRun(const TTask& task)
 {
-    auto kept = std::dynamic_pointer_cast<TRRPKnowledgeBase>(task.K2);
-    if (!kept) {
-        kept = Run(kb, LibraryFor(nullptr))->KB;
-        task.K2 = kept;
-    }
-    return kept ? FiredRules(kb, kept->FiredRules, true) : std::vector<std::shared_ptr<TRule>>{};
+    return std::dynamic_pointer_cast<TRRPKnowledgeBase>(task.K2);
+}
+
+std::shared_ptr<TRRPManager> StartTaskRun(TTask& task, TRuleRunner& runner)
+{
+    return task.K1 ? Start(*task.K1, LibraryFor(nullptr), runner) : nullptr;
+}
+
+void KeepTaskRun(TTask& task, const TRRPManager& run)
+{
+    if (run.KB && run.KB->End != TRunEnd::Cancelled)
+        task.K2 = run.KB;
 }
 
 std::vector<std::shared_ptr<TRule>> RunTaskOnce(TTask& task)
 {
-    return task.K1 ? RunTaskOnce(*task.K1, task) : std::vector<std::shared_ptr<TRule>>{};
+    if (!task.K1)
+        return {};
+    if (!KeptRun(task)) {
+        TRuleRunner runner;
+        if (const auto run = StartTaskRun(task, runner)) {
+            runner.WaitForFinished();
+            KeepTaskRun(task, *run);
+        }
+    }
+    const auto kept = KeptRun(task);
+    return kept ? FiredRules(*task.K1, kept->FiredRules, true) : std::vector<std::shared_ptr<TRule>>{};
 }
 
 QString DateText(const QDateTime& when)
