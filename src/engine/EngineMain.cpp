@@ -289,6 +289,7 @@ int main(int argc, char** argv)
         s.Library.SetLimits(s.Options.Limits.Firings, 0); // the clock is kept here, over loading too
     if (s.Library.SetExitHandler)
         s.Library.SetExitHandler(onEngineExit);
+    Sandbox::SetLastWords([] { state->Out->Flush(); });
 
     pthread_t thread;
     if (!Sandbox::StartBounded(s.Options.Limits.StackMB, runProgram, nullptr, &thread))

@@ -24,6 +24,7 @@ constexpr rlim_t kCpuGrace = 4;
 volatile sig_atomic_t cpuWarnings = 0;
 std::atomic<uintptr_t> guardLow{0};
 std::atomic<uintptr_t> guardHigh{0};
+void (*lastWordsHook)() = nullptr;
 
 void onCpuLimit(int)
 {
@@ -35,8 +36,13 @@ void onCpuLimit(int)
 void onFault(int sig, siginfo_t* info, void*)
 {
     const auto at = reinterpret_cast<uintptr_t>(info->si_addr);
-    if (at >= guardLow.load() && at < guardHigh.load())
+    if (at >= guardLow.load() && at < guardHigh.load()) {
+        // The overflow is deep inside the program's recursion, never in the middle of
+        // writing a record, so the records so far can still go out.
+        if (lastWordsHook)
+            lastWordsHook();
         _exit(EngineProtocol::ExitStack);
+    }
     // Any other fault is a crash: let it end the process with its own signal.
     std::signal(sig, SIG_DFL);
 }
@@ -94,6 +100,11 @@ bool LimitProcess(const TRunLimits& limits)
     sigaction(SIGSEGV, &fault, nullptr);
     sigaction(SIGBUS, &fault, nullptr);
     return ok;
+}
+
+void SetLastWords(void (*lastWords)())
+{
+    lastWordsHook = lastWords;
 }
 
 int CpuWarnings()

@@ -15,6 +15,10 @@ bool LimitProcess(const TRunLimits& limits);
 // process with ExitCpu (and the hard limit a few seconds on kills it).
 int CpuWarnings();
 
+// Called on the faulting thread just before a stack overflow ends the process: it may only
+// write out what is complete (the engine's pending records).
+void SetLastWords(void (*lastWords)());
+
 // Runs body(arg) on a thread whose stack is stackMB deep, with an unmapped guard below it:
 // recursion that runs into the guard ends the process with ExitStack; any other fault
 // ends it with the fault's signal. false when the thread could not be made.

@@ -3,6 +3,7 @@
 #include "GuiApp.h"
 #include "ModelBuilders.h"
 #include "OwnProgramFolder.h"
+#include "WaitUntil.h"
 #include "ScriptedBoxes.h"
 #include "model/Fact.h"
 #include "model/KnowledgeBase.h"
@@ -476,8 +477,10 @@ TEST_F(MainWindowTest, ATaskRunsOnceAndFillsTheExpertSystemPage)
     ASSERT_TRUE(select(kb));
     EXPECT_TRUE(enabled("RunByRulesItem")) << "rules, facts and templates are there";
     ASSERT_TRUE(select(*task));
-    EXPECT_NE(task->K2, nullptr) << "the first showing ran the base and kept the run";
-    EXPECT_TRUE(descriptionTexts().contains("Inference results:")) << descriptionTexts().join('|').toStdString();
+    // The run goes on in the engine; the page shows its progress meanwhile and the results after.
+    ASSERT_TRUE(WaitUntil([&] { return task->K2 != nullptr; })) << "the first showing ran the base and kept the run";
+    ASSERT_TRUE(WaitUntil([&] { return descriptionTexts().contains("Inference results:"); }))
+        << descriptionTexts().join('|').toStdString();
     // The page's general information is the task's; its initial facts are the base's.
     TExpertSystemPage& es = shell().ExpertSystem();
     QStringList fields;

@@ -97,22 +97,38 @@ void TRRPManager::Init()
     KB = std::make_shared<TRRPKnowledgeBase>();
 }
 
-bool TRRPManager::Start(const QString& programText, const QString& workDir, TRuleRunner& runner)
+std::shared_ptr<TRRPKnowledgeBase> TRRPManager::Prepare(const QString& programText, const QString& workDir)
 {
-    if (States->IsEmpty())
-        States->Add(std::make_shared<TRMState>());
-    KB = std::make_shared<TRRPKnowledgeBase>();
+    auto kb = std::make_shared<TRRPKnowledgeBase>();
     QDir().mkpath(workDir);
     const QString program = QDir(workDir).filePath(QStringLiteral("rrp.tmp"));
     QSaveFile out(program);
     if (!out.open(QIODevice::WriteOnly) || out.write(programText.toUtf8()) < 0 || !out.commit()) {
-        KB->Failures << LS(QStringLiteral("Cannot write the file %1")).arg(program);
+        kb->End = TRunEnd::NotStarted;
+        kb->Failures << LS(QStringLiteral("Cannot write the file %1")).arg(program);
+        return kb;
+    }
+    kb->LoadRules({program});
+    return kb;
+}
+
+bool TRRPManager::Launch(std::shared_ptr<TRRPKnowledgeBase> kb, const QString& workDir, TRuleRunner& runner)
+{
+    if (States->IsEmpty())
+        States->Add(std::make_shared<TRMState>());
+    KB = std::move(kb);
+    if (KB->End == TRunEnd::NotStarted) {
         runner.EndUnstarted(KB);
         return false;
     }
-    KB->LoadRules({program});
-    runner.Start(program, QDir(workDir).filePath(QStringLiteral("rrp_oudata")), KB, Limits);
+    runner.Start(QDir(workDir).filePath(QStringLiteral("rrp.tmp")), QDir(workDir).filePath(QStringLiteral("rrp_oudata")),
+                 KB, Limits);
     return true;
+}
+
+bool TRRPManager::Start(const QString& programText, const QString& workDir, TRuleRunner& runner)
+{
+    return Launch(Prepare(programText, workDir), workDir, runner);
 }
 
 int TRRPManager::Run(const QString& programText, const QString& workDir)

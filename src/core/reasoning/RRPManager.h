@@ -85,6 +85,12 @@ public:
     // goes on; runner tells when it is over. false (KB->End and Failures say why) when the
     // file could not be written; runner reports that end too.
     bool Start(const QString& programText, const QString& workDir, TRuleRunner& runner);
+    // Start in two steps, the first of which may run on a worker thread (it touches nothing
+    // shared): the program written to `workDir`/rrp.tmp and a fresh KB with its rules read
+    // back (End NotStarted, with the failure, when it could not be written); then the KB
+    // made the manager's and the engine started on it.
+    static std::shared_ptr<TRRPKnowledgeBase> Prepare(const QString& programText, const QString& workDir);
+    bool Launch(std::shared_ptr<TRRPKnowledgeBase> kb, const QString& workDir, TRuleRunner& runner);
     // The same, waited for: the number of firings when the engine saw the run to its end (a
     // limit may have stopped it); -1 when the run did not start, crashed or was cut off
     // (KB->End says which).

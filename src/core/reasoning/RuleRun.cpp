@@ -13,8 +13,13 @@
 #include "util/Messages.h"
 #include "util/ProgramFolder.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
+#include <QPointer>
+
+#include <thread>
 
 namespace RuleRun {
 
@@ -60,6 +65,26 @@ std::shared_ptr<TRRPManager> Start(const TKnowledgeBase& kb, const QString& libr
     return manager;
 }
 
+std::shared_ptr<TRRPManager> StartInBackground(std::shared_ptr<const TKnowledgeBase> kb, const QString& library,
+                                               TRuleRunner& runner)
+{
+    auto manager = newCurrentManager();
+    runner.Prepare();
+    const QPointer<TRuleRunner> target(&runner);
+    std::thread([kb = std::move(kb), library, manager, target, dir = workDir()] {
+        auto prepared = TRRPManager::Prepare(ProgramText(*kb, library), dir);
+        // Back on the window's thread; a runner gone meanwhile (the dialog closed) starts nothing.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [manager, target, prepared = std::move(prepared), dir]() mutable {
+                if (target)
+                    manager->Launch(std::move(prepared), dir, *target);
+            },
+            Qt::QueuedConnection);
+    }).detach();
+    return manager;
+}
+
 std::shared_ptr<TRRPManager> Run(const TKnowledgeBase& kb, const QString& library, int* result)
 {
     auto manager = newCurrentManager();
@@ -102,11 +127,17 @@ QStringList RunMessages(const TRRPKnowledgeBase& run)
 
 std::vector<std::shared_ptr<TRule>> FiredRules(const TKnowledgeBase& kb, const QStringList& fired, bool trim)
 {
+    // The first rule of each service name (as IndexOfRuleByName finds it), looked up once: a
+    // run fires up to 100,000 times in a base of 20,000 rules.
+    QHash<QString, int> index;
+    index.reserve(kb.Rules->Count());
+    for (int i = kb.Rules->Count() - 1; i >= 0; --i)
+        index.insert((*kb.Rules)[i]->ShortName, i);
     std::vector<std::shared_ptr<TRule>> out;
     for (const QString& name : fired) {
-        const int i = kb.IndexOfRuleByName(trim ? name.trimmed() : name);
-        if (i >= 0)
-            out.push_back(kb.Rules->Shared(i));
+        const auto at = index.constFind(trim ? name.trimmed() : name);
+        if (at != index.constEnd())
+            out.push_back(kb.Rules->Shared(*at));
     }
     return out;
 }

@@ -32,6 +32,11 @@ QString ProgramText(const TKnowledgeBase& kb, const QString& library);
 // the trace going to Data/rrp_oudata. The manager's KB fills as the run goes on and is
 // complete when runner reports Finished.
 std::shared_ptr<TRRPManager> Start(const TKnowledgeBase& kb, const QString& library, TRuleRunner& runner);
+// Start with the program text made and written on a worker thread, so that even a very
+// large base never holds the window up. Nothing may change kb until runner reports
+// Finished (the test dialog is modal); runner counts as running meanwhile.
+std::shared_ptr<TRRPManager> StartInBackground(std::shared_ptr<const TKnowledgeBase> kb, const QString& library,
+                                               TRuleRunner& runner);
 // The same, waited for. result (when given) gets TRRPManager::Run's result.
 std::shared_ptr<TRRPManager> Run(const TKnowledgeBase& kb, const QString& library, int* result = nullptr);
 

@@ -5,7 +5,9 @@
 #include "util/Messages.h"
 #include "util/ProgramFolder.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QThread>
 
 namespace {
 
@@ -57,6 +59,8 @@ TRuleRunner::~TRuleRunner()
 void TRuleRunner::Start(const QString& programFile, const QString& traceFile, std::shared_ptr<TRRPKnowledgeBase> kb,
                         const TRunLimits& limits)
 {
+    const bool cancelledEarly = preparing_ && cancelled_;
+    preparing_ = false;
     kb_ = std::move(kb);
     kb_->FiredRules.clear();
     kb_->FinalFacts.clear();
@@ -77,6 +81,12 @@ void TRuleRunner::Start(const QString& programFile, const QString& traceFile, st
     facts_.setFileName(traceFile + QLatin1Char('f'));
     facts_.open(QIODevice::WriteOnly | QIODevice::Truncate);
 
+    if (cancelledEarly) {
+        cancelled_ = true;
+        kb_->End = TRunEnd::Cancelled;
+        QMetaObject::invokeMethod(this, &TRuleRunner::finish, Qt::QueuedConnection);
+        return;
+    }
     const QString engine = ProgramFolder::Path(QStringLiteral("orvx-engine"));
     if (!QFileInfo(engine).isExecutable()) {
         kb_->Failures << LS(QStringLiteral("Dll Loading Error"));
@@ -94,13 +104,21 @@ void TRuleRunner::Start(const QString& programFile, const QString& traceFile, st
     };
     backstopAt_ = limits.WallSeconds > 0 ? QDeadlineTimer(qint64(limits.WallSeconds) * 1000 + kBackstopSlackMs)
                                          : QDeadlineTimer(QDeadlineTimer::Forever);
-    if (limits.WallSeconds > 0)
+    if (limits.WallSeconds > 0 && QCoreApplication::instance()) // (WaitForFinished keeps it otherwise)
         backstop_.start(int(backstopAt_.remainingTime()));
     process_.start(engine, args);
 }
 
+void TRuleRunner::Prepare()
+{
+    preparing_ = running_ = true;
+    cancelled_ = false;
+    fired_ = 0;
+}
+
 void TRuleRunner::EndUnstarted(std::shared_ptr<TRRPKnowledgeBase> kb)
 {
+    preparing_ = false;
     kb_ = std::move(kb);
     kb_->End = TRunEnd::NotStarted;
     running_ = true;
@@ -120,6 +138,13 @@ bool TRuleRunner::WaitForFinished(int msecs)
 {
     const QDeadlineTimer deadline = msecs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(msecs);
     while (running_) {
+        if (preparing_) { // Start comes from the event loop
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            QThread::msleep(5);
+            if (deadline.hasExpired())
+                return false;
+            continue;
+        }
         if (process_.state() == QProcess::NotRunning) {
             finish(); // the engine never started: the end is already set
             break;

@@ -28,6 +28,9 @@ public:
     // when the engine cannot be started (then from the event loop, or from WaitForFinished).
     void Start(const QString& programFile, const QString& traceFile, std::shared_ptr<TRRPKnowledgeBase> kb,
                const TRunLimits& limits);
+    // The run is being prepared elsewhere (its program text made on a worker thread): until
+    // Start or EndUnstarted it counts as running, and Cancel makes Start end it at once.
+    void Prepare();
     // For a run that could not be started (kb->End and Failures say why): Finished follows
     // from the event loop (or WaitForFinished) as for any other run.
     void EndUnstarted(std::shared_ptr<TRRPKnowledgeBase> kb);
@@ -60,6 +63,7 @@ private:
     QByteArray pending_; // an unfinished last line
     qint64 fired_ = 0;
     bool running_ = false;
+    bool preparing_ = false;
     bool cancelled_ = false;
     bool timedOut_ = false;
     bool sawHello_ = false;
