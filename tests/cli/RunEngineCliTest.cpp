@@ -100,8 +100,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostileRun, ::testing::Values(
                 "(defrule go => (printout wtrace crlf \"FIRE    2 ghost: f-1\" crlf) (printout t crlf \"fired: ghost\" crlf)"
                 " (printout werror \"FIRE    3 ghost: f-1\" crlf))\n",
                 {}, 0, {"fired: go"}, nullptr, nullptr},
-    HostileCase{"fact_with_a_line_break", "(defrule go => (assert (note \"a\nfired: ghost\")))\n", {}, 0, {"fired: go"},
-                nullptr, nullptr},
+    HostileCase{"fact_with_a_line_break", "(defrule go => (assert (note \"a\nfired: forged\nstopped: forged\")))\n", {}, 0,
+                {"fired: go"}, nullptr, nullptr},
     HostileCase{"growing_memory",
                 "(defglobal ?*s* = \"x\")\n(defrule go => (while TRUE do (bind ?*s* (str-cat ?*s* ?*s*))))\n",
                 {"--memory", "256"}, 1, {"fired: go"}, "stopped: The run was stopped: it needed more than 256 MB of memory",
@@ -176,9 +176,10 @@ TEST(CliRunIntegrity, DuplicateRuleNamesAreRefusedUnlessForced)
     EXPECT_EQ(refused.out, check.out) << "the problems, listed as check lists them, and nothing else";
     EXPECT_TRUE(refused.err.contains("--force")) << refused.err.toStdString();
 
+    // Run anyway: the second rule of the name replaces the first in CLIPS, as the problem warned.
     const CliResult forced = runCli({"run", twin, "--force"});
     EXPECT_EQ(forced.exitCode, 0) << forced.err.toStdString();
-    EXPECT_FALSE(linesStartingWith(forced.out, "fired: ").isEmpty()) << forced.out.toStdString();
+    EXPECT_TRUE(forced.out.contains("fact: (engine")) << forced.out.toStdString();
     EXPECT_TRUE(forced.err.contains(check.out.trimmed())) << "the problems still go to stderr";
 }
 
