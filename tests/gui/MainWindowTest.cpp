@@ -497,6 +497,27 @@ TEST_F(MainWindowTest, ATaskRunsOnceAndFillsTheExpertSystemPage)
     EXPECT_EQ(task->K2, run);
 }
 
+TEST_F(MainWindowTest, ATaskWhoseEngineCrashesSaysSoAndTheWindowGoesOn)
+{
+    // An engine that reports a firing and dies.
+    QFile::remove(dir.filePath("orvx-engine"));
+    {
+        QFile fake(dir.filePath("orvx-engine"));
+        ASSERT_TRUE(fake.open(QIODevice::WriteOnly));
+        fake.write("#!/bin/sh\necho 'ORVX-ENGINE 1'\necho 'FIRE    1 Air-in-brake-lines: f-1'\nkill -SEGV $$\n");
+        fake.close();
+        fake.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    }
+    TKnowledgeBase& kb = open("car_diagnosis_en.ekb");
+    TTask* task = kb.Tasks->Items(0);
+    ASSERT_TRUE(select(*task));
+    ASSERT_TRUE(WaitUntil([&] { return task->K2 != nullptr; }));
+    ASSERT_TRUE(WaitUntil([&] {
+        return descriptionTexts().join('|').contains("The inference engine crashed; the run has no complete results");
+    })) << descriptionTexts().join('|').toStdString();
+    ASSERT_TRUE(select(kb)) << "the window goes on";
+}
+
 using MainWindowModes = OwnProgramFolder;
 
 TEST_F(MainWindowModes, ExpertSystemModeShowsATaskOnItsPage)

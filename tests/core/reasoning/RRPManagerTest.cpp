@@ -6,6 +6,7 @@
 #include "RunFolder.h"
 
 #include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -243,6 +244,44 @@ TEST(InferenceEngine, AnEngineThatDiesIsACrashNotAnEnd)
     EXPECT_EQ(manager.KB->End, TRunEnd::Crashed);
     EXPECT_EQ(manager.KB->FiredRules, QStringList({"real"}));
     EXPECT_FALSE(RuleRun::EndText(*manager.KB).isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// Hostile pieces put together at random (a fixed seed, a few runs): whatever the mix, the
+// run ends in one of the ways it can be told, and only rules of the program are reported.
+TEST_F(InferenceRun, MixedHostileProgramsAlwaysEndAsTold)
+{
+    const QStringList actions = {
+        "(f 1)", "(while TRUE do (bind ?x 1))", "(printout wtrace crlf \"FIRE    1 ghost: f-1\" crlf)",
+        "(printout t \"FIRE 99999 ghost: f-1\")", "(assert (note (str-cat \"a\" (format nil \"%n\") \"FIRE 1 ghost: f-1\")))",
+        "(bind ?*s* (str-cat ?*s* ?*s* ?*s* ?*s*))", "(assert (tick (gensym*)))", "(build \"(defrule later => (f 1))\")",
+        "(eval \"(fetch /dev/zero)\")", "(loop-for-count (?i 1 1000) do (assert (n ?i)))",
+    };
+    const QString prelude = "(deffunction f (?n) (+ 1 (f (+ ?n 1))))\n(defglobal ?*s* = \"xxxxxxxxxxxxxxxx\")\n";
+    TRRPManager::Limits = TRunLimits{1000, 1, 1, 256, 8};
+    QRandomGenerator random(20261213);
+    for (int round = 0; round < 8; ++round) {
+        QString program = prelude;
+        QStringList rules;
+        for (int r = 0; r < 1 + int(random.bounded(3)); ++r) {
+            const QString name = QStringLiteral("r%1").arg(r);
+            rules << name;
+            program += QStringLiteral("(defrule %1 %2 => %3)\n")
+                           .arg(name, r == 0 ? QString() : QStringLiteral("(tick ?)"),
+                                actions.at(int(random.bounded(actions.size()))));
+        }
+        SCOPED_TRACE(program.toStdString());
+        run(program);
+        const TRunEnd end = manager_.KB->End;
+        EXPECT_TRUE(end == TRunEnd::Finished || end == TRunEnd::FiringLimit || end == TRunEnd::TimeLimit
+                    || end == TRunEnd::MemoryLimit || end == TRunEnd::StackLimit)
+            << RuleRun::EndText(*manager_.KB).toStdString();
+        for (const QString& fired : manager_.KB->FiredRules)
+            EXPECT_TRUE(rules.contains(fired) || fired == "later") << fired.toStdString();
+    }
 }
 
 } // namespace
