@@ -1,4 +1,4 @@
-#include "GuiApp.h"
+#include "../GuiApp.h"
 #include "storage/LanguageFiles.h"
 #include "gui/dialogs/TranslateWindow.h"
 #include "gui/visual/Panel.h"
