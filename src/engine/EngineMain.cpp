@@ -21,6 +21,7 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <mutex>
 #include <new>
 #include <string>
@@ -274,6 +275,11 @@ int main(int argc, char** argv)
     dup2(null, STDIN_FILENO);
     dup2(null, STDOUT_FILENO);
     close(null);
+
+    // One heap grown in large steps: the program's thread would otherwise get an arena of its
+    // own, grown a page run at a time.
+    mallopt(M_ARENA_MAX, 1);
+    mallopt(M_TOP_PAD, 16 * 1024 * 1024);
 
     static TChannel out(channel);
     s.Out = &out;

@@ -31,6 +31,13 @@ TRuleRunner::TRuleRunner(QObject* parent)
     // whoever started the workbench; the records come on stdout only.
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.setStandardInputFile(QProcess::nullDevice());
+    // A run's first touches of fresh memory are much of its cost in a new process: malloc
+    // takes transparent huge pages where the system offers them.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const QString tunables = env.value(QStringLiteral("GLIBC_TUNABLES"));
+    env.insert(QStringLiteral("GLIBC_TUNABLES"),
+               (tunables.isEmpty() ? QString() : tunables + QLatin1Char(':')) + QStringLiteral("glibc.malloc.hugetlb=1"));
+    process_.setProcessEnvironment(env);
     backstop_.setSingleShot(true);
     connect(&process_, &QProcess::readyReadStandardOutput, this, &TRuleRunner::readRecords);
     connect(&process_, &QProcess::finished, this, &TRuleRunner::processEnded);

@@ -196,9 +196,15 @@ void forEachFact(void* context, void (*fact)(void*, const char*))
     void* env = engine().env;
     if (!env || !fact)
         return;
-    std::string buffer(1 << 16, '\0');
+    // CLIPS pads the whole buffer on every call: it starts small and grows only for a fact
+    // that fills it, up to 64 KB (longer facts are cut).
+    std::string buffer(1024, '\0');
     for (void* f = EnvGetNextFact(env, nullptr); f; f = EnvGetNextFact(env, f)) {
         EnvGetFactPPForm(env, buffer.data(), buffer.size(), f);
+        while (std::strlen(buffer.c_str()) + 1 >= buffer.size() && buffer.size() < (1u << 16)) {
+            buffer.assign(buffer.size() * 4, '\0');
+            EnvGetFactPPForm(env, buffer.data(), buffer.size(), f);
+        }
         const char* text = buffer.c_str();
         const char* open = std::strchr(text, '(');
         fact(context, open ? open : text);
