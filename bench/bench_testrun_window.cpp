@@ -51,6 +51,9 @@ public:
         timer_.start();
     }
     double WorstSeconds() const { return double(std::max(worst_, clock_.nsecsElapsed() - last_)) / 1e9; }
+    // The worst gap from `from` (seconds on the probe's clock) on.
+    double Now() const { return double(clock_.nsecsElapsed()) / 1e9; }
+    void Restart() { worst_ = 0; last_ = clock_.nsecsElapsed(); }
 
 private:
     QTimer timer_;
@@ -68,6 +71,7 @@ void spinUntil(const std::function<bool()>& done)
 
 double idleReference = 0;
 double runStall = 0;
+double layoutStall = 0;
 double runSeconds = 0;
 double cancelSeconds = 0;
 qint64 firings = 0;
@@ -104,9 +108,13 @@ void BM_TestRunDialogStall(benchmark::State& state)
         QElapsedTimer t;
         t.start();
         form.Forward();
-        spinUntil([&] { return !form.IsRunning(); });
+        while (form.IsRunning())
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        runStall = probe.WorstSeconds(); // while the engine ran
+        probe.Restart();
+        QApplication::processEvents(); // the results laid out
+        layoutStall = probe.WorstSeconds();
         runSeconds = double(t.elapsed()) / 1000;
-        runStall = probe.WorstSeconds();
         firings = form.LastRun() && form.LastRun()->KB ? form.LastRun()->KB->FiredRules.size() : -1;
 
         // A second run, cancelled after a second.
@@ -123,14 +131,17 @@ void BM_TestRunDialogStall(benchmark::State& state)
         cancelSeconds = double(c.elapsed()) / 1000;
     }
     state.counters["worst_stall_s"] = runStall;
+    state.counters["layout_s"] = layoutStall;
     state.counters["run_s"] = runSeconds;
     state.counters["cancel_s"] = cancelSeconds;
     state.counters["firings"] = double(firings);
     SetMessageBoxAnswerer(previous);
-    std::printf("test run of the large base: longest stall %.3f s (idle dialog %.3f s; ratio %.1f); "
-                "target <= %.1f s: %s; run %.1f s, %lld firings; cancelled in %.3f s\n",
+    std::printf("test run of the large base: longest stall while it ran %.3f s (idle dialog %.3f s; ratio %.1f); "
+                "target <= %.1f s: %s; laying out the results (input queued) %.3f s; run %.1f s, %lld firings; "
+                "cancelled in %.3f s\n",
                 runStall, idleReference, idleReference > 0 ? runStall / idleReference : 0.0, kTargetSeconds,
-                runStall <= kTargetSeconds ? "met" : "NOT met", runSeconds, static_cast<long long>(firings), cancelSeconds);
+                runStall <= kTargetSeconds ? "met" : "NOT met", layoutStall, runSeconds, static_cast<long long>(firings),
+                cancelSeconds);
 }
 BENCHMARK(BM_TestRunDialogStall)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 

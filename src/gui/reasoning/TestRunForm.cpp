@@ -111,7 +111,14 @@ TTestRunForm::TTestRunForm(TSetup setup, QWidget* parent)
         ChooseBase(ruleBases_.front()->Name);
 }
 
-TTestRunForm::~TTestRunForm() = default;
+TTestRunForm::~TTestRunForm()
+{
+    // A dialog destroyed while shown hides first, and the base list's edit then loses the
+    // focus: it must not choose a base on a dialog half gone.
+    baseList_->lineEdit()->disconnect(this);
+    baseList_->disconnect(this);
+    stopRun();
+}
 
 void TTestRunForm::buildSteps()
 {
