@@ -1,6 +1,11 @@
 // A test run of a base that fires 10,000 rules: `orvx-cli run` against the Debian clips
-// shell loading and running the same program text, both timed as whole processes.
+// shell loading and running the same program text, both timed as whole processes; and the
+// run in orvx-engine (as every test run is made) against the same run made in this process
+// through Dll/inference.so directly.
 #include "exchange/LanguageLibrary.h"
+#include "reasoning/InferenceBoundary.h"
+#include "reasoning/RRPManager.h"
+#include "reasoning/RuleRunner.h"
 #include "model/Fact.h"
 #include "model/KnowledgeBase.h"
 #include "model/Rule.h"
@@ -9,8 +14,10 @@
 #include "storage/ProjectFile.h"
 #include "util/ProgramFolder.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLibrary>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -18,6 +25,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <sys/resource.h>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -135,10 +146,101 @@ void BM_OrvxCliRun(benchmark::State& state)
 }
 BENCHMARK(BM_OrvxCliRun)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
+// The run as the workbench makes it: orvx-engine started on the program file, its records
+// read into a run result.
+int engineRun()
+{
+    TRuleRunner runner;
+    auto kb = std::make_shared<TRRPKnowledgeBase>();
+    runner.Start(files().clp, files().dir.filePath("trace"), kb, TRunLimits());
+    runner.WaitForFinished();
+    return static_cast<int>(kb->FiredRules.size());
+}
+
+// The same run in this process: the library's exports called directly, the firings and
+// the facts kept as the engine would send them.
+int inProcessRun()
+{
+    static QLibrary lib(QStringLiteral(ORVX_PROGRAM_DIR "/Dll/inference.so"));
+    static const auto load = reinterpret_cast<TLoadKnowledgeBaseProc>(lib.resolve("LoadKnowledgeBase"));
+    static const auto run = reinterpret_cast<TRunCLIPSV2Proc>(lib.resolve("RunCLIPSV2"));
+    static const auto facts = reinterpret_cast<TForEachFactProc>(lib.resolve("ForEachFact"));
+    if (!load || !run || !facts)
+        return -1;
+    std::vector<std::string> fired;
+    std::vector<std::string> left;
+    const std::u16string path = files().clp.toStdU16String();
+    load(path.c_str(), 3);
+    const TRunObserver observer{&fired, [](void* out, long long, const char* rule, const char*) {
+                                    static_cast<std::vector<std::string>*>(out)->emplace_back(rule);
+                                }};
+    long long n = 0;
+    run(&observer, &n);
+    facts(&left, [](void* out, const char* text) { static_cast<std::vector<std::string>*>(out)->emplace_back(text); });
+    return static_cast<int>(fired.size());
+}
+
+void BM_InProcessRun(benchmark::State& state)
+{
+    int fired = 0;
+    for (auto _ : state)
+        fired = inProcessRun();
+    state.counters["fired"] = fired;
+}
+BENCHMARK(BM_InProcessRun)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+void BM_EngineProcessRun(benchmark::State& state)
+{
+    int fired = 0;
+    for (auto _ : state)
+        fired = engineRun();
+    state.counters["fired"] = fired;
+}
+BENCHMARK(BM_EngineProcessRun)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+// Processor time of this process and of its finished children, in milliseconds: a run in
+// orvx-engine spends most of it in the child.
+double processorMs()
+{
+    rusage self{}, children{};
+    getrusage(RUSAGE_SELF, &self);
+    getrusage(RUSAGE_CHILDREN, &children);
+    auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return ms(self.ru_utime) + ms(self.ru_stime) + ms(children.ru_utime) + ms(children.ru_stime);
+}
+
+// Best of n processor times of f (this process and the engine), in milliseconds.
+double bestProcessorOf(int n, const std::function<void()>& f)
+{
+    double best = -1;
+    for (int i = 0; i < n; ++i) {
+        const double before = processorMs();
+        f();
+        const double ms = processorMs() - before;
+        best = best < 0 ? ms : std::min(best, ms);
+    }
+    return best;
+}
+
+// Best of n clock times of f, in milliseconds.
+double bestOf(int n, const std::function<void()>& f)
+{
+    double best = -1;
+    for (int i = 0; i < n; ++i) {
+        QElapsedTimer t;
+        t.start();
+        f();
+        const double ms = double(t.nsecsElapsed()) / 1e6;
+        best = best < 0 ? ms : std::min(best, ms);
+    }
+    return best;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    QCoreApplication app(argc, argv);
     ProgramFolder::SetDir(QStringLiteral(ORVX_PROGRAM_DIR));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
@@ -163,5 +265,17 @@ int main(int argc, char** argv)
         std::printf("orvx-cli run %lld ms / clips shell %lld ms = %.2f (target <= 1.30)\n", static_cast<long long>(ours),
                     static_cast<long long>(shell), shell > 0 ? double(ours) / double(shell) : 0.0);
     }
+    // Processor time, the engine's included (its process's time as a finished child): on a
+    // shared machine the clock also counts other jobs' turns, so the target is kept on
+    // processor time and the clock figure is printed beside it. Best of seven each.
+    const double inProcessCpu = bestProcessorOf(7, [] { inProcessRun(); });
+    const double engineCpu = bestProcessorOf(7, [] { engineRun(); });
+    const double inProcess = bestOf(7, [] { inProcessRun(); });
+    const double engine = bestOf(7, [] { engineRun(); });
+    const double ratio = inProcessCpu > 0 ? engineCpu / inProcessCpu : 0.0;
+    std::printf("run in orvx-engine / in-process run, processor time: %.1f ms / %.1f ms = %.2f (target <= 1.20: %s); "
+                "clock: %.1f ms / %.1f ms = %.2f; %d firings\n",
+                engineCpu, inProcessCpu, ratio, ratio <= 1.2 ? "met" : "NOT met", engine, inProcess,
+                inProcess > 0 ? engine / inProcess : 0.0, engineRun());
     return 0;
 }

@@ -26,12 +26,19 @@ const std::vector<Command>& Commands()
          "(\"1. [T002]: ...\"). Exit 0 when there are none, 1 when there are, 2 when the file\n"
          "cannot be read.",
          &RunCheck},
-        {"run", "FILE.ekb [--limit N]", "test-run a production base on the CLIPS engine",
-         "Turns FILE.ekb into CLIPS program text (Dll/cs), runs it in the inference library\n"
-         "(Dll/inference) and prints one line `fired: NAME` per rule firing in order, then one\n"
-         "line `fact: (...)` per fact left at the end. A run stops after N firings\n"
-         "(default 100000) and after 60 seconds; the trace then says so.\n"
-         "Messages of the engine go to stderr. An unreadable file: exit 2.",
+        {"run", "FILE.ekb [--limit N] [--seconds S] [--memory MB] [--force]",
+         "test-run a production base on the CLIPS engine",
+         "Turns FILE.ekb into CLIPS program text (Dll/cs), runs it in orvx-engine (the process\n"
+         "that hosts Dll/inference) and prints one line `fired: NAME` per rule firing in order,\n"
+         "then one line `fact: (...)` per fact left at the end. Names and facts are shown on one\n"
+         "line each, control characters escaped (\\n, \\xHH).\n"
+         "The run is bound by N firings (default 100000), S seconds of processor and of clock\n"
+         "time (default 60, loading included) and MB megabytes of memory (default 1024); a run\n"
+         "that stops at a limit, crashes or recurses too deep ends with a line `stopped: WHY`\n"
+         "and exit 1.\n"
+         "A base with integrity problems is not run: its problems are listed as `orvx-cli check`\n"
+         "lists them, exit 1; --force runs it anyway (the problems then go to stderr).\n"
+         "Load errors of the engine go to stderr. An unreadable file or no engine: exit 2.",
          &RunRun},
         {"code", "clips|drools|fuzzyclips FILE.ekb [OUT] [--ordered]", "print or write the program text of a base",
          "Reads FILE.ekb and makes its program text with the language library of the program\n"

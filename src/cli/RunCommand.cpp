@@ -1,24 +1,55 @@
 #include "Cli.h"
 
-#include "exchange/LanguageLibrary.h"
 #include "model/KnowledgeBase.h"
 #include "reasoning/RRPManager.h"
+#include "reasoning/RuleRun.h"
 
 #include <QTemporaryDir>
+
+#include <algorithm>
+#include <climits>
+#include <functional>
+
+namespace {
+
+// "--name VALUE" taken out of args as a positive number; 0 when absent, -1 when malformed.
+qlonglong takeNumber(QStringList& args, const QString& name)
+{
+    const int at = args.indexOf(name);
+    if (at < 0)
+        return 0;
+    bool ok = false;
+    const qlonglong value = at + 1 < args.size() ? args.at(at + 1).toLongLong(&ok) : 0;
+    args.remove(at, at + 1 < args.size() ? 2 : 1);
+    return ok && value > 0 ? value : -1;
+}
+
+} // namespace
 
 int RunRun(const QStringList& args, Cli::Context& ctx)
 {
     const Cli::Command& self = Cli::Find("run");
     QStringList rest = args;
-    const int limitAt = rest.indexOf(QStringLiteral("--limit"));
-    if (limitAt >= 0) {
-        bool ok = false;
-        const qlonglong limit = limitAt + 1 < rest.size() ? rest.at(limitAt + 1).toLongLong(&ok) : 0;
-        if (!ok || limit <= 0)
-            return Cli::UsageError(self, ctx, QStringLiteral("--limit takes a positive number of firings"));
-        TRRPManager::FiringLimit = limit;
-        rest.remove(limitAt, 2);
+    TRunLimits& limits = TRRPManager::Limits;
+    const struct {
+        const char* name;
+        const char* why;
+        std::function<void(qlonglong)> set;
+    } numbers[] = {
+        {"--limit", "--limit takes a positive number of firings", [&](qlonglong v) { limits.Firings = v; }},
+        {"--seconds", "--seconds takes a positive number of seconds",
+         [&](qlonglong v) { limits.CpuSeconds = limits.WallSeconds = int(std::min<qlonglong>(v, INT_MAX)); }},
+        {"--memory", "--memory takes a positive number of megabytes",
+         [&](qlonglong v) { limits.MemoryMB = int(std::min<qlonglong>(v, INT_MAX)); }},
+    };
+    for (const auto& n : numbers) {
+        const qlonglong value = takeNumber(rest, QLatin1String(n.name));
+        if (value < 0)
+            return Cli::UsageError(self, ctx, QLatin1String(n.why));
+        if (value > 0)
+            n.set(value);
     }
+    const bool force = rest.removeAll(QStringLiteral("--force")) > 0;
     if (rest.size() != 1)
         return Cli::UsageError(self, ctx, QStringLiteral("expected one project file"));
 
@@ -30,8 +61,18 @@ int RunRun(const QStringList& args, Cli::Context& ctx)
         ctx.err << "orvx-cli run: " << rest.at(0) << " is a case base; only production bases are run\n";
         return Cli::Failure;
     }
-    QString program;
-    if (LanguageLibrary::KnowledgeBaseText(LanguageLibrary::Path(QStringLiteral("cs")), kb, program) != 0) {
+    // A base with integrity problems is not run (as in the window), unless asked to.
+    if (kb.CheckForCErrors() > 0) {
+        QTextStream& list = force ? ctx.err : ctx.out;
+        for (const TCErrorItem& item : kb.CErrorItems())
+            list << Cli::Shown(item.Caption) << "\n";
+        if (!force) {
+            ctx.err << "orvx-cli run: the base has integrity problems (listed above); --force runs it anyway\n";
+            return Cli::Findings;
+        }
+    }
+    const QString program = RuleRun::ProgramText(kb, RuleRun::LibraryFor(nullptr));
+    if (program.isEmpty()) {
         ctx.err << "orvx-cli run: the CLIPS support library could not make the program text\n";
         return Cli::Failure;
     }
@@ -44,11 +85,19 @@ int RunRun(const QStringList& args, Cli::Context& ctx)
     auto manager = std::make_shared<TRRPManager>();
     manager->Init();
     TRRPManager::Current() = manager;
-    if (manager->Run(program, work.path()) < 0)
+    manager->Run(program, work.path());
+    const TRRPKnowledgeBase& run = *manager->KB;
+    for (const QString& failure : run.Failures)
+        ctx.err << "orvx-cli run: " << failure << "\n";
+    if (run.End == TRunEnd::NotStarted)
         return Cli::Failure;
-    for (const QString& name : manager->KB->FiredRules)
-        ctx.out << "fired: " << name << "\n";
-    for (const QString& fact : manager->KB->FinalFacts)
-        ctx.out << "fact: " << fact << "\n";
+    for (const QString& name : run.FiredRules)
+        ctx.out << "fired: " << Cli::Shown(name) << "\n";
+    for (const QString& fact : run.FinalFacts)
+        ctx.out << "fact: " << Cli::Shown(fact) << "\n";
+    if (run.End != TRunEnd::Finished) {
+        ctx.out << "stopped: " << Cli::Shown(RuleRun::EndText(run)) << "\n";
+        return Cli::Findings;
+    }
     return Cli::Ok;
 }

@@ -10,10 +10,10 @@ struct CliResult {
     QString err;
 };
 
-inline CliResult runCli(const QStringList& args, int timeoutMs = 120000)
+inline CliResult runCliAt(const QString& program, const QStringList& args, int timeoutMs = 120000)
 {
     QProcess p;
-    p.start(QStringLiteral(ORVX_CLI), args);
+    p.start(program, args);
     CliResult r;
     if (!p.waitForFinished(timeoutMs)) {
         p.kill();
@@ -25,4 +25,9 @@ inline CliResult runCli(const QStringList& args, int timeoutMs = 120000)
     r.out = QString::fromUtf8(p.readAllStandardOutput());
     r.err = QString::fromUtf8(p.readAllStandardError());
     return r;
+}
+
+inline CliResult runCli(const QStringList& args, int timeoutMs = 120000)
+{
+    return runCliAt(QStringLiteral(ORVX_CLI), args, timeoutMs);
 }

@@ -83,7 +83,8 @@ TEST(CliRun, Errors)
 {
     EXPECT_EQ(runCli({"run", "/nonexistent.ekb"}).exitCode, 2);
     EXPECT_EQ(runCli({"run"}).exitCode, 2);
-    EXPECT_EQ(runCli({"run", "x.ekb", "--limit", "zero"}).exitCode, 2);
+    for (const char* option : {"--limit", "--seconds", "--memory"})
+        EXPECT_EQ(runCli({"run", "x.ekb", option, "zero"}).exitCode, 2) << option;
 }
 
 } // namespace

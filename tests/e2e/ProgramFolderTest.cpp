@@ -17,7 +17,7 @@ bool copyTree(const QString& from, const QString& to)
 TEST(ProgramFolder, HoldsItsParts)
 {
     const QDir dir(QStringLiteral(ORVX_PROGRAM_DIR));
-    for (const char* part : {"ORVX", "orvx-cli", "lib", "Dll", "Config", "Lang/en", "Lang/ru", "Data", "Dic", "Models", "Reports", "Expert systems"})
+    for (const char* part : {"ORVX", "orvx-cli", "orvx-engine", "lib", "Dll", "Config", "Lang/en", "Lang/ru", "Data", "Dic", "Models", "Reports", "Expert systems"})
         EXPECT_TRUE(QFileInfo::exists(dir.filePath(part))) << part;
 }
 
@@ -33,6 +33,13 @@ TEST(ProgramFolder, WorksAfterBeingCopiedElsewhere)
     ASSERT_TRUE(cli.waitForFinished(30000));
     EXPECT_EQ(cli.exitCode(), 0) << cli.readAllStandardError().toStdString();
     EXPECT_EQ(QString::fromUtf8(cli.readAllStandardOutput()), "Ezh\n");
+
+    // A test run goes through the copied folder's own orvx-engine and inference library.
+    QProcess run;
+    run.start(copy + "/orvx-cli", {"run", copy + "/Data/car_diagnosis_en.ekb"});
+    ASSERT_TRUE(run.waitForFinished(60000));
+    EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    EXPECT_TRUE(run.readAllStandardOutput().contains("fired: "));
 
     QProcess app;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

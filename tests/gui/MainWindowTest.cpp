@@ -3,6 +3,7 @@
 #include "GuiApp.h"
 #include "ModelBuilders.h"
 #include "OwnProgramFolder.h"
+#include "WaitUntil.h"
 #include "ScriptedBoxes.h"
 #include "model/Fact.h"
 #include "model/KnowledgeBase.h"
@@ -476,8 +477,10 @@ TEST_F(MainWindowTest, ATaskRunsOnceAndFillsTheExpertSystemPage)
     ASSERT_TRUE(select(kb));
     EXPECT_TRUE(enabled("RunByRulesItem")) << "rules, facts and templates are there";
     ASSERT_TRUE(select(*task));
-    EXPECT_NE(task->K2, nullptr) << "the first showing ran the base and kept the run";
-    EXPECT_TRUE(descriptionTexts().contains("Inference results:")) << descriptionTexts().join('|').toStdString();
+    // The run goes on in the engine; the page shows its progress meanwhile and the results after.
+    ASSERT_TRUE(WaitUntil([&] { return task->K2 != nullptr; })) << "the first showing ran the base and kept the run";
+    ASSERT_TRUE(WaitUntil([&] { return descriptionTexts().contains("Inference results:"); }))
+        << descriptionTexts().join('|').toStdString();
     // The page's general information is the task's; its initial facts are the base's.
     TExpertSystemPage& es = shell().ExpertSystem();
     QStringList fields;
@@ -492,6 +495,27 @@ TEST_F(MainWindowTest, ATaskRunsOnceAndFillsTheExpertSystemPage)
     ASSERT_TRUE(select(kb));
     ASSERT_TRUE(select(*task));
     EXPECT_EQ(task->K2, run);
+}
+
+TEST_F(MainWindowTest, ATaskWhoseEngineCrashesSaysSoAndTheWindowGoesOn)
+{
+    // An engine that reports a firing and dies.
+    QFile::remove(dir.filePath("orvx-engine"));
+    {
+        QFile fake(dir.filePath("orvx-engine"));
+        ASSERT_TRUE(fake.open(QIODevice::WriteOnly));
+        fake.write("#!/bin/sh\necho 'ORVX-ENGINE 1'\necho 'FIRE    1 Air-in-brake-lines: f-1'\nkill -SEGV $$\n");
+        fake.close();
+        fake.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    }
+    TKnowledgeBase& kb = open("car_diagnosis_en.ekb");
+    TTask* task = kb.Tasks->Items(0);
+    ASSERT_TRUE(select(*task));
+    ASSERT_TRUE(WaitUntil([&] { return task->K2 != nullptr; }));
+    ASSERT_TRUE(WaitUntil([&] {
+        return descriptionTexts().join('|').contains("The inference engine crashed; the run has no complete results");
+    })) << descriptionTexts().join('|').toStdString();
+    ASSERT_TRUE(select(kb)) << "the window goes on";
 }
 
 using MainWindowModes = OwnProgramFolder;

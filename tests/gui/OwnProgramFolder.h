@@ -24,8 +24,13 @@ protected:
         Translation::SetLookup(previous);
         ProgramFolder::SetDir(QString());
     }
-    // The built language and inference libraries, for windows that generate code or run.
-    void linkLibraries() { QFile::link(QStringLiteral(ORVX_PROGRAM_DIR "/Dll"), dir.filePath("Dll")); }
+    // The built language and inference libraries and the engine, for windows that generate
+    // code or run.
+    void linkLibraries()
+    {
+        QFile::link(QStringLiteral(ORVX_PROGRAM_DIR "/Dll"), dir.filePath("Dll"));
+        QFile::link(QStringLiteral(ORVX_PROGRAM_DIR "/orvx-engine"), dir.filePath("orvx-engine"));
+    }
 
     QTemporaryDir dir;
     Translation::Lookup previous;

@@ -1,54 +1,22 @@
 #include "reasoning/RRPManager.h"
 
-#include "reasoning/InferenceBoundary.h"
+#include "reasoning/EngineProtocol.h"
+#include "reasoning/RuleRunner.h"
 #include "util/Messages.h"
-#include "util/ProgramFolder.h"
 
 #include <QDir>
 #include <QFile>
-#include <QLibrary>
 #include <QSaveFile>
-#include <QStringConverter>
-#include <QTextStream>
 
-#include <map>
-
-long long TRRPManager::FiringLimit = 100000;
-int TRRPManager::SecondsLimit = 60;
+TRunLimits TRRPManager::Limits;
 
 namespace {
 
-// Loaded from the program folder on each use and never unloaded; null (with the message
-// shown) when it cannot be loaded.
-QLibrary* inferenceLibrary()
-{
-    static std::map<QString, std::unique_ptr<QLibrary>> loaded;
-    const QString path = ProgramFolder::Path(QStringLiteral("Dll/inference.so"));
-    auto& lib = loaded[path];
-    if (!lib)
-        lib = std::make_unique<QLibrary>(path);
-    if (!lib->isLoaded() && !lib->load()) {
-        Messages::Show(TMessageKind::Error, QStringLiteral("Dll Loading Error"));
-        return nullptr;
-    }
-    return lib.get();
-}
-
-std::u16string wide(const QString& s)
-{
-    return s.toStdU16String();
-}
-
-QStringList readLines(const QString& path, bool* ok = nullptr)
+QStringList readLines(const QString& path)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (ok)
-            *ok = false;
+    if (!f.open(QIODevice::ReadOnly))
         return {};
-    }
-    if (ok)
-        *ok = true;
     QString text = QString::fromUtf8(f.readAll());
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     QStringList lines = text.split(QLatin1Char('\n'));
@@ -59,71 +27,28 @@ QStringList readLines(const QString& path, bool* ok = nullptr)
 
 } // namespace
 
-int TRRPKnowledgeBase::LoadKnowledgeBaseViaDll(const QStringList& Bases, int m)
-{
-    QLibrary* lib = inferenceLibrary();
-    if (!lib)
-        return -1;
-    int result = 0;
-    if (auto load = reinterpret_cast<TLoadKnowledgeBaseProc>(lib->resolve("LoadKnowledgeBase"))) {
-        if (auto limits = reinterpret_cast<TSetRunLimitsProc>(lib->resolve("SetRunLimits")))
-            limits(TRRPManager::FiringLimit, TRRPManager::SecondsLimit);
-        for (int i = 0; i < Bases.size(); ++i) {
-            int flag = (i == 0 && (m == 1 || m == 3)) ? 1 : 0;
-            if (i == Bases.size() - 1 && (m == 2 || m == 3))
-                flag = m;
-            const std::u16string path = wide(Bases.at(i));
-            result = load(path.c_str(), flag);
-            if (result != 1) {
-                QString text = QStringLiteral("Error loading: ") + Bases.at(i);
-                if (auto errors = reinterpret_cast<TLastLoadErrorsProc>(lib->resolve("LastLoadErrors")))
-                    if (const QString detail = QString::fromUtf16(errors()).trimmed(); !detail.isEmpty())
-                        text += QLatin1Char('\n') + detail;
-                Messages::Show(TMessageKind::Error, text);
-            }
-        }
-    }
-    LoadRules(Bases);
-    return result;
-}
-
-int TRRPKnowledgeBase::RunCLIPSViaDll(const QString& s)
-{
-    DFileName = s;
-    QLibrary* lib = inferenceLibrary();
-    if (!lib)
-        return -1;
-    int result = 0;
-    if (auto run = reinterpret_cast<TRunCLIPSProc>(lib->resolve("RunCLIPS"))) {
-        const std::u16string trace = wide(s);
-        const std::u16string facts = wide(s + QLatin1Char('f'));
-        result = run(trace.c_str(), facts.c_str());
-        if (result == -1)
-            Messages::Show(TMessageKind::Error, QStringLiteral("Error RunCLIPS)"));
-    }
-    bool ok = false;
-    const QStringList lines = readLines(s, &ok);
-    FiredRules.clear();
-    if (!ok) {
-        Messages::Show(TMessageKind::Error, QStringLiteral("Cannot read the file %1").arg(s));
-        return result;
-    }
-    for (const QString& line : lines)
-        if (line.contains(QLatin1String("FIRE")))
-            FiredRules.append(GetFiredRuleName(line));
-    FinalFacts = readLines(s + QLatin1Char('f'));
-    return result;
-}
-
 QString TRRPKnowledgeBase::GetFiredRuleName(const QString& line)
 {
-    if (!line.contains(QLatin1String("FIRE")))
+    // "FIRE", blanks, the firing number, one blank, the name, ": " and the matched facts. The
+    // name is read after the number, whatever its width: CLIPS pads numbers to four columns
+    // only, so from firing 10,000 on a fixed column would cut into it.
+    const qsizetype fire = line.indexOf(QLatin1String("FIRE"));
+    if (fire < 0)
         return QString();
-    const qsizetype end = line.indexOf(QLatin1String(": f"));
+    qsizetype at = fire + 4;
+    while (at < line.size() && line.at(at) == QLatin1Char(' '))
+        ++at;
+    const qsizetype digits = at;
+    while (at < line.size() && line.at(at).isDigit())
+        ++at;
+    if (at == digits || at >= line.size() || line.at(at) != QLatin1Char(' '))
+        return QString();
+    const qsizetype end = line.indexOf(QLatin1String(": "), at + 1);
     if (end < 0)
         return QString();
-    const qsizetype start = 10; // the name starts at the 11th character
-    return end > start ? line.mid(start, end - start) : QString();
+    const QByteArray name = line.mid(at + 1, end - at - 1).toUtf8();
+    const std::string text = EngineProtocol::Decode(std::string_view(name.data(), size_t(name.size())));
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
 int TRRPKnowledgeBase::LoadRules(const QStringList& RFileNames)
@@ -172,26 +97,54 @@ void TRRPManager::Init()
     KB = std::make_shared<TRRPKnowledgeBase>();
 }
 
-int TRRPManager::Run(const QString& programText, const QString& workDir)
+std::shared_ptr<TRRPKnowledgeBase> TRRPManager::Prepare(const QString& programText, const QString& workDir)
 {
-    if (States->IsEmpty())
-        States->Add(std::make_shared<TRMState>());
+    auto kb = std::make_shared<TRRPKnowledgeBase>();
     QDir().mkpath(workDir);
     const QString program = QDir(workDir).filePath(QStringLiteral("rrp.tmp"));
     QSaveFile out(program);
-    if (!out.open(QIODevice::WriteOnly)) {
-        Messages::Show(TMessageKind::Error, QStringLiteral("Cannot write the file %1").arg(program));
+    if (!out.open(QIODevice::WriteOnly) || out.write(programText.toUtf8()) < 0 || !out.commit()) {
+        kb->End = TRunEnd::NotStarted;
+        kb->Failures << LS(QStringLiteral("Cannot write the file %1")).arg(program);
+        return kb;
+    }
+    kb->LoadRules({program});
+    return kb;
+}
+
+bool TRRPManager::Launch(std::shared_ptr<TRRPKnowledgeBase> kb, const QString& workDir, TRuleRunner& runner)
+{
+    if (States->IsEmpty())
+        States->Add(std::make_shared<TRMState>());
+    KB = std::move(kb);
+    if (KB->End == TRunEnd::NotStarted) {
+        runner.EndUnstarted(KB);
+        return false;
+    }
+    runner.Start(QDir(workDir).filePath(QStringLiteral("rrp.tmp")), QDir(workDir).filePath(QStringLiteral("rrp_oudata")),
+                 KB, Limits);
+    return true;
+}
+
+bool TRRPManager::Start(const QString& programText, const QString& workDir, TRuleRunner& runner)
+{
+    return Launch(Prepare(programText, workDir), workDir, runner);
+}
+
+int TRRPManager::Run(const QString& programText, const QString& workDir)
+{
+    TRuleRunner runner;
+    if (!Start(programText, workDir, runner))
+        return -1;
+    runner.WaitForFinished();
+    switch (KB->End) {
+    case TRunEnd::Finished:
+    case TRunEnd::FiringLimit:
+    case TRunEnd::TimeLimit:
+        return static_cast<int>(KB->FiredRules.size());
+    default:
         return -1;
     }
-    out.write(programText.toUtf8());
-    if (!out.commit()) {
-        Messages::Show(TMessageKind::Error, QStringLiteral("Cannot write the file %1").arg(program));
-        return -1;
-    }
-    KB = std::make_shared<TRRPKnowledgeBase>();
-    if (KB->LoadKnowledgeBaseViaDll({program}, 3) == -1)
-        return -1;
-    return KB->RunCLIPSViaDll(QDir(workDir).filePath(QStringLiteral("rrp_oudata")));
 }
 
 std::shared_ptr<TRRPManager>& TRRPManager::Current()

@@ -9,11 +9,17 @@
 #include "model/Template.h"
 #include "plugins/PluginHost.h"
 #include "reasoning/RRPManager.h"
+#include "reasoning/RuleRunner.h"
 #include "util/Messages.h"
 #include "util/ProgramFolder.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
+#include <QPointer>
+
+#include <thread>
 
 namespace RuleRun {
 
@@ -37,41 +43,136 @@ QString ProgramText(const TKnowledgeBase& kb, const QString& library)
     return clips->Text(kb, text) ? text : QString();
 }
 
-std::shared_ptr<TRRPManager> Run(const TKnowledgeBase& kb, const QString& library, int* result)
+namespace {
+
+std::shared_ptr<TRRPManager> newCurrentManager()
 {
     auto manager = std::make_shared<TRRPManager>();
     manager->Init();
     TRRPManager::Current() = manager;
-    const int rc = manager->Run(ProgramText(kb, library), ProgramFolder::Path(QStringLiteral("Data")));
+    return manager;
+}
+
+QString workDir()
+{
+    return ProgramFolder::Path(QStringLiteral("Data"));
+}
+
+} // namespace
+
+std::shared_ptr<TRRPManager> Start(const TKnowledgeBase& kb, const QString& library, TRuleRunner& runner)
+{
+    auto manager = newCurrentManager();
+    manager->Start(ProgramText(kb, library), workDir(), runner);
+    return manager;
+}
+
+std::shared_ptr<TRRPManager> StartInBackground(std::shared_ptr<const TKnowledgeBase> kb, const QString& library,
+                                               TRuleRunner& runner)
+{
+    auto manager = newCurrentManager();
+    runner.Prepare();
+    const QPointer<TRuleRunner> target(&runner);
+    std::thread([kb = std::move(kb), library, manager, target, dir = workDir()] {
+        auto prepared = TRRPManager::Prepare(ProgramText(*kb, library), dir);
+        // Back on the window's thread; a runner gone meanwhile (the dialog closed) starts nothing.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [manager, target, prepared = std::move(prepared), dir]() mutable {
+                if (target)
+                    manager->Launch(std::move(prepared), dir, *target);
+            },
+            Qt::QueuedConnection);
+    }).detach();
+    return manager;
+}
+
+std::shared_ptr<TRRPManager> Run(const TKnowledgeBase& kb, const QString& library, int* result)
+{
+    auto manager = newCurrentManager();
+    const int rc = manager->Run(ProgramText(kb, library), workDir());
     if (result)
         *result = rc;
     return manager;
 }
 
+QString EndText(const TRRPKnowledgeBase& run)
+{
+    switch (run.End) {
+    case TRunEnd::FiringLimit:
+        return LS(QStringLiteral("The run was stopped after %1 rule firings, its limit")).arg(run.Limits.Firings);
+    case TRunEnd::TimeLimit:
+        return LS(QStringLiteral("The run was stopped: it took longer than %1 seconds")).arg(run.Limits.WallSeconds);
+    case TRunEnd::MemoryLimit:
+        return LS(QStringLiteral("The run was stopped: it needed more than %1 MB of memory")).arg(run.Limits.MemoryMB);
+    case TRunEnd::StackLimit:
+        return LS(QStringLiteral("The run was stopped: the program's recursion went too deep"));
+    case TRunEnd::Crashed:
+        return LS(QStringLiteral("The inference engine crashed; the run has no complete results"));
+    case TRunEnd::Cancelled:
+        return LS(QStringLiteral("The run was cancelled"));
+    case TRunEnd::NotRun:
+    case TRunEnd::Finished:
+    case TRunEnd::NotStarted: // the failure says why
+        break;
+    }
+    return QString();
+}
+
+QStringList RunMessages(const TRRPKnowledgeBase& run)
+{
+    QStringList out = run.Failures;
+    if (const QString end = EndText(run); !end.isEmpty())
+        out << end;
+    return out;
+}
+
 std::vector<std::shared_ptr<TRule>> FiredRules(const TKnowledgeBase& kb, const QStringList& fired, bool trim)
 {
+    // The first rule of each service name (as IndexOfRuleByName finds it), looked up once: a
+    // run fires up to 100,000 times in a base of 20,000 rules.
+    QHash<QString, int> index;
+    index.reserve(kb.Rules->Count());
+    for (int i = kb.Rules->Count() - 1; i >= 0; --i)
+        index.insert((*kb.Rules)[i]->ShortName, i);
     std::vector<std::shared_ptr<TRule>> out;
     for (const QString& name : fired) {
-        const int i = kb.IndexOfRuleByName(trim ? name.trimmed() : name);
-        if (i >= 0)
-            out.push_back(kb.Rules->Shared(i));
+        const auto at = index.constFind(trim ? name.trimmed() : name);
+        if (at != index.constEnd())
+            out.push_back(kb.Rules->Shared(*at));
     }
     return out;
 }
 
-std::vector<std::shared_ptr<TRule>> RunTaskOnce(TKnowledgeBase& kb, TTask& task)
+std::shared_ptr<TRRPKnowledgeBase> KeptRun(const TTask& task)
 {
-    auto kept = std::dynamic_pointer_cast<TRRPKnowledgeBase>(task.K2);
-    if (!kept) {
-        kept = Run(kb, LibraryFor(nullptr))->KB;
-        task.K2 = kept;
-    }
-    return kept ? FiredRules(kb, kept->FiredRules, true) : std::vector<std::shared_ptr<TRule>>{};
+    return std::dynamic_pointer_cast<TRRPKnowledgeBase>(task.K2);
+}
+
+std::shared_ptr<TRRPManager> StartTaskRun(TTask& task, TRuleRunner& runner)
+{
+    return task.K1 ? Start(*task.K1, LibraryFor(nullptr), runner) : nullptr;
+}
+
+void KeepTaskRun(TTask& task, const TRRPManager& run)
+{
+    if (run.KB && run.KB->End != TRunEnd::Cancelled)
+        task.K2 = run.KB;
 }
 
 std::vector<std::shared_ptr<TRule>> RunTaskOnce(TTask& task)
 {
-    return task.K1 ? RunTaskOnce(*task.K1, task) : std::vector<std::shared_ptr<TRule>>{};
+    if (!task.K1)
+        return {};
+    if (!KeptRun(task)) {
+        TRuleRunner runner;
+        if (const auto run = StartTaskRun(task, runner)) {
+            runner.WaitForFinished();
+            KeepTaskRun(task, *run);
+        }
+    }
+    const auto kept = KeptRun(task);
+    return kept ? FiredRules(*task.K1, kept->FiredRules, true) : std::vector<std::shared_ptr<TRule>>{};
 }
 
 QString DateText(const QDateTime& when)

@@ -13,6 +13,7 @@
 class TLanguageLibraries;
 class TRRPKnowledgeBase;
 class TRRPManager;
+class TRuleRunner;
 
 namespace RuleRun {
 
@@ -28,19 +29,41 @@ QString LibraryFor(const TLanguageLibraries* languages);
 QString ProgramText(const TKnowledgeBase& kb, const QString& library);
 
 // The run sequence: a new current run manager (TRRPManager::Current()), the program text
-// written to Data/rrp.tmp in the program folder, loaded and run with the trace in
-// Data/rrp_oudata. Returns the manager; result (when given) gets the run's result code.
+// written to Data/rrp.tmp in the program folder and orvx-engine started on it by runner,
+// the trace going to Data/rrp_oudata. The manager's KB fills as the run goes on and is
+// complete when runner reports Finished.
+std::shared_ptr<TRRPManager> Start(const TKnowledgeBase& kb, const QString& library, TRuleRunner& runner);
+// Start with the program text made and written on a worker thread, so that even a very
+// large base never holds the window up. Nothing may change kb until runner reports
+// Finished (the test dialog is modal); runner counts as running meanwhile.
+std::shared_ptr<TRRPManager> StartInBackground(std::shared_ptr<const TKnowledgeBase> kb, const QString& library,
+                                               TRuleRunner& runner);
+// The same, waited for. result (when given) gets TRRPManager::Run's result.
 std::shared_ptr<TRRPManager> Run(const TKnowledgeBase& kb, const QString& library, int* result = nullptr);
+
+// What the user is told about a run besides its results, in the current language: the
+// programs that failed to load, why there was no run, or why it stopped before its end.
+// Empty for a run that ended by itself.
+QStringList RunMessages(const TRRPKnowledgeBase& run);
+// Only why the run ended early (the last of RunMessages); empty when it did not.
+QString EndText(const TRRPKnowledgeBase& run);
 
 // The rules of kb whose service names the run fired, in firing order with repeats; names
 // with no such rule are left out. trim: the names are trimmed first (the dialog and the
 // task display do, the result pages of the expert-system page do not).
 std::vector<std::shared_ptr<TRule>> FiredRules(const TKnowledgeBase& kb, const QStringList& fired, bool trim);
 
-// The task display of a production base: when the task keeps no run, runs kb once (Dll/cs
-// when present) and keeps the run in the task's K2. Gives the fired rules of the kept run.
-std::vector<std::shared_ptr<TRule>> RunTaskOnce(TKnowledgeBase& kb, TTask& task);
-// The same for the task's own base (K1); nothing when the task has none.
+// The task display of a production base. The run the task keeps (K2); null when it has none
+// yet, and the display then starts one.
+std::shared_ptr<TRRPKnowledgeBase> KeptRun(const TTask& task);
+// Starts the run of the task's own base (K1) with Dll/cs when present; null when the task
+// has no base. Once runner is finished, KeepTaskRun keeps it.
+std::shared_ptr<TRRPManager> StartTaskRun(TTask& task, TRuleRunner& runner);
+// Keeps a finished run in the task's K2, unless the user cancelled it (the task then runs
+// again when it is shown again).
+void KeepTaskRun(TTask& task, const TRRPManager& run);
+// Start, wait and keep in one step, when the task keeps no run yet. Gives the fired rules
+// of the kept run found in the task's base.
 std::vector<std::shared_ptr<TRule>> RunTaskOnce(TTask& task);
 
 // Dates of tasks as text: the locale's short date and time.

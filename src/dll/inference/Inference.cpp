@@ -1,12 +1,15 @@
 // The inference library: runs CLIPS program text in an embedded CLIPS 6.30 engine.
-// The host loads a program with LoadKnowledgeBase, then RunCLIPS resets and runs it, writing
-// CLIPS's own watch-rules trace and the facts left at the end.
+// The host loads a program with LoadKnowledgeBase, then RunCLIPS (or RunCLIPSV2) resets and
+// runs it. Which rule fires is taken from the agenda as it fires, never from output: what a
+// program prints, on any logical name, is dropped.
 #include "reasoning/InferenceBoundary.h"
+#include "util/Utf16.h"
 
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -18,20 +21,35 @@ extern "C" {
 
 namespace {
 
-// What a test run may not do: reach the shell or the file system, or end the host process.
+// What a test run may not do: reach files, streams, the shell, the operating system or the
+// host process. help and help-path are not built into Debian's CLIPS; they are named so that
+// a build that has them loses them too.
 const char* const kRemovedFunctions[] = {
-    "system", "exit", "open", "close", "read", "readline", "get-char", "read-number",
-    "remove", "rename", "load", "load*", "batch", "batch*", "bload", "bsave", "save",
-    "dribble-on", "dribble-off", "save-facts", "load-facts", "bload-instances", "bsave-instances",
-    "save-instances", "load-instances", "restore-instances", "constructs-to-c", "set-locale",
+    // the shell, the operating system and the process
+    "system", "exit", "operating-system", "set-locale",
+    // files and streams
+    "open", "close", "read", "readline", "get-char", "put-char", "read-number", "remove", "rename",
+    "fetch", "toss", "print-region", "get-region", "help", "help-path",
+    "dribble-on", "dribble-off",
+    // loading and saving constructs, facts and instances
+    "load", "load*", "batch", "batch*", "bload", "bsave", "save", "save-facts", "load-facts",
+    "bload-instances", "bsave-instances", "save-instances", "load-instances", "restore-instances",
+    "constructs-to-c",
 };
 
+// Enough of what CLIPS says while loading to show the first problems; a program that
+// complains in a loop must not grow it without end.
+constexpr size_t kMaxErrorText = 64 * 1024;
+
 struct Engine {
-    void* env = nullptr;
+    std::atomic<void*> env{nullptr};
     long long firingLimit = 100000;
     int secondsLimit = 60;
-    std::string errors;  // what CLIPS said on werror while loading
-    FILE* trace = nullptr;
+    std::string errors; // what CLIPS said on werror while loading
+    std::atomic<bool> stop{false};
+    const TRunObserver* observer = nullptr;
+    long long fired = 0;
+    void (*exitHandler)(int) = nullptr;
 };
 
 Engine& engine()
@@ -40,86 +58,28 @@ Engine& engine()
     return e;
 }
 
-std::string utf8(const char16_t* s)
-{
-    std::string out;
-    for (; s && *s; ++s) {
-        char32_t c = *s;
-        if (c >= 0xD800 && c < 0xDC00 && s[1] >= 0xDC00 && s[1] < 0xE000) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (s[1] - 0xDC00);
-            ++s;
-        }
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
+// --- the router that takes all of the engine's output
 
-std::u16string utf16(const std::string& s)
+// Every name the file router would take (the standard streams and open files), so nothing
+// reaches the process's own streams; the string router's names stay with it, or eval,
+// build and the pretty-print forms would go blind.
+int queryRouter(void* env, const char* name)
 {
-    std::u16string out;
-    for (size_t i = 0; i < s.size();) {
-        const unsigned char b = static_cast<unsigned char>(s[i]);
-        char32_t c = b;
-        int extra = 0;
-        if (b >= 0xF0) { c = b & 0x07; extra = 3; }
-        else if (b >= 0xE0) { c = b & 0x0F; extra = 2; }
-        else if (b >= 0xC0) { c = b & 0x1F; extra = 1; }
-        ++i;
-        for (int k = 0; k < extra && i < s.size(); ++k, ++i)
-            c = (c << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
-        if (c >= 0x10000) {
-            c -= 0x10000;
-            out += static_cast<char16_t>(0xD800 + (c >> 10));
-            out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(c);
-        }
-    }
-    return out;
-}
-
-// --- the router that takes the engine's output
-
-int queryRouter(void*, const char* name)
-{
-    const std::string n(name);
-    return n == "wtrace" || n == "werror" || n == "wwarning" || n == "wdisplay" || n == "t" || n == "stdout"
-           || n == "wdialog" || n == "wprompt";
+    return FindFile(env, name);
 }
 
 int printRouter(void*, const char* name, const char* text)
 {
     Engine& e = engine();
     const std::string n(name);
-    // The trace holds the watch output and the engine's complaints; what rules print for
-    // a user (printout t ...) stays out of it, so it cannot forge firing lines.
-    if (n == "werror" || n == "wwarning") {
-        e.errors += text;
-        if (e.trace)
-            std::fputs(text, e.trace);
-    } else if (n == "wtrace" && e.trace) {
-        std::fputs(text, e.trace);
-    }
+    if ((n == "werror" || n == "wwarning") && e.errors.size() < kMaxErrorText)
+        e.errors.append(text, 0, kMaxErrorText - e.errors.size());
     return 1;
 }
 
 int getcRouter(void*, const char*)
 {
-    return EOF; // no console input during a run
+    return EOF; // no input during a run
 }
 
 int ungetcRouter(void*, int ch, const char*)
@@ -127,27 +87,56 @@ int ungetcRouter(void*, int ch, const char*)
     return ch;
 }
 
-void harden(void* env)
+// CLIPS ends the process only when it runs out of memory (exit is not defined).
+int exitRouter(void*, int code)
 {
-    for (const char* f : kRemovedFunctions)
-        UndefineFunction(env, f);
+    if (engine().exitHandler)
+        engine().exitHandler(code);
+    return 1;
+}
+
+// Called by EnvRun for every activation it is about to fire: the firing as the agenda has it.
+void beforeFiring(void* env, void* activation)
+{
+    Engine& e = engine();
+    if (e.stop) {
+        SetHaltExecution(env, TRUE); // EnvRun clears a halt asked for before it started
+        return;
+    }
+    ++e.fired;
+    if (e.observer && e.observer->Fired) {
+        char basis[512];
+        EnvGetActivationBasisPPForm(env, basis, sizeof basis, activation);
+        e.observer->Fired(e.observer->Context, e.fired, EnvGetActivationName(env, activation), basis);
+    }
 }
 
 void freshEnvironment()
 {
     Engine& e = engine();
-    if (e.env)
-        DestroyEnvironment(e.env);
-    e.env = CreateEnvironment();
-    EnvAddRouter(e.env, "orvx", 40, queryRouter, printRouter, getcRouter, ungetcRouter, nullptr);
-    harden(e.env);
+    if (void* old = e.env.exchange(nullptr))
+        DestroyEnvironment(old);
+    void* env = CreateEnvironment();
+    EnvAddRouter(env, "orvx", 100, queryRouter, printRouter, getcRouter, ungetcRouter, exitRouter);
+    for (const char* f : kRemovedFunctions)
+        UndefineFunction(env, f);
+    EnvAddBeforeRunFunction(env, "orvx-observe", beforeFiring, 0);
+    e.env = env;
 }
 
-// Halts the engine when a run takes longer than the time limit, so a loop inside a
-// function cannot freeze the host either.
+void haltRun()
+{
+    Engine& e = engine();
+    e.stop = true;
+    if (void* env = e.env.load())
+        SetHaltExecution(env, TRUE);
+}
+
+// Halts the run when it takes longer than the time limit (RunCLIPS in the host's own
+// process; orvx-engine keeps time itself, over loading too).
 class Watchdog {
 public:
-    Watchdog(void* env, int seconds) : env_(env)
+    explicit Watchdog(int seconds)
     {
         if (seconds <= 0)
             return;
@@ -155,7 +144,7 @@ public:
             std::unique_lock<std::mutex> lock(m_);
             if (!cv_.wait_for(lock, std::chrono::seconds(seconds), [this] { return done_; })) {
                 fired_ = true;
-                SetHaltExecution(env_, TRUE);
+                haltRun();
             }
         });
     }
@@ -172,7 +161,6 @@ public:
     bool Fired() const { return fired_; }
 
 private:
-    void* env_;
     std::mutex m_;
     std::condition_variable cv_;
     bool done_ = false;
@@ -180,9 +168,47 @@ private:
     std::thread thread_;
 };
 
-bool agendaEmpty(void* env)
+int runV2(const TRunObserver* observer, long long* fired)
 {
-    return EnvGetNextActivation(env, nullptr) == nullptr;
+    Engine& e = engine();
+    if (!e.env)
+        freshEnvironment();
+    void* env = e.env;
+    e.observer = observer;
+    e.fired = 0;
+    if (!e.stop)
+        EnvReset(env);
+    if (!e.stop)
+        EnvRun(env, e.firingLimit);
+    e.observer = nullptr;
+    SetHaltExecution(env, FALSE);
+    if (fired)
+        *fired = e.fired;
+    if (e.stop)
+        return RunEndHalted;
+    if (e.firingLimit > 0 && e.fired >= e.firingLimit && GetNumberOfActivations(env) > 0)
+        return RunEndFiringLimit;
+    return RunEndDone;
+}
+
+void forEachFact(void* context, void (*fact)(void*, const char*))
+{
+    void* env = engine().env;
+    if (!env || !fact)
+        return;
+    // CLIPS pads the whole buffer on every call: it starts small and grows only for a fact
+    // that fills it, up to 64 KB (longer facts are cut).
+    std::string buffer(1024, '\0');
+    for (void* f = EnvGetNextFact(env, nullptr); f; f = EnvGetNextFact(env, f)) {
+        EnvGetFactPPForm(env, buffer.data(), buffer.size(), f);
+        while (std::strlen(buffer.c_str()) + 1 >= buffer.size() && buffer.size() < (1u << 16)) {
+            buffer.assign(buffer.size() * 4, '\0');
+            EnvGetFactPPForm(env, buffer.data(), buffer.size(), f);
+        }
+        const char* text = buffer.c_str();
+        const char* open = std::strchr(text, '(');
+        fact(context, open ? open : text);
+    }
 }
 
 } // namespace
@@ -196,7 +222,7 @@ ORVX_EXPORT int LoadKnowledgeBase(const char16_t* path, int flag)
         if (flag == 1 || flag == 3 || !e.env)
             freshEnvironment();
         e.errors.clear();
-        const std::string file = utf8(path);
+        const std::string file = Utf16::ToUtf8(path);
         const int rc = EnvLoad(e.env, file.c_str());
         if (rc == 0)
             return -1; // the file could not be opened: nothing to run
@@ -206,49 +232,68 @@ ORVX_EXPORT int LoadKnowledgeBase(const char16_t* path, int flag)
     }
 }
 
+ORVX_EXPORT int RunCLIPSV2(const TRunObserver* observer, long long* fired)
+{
+    try {
+        return runV2(observer, fired);
+    } catch (...) {
+        engine().observer = nullptr;
+        return RunEndFailed;
+    }
+}
+
 ORVX_EXPORT int RunCLIPS(const char16_t* tracePath, const char16_t* factsPath)
 {
     try {
         Engine& e = engine();
-        if (!e.env)
-            freshEnvironment();
-        FILE* trace = std::fopen(utf8(tracePath).c_str(), "wb");
+        FILE* trace = std::fopen(Utf16::ToUtf8(tracePath).c_str(), "wb");
         if (!trace)
             return -1;
-        e.trace = trace;
-        EnvWatch(e.env, "rules");
-        EnvReset(e.env);
+        const TRunObserver toTrace{trace, [](void* file, long long n, const char* rule, const char* basis) {
+                                       std::fprintf(static_cast<FILE*>(file), "FIRE %4lld %s: %s\n", n, rule, basis);
+                                   }};
         long long fired = 0;
-        bool timedOut = false;
+        int end = RunEndDone;
         {
-            Watchdog dog(e.env, e.secondsLimit);
-            fired = EnvRun(e.env, e.firingLimit);
-            timedOut = dog.Fired();
+            e.stop = false;
+            Watchdog dog(e.secondsLimit);
+            end = runV2(&toTrace, &fired);
+            e.stop = false;
         }
-        SetHaltExecution(e.env, FALSE);
-        if (timedOut)
+        if (end == RunEndHalted)
             std::fprintf(trace, "Run stopped: it took longer than %d seconds.\n", e.secondsLimit);
-        else if (fired >= e.firingLimit && !agendaEmpty(e.env))
+        else if (end == RunEndFiringLimit)
             std::fprintf(trace, "Run stopped after %lld rule firings: the limit was reached.\n", e.firingLimit);
-        e.trace = nullptr;
         std::fclose(trace);
 
-        FILE* facts = std::fopen(utf8(factsPath).c_str(), "wb");
+        FILE* facts = std::fopen(Utf16::ToUtf8(factsPath).c_str(), "wb");
         if (!facts)
             return -1;
-        std::string buffer(1 << 16, '\0');
-        for (void* f = EnvGetNextFact(e.env, nullptr); f; f = EnvGetNextFact(e.env, f)) {
-            EnvGetFactPPForm(e.env, buffer.data(), buffer.size(), f);
-            std::string line(buffer.c_str());
-            const size_t open = line.find('(');
-            std::fprintf(facts, "%s\n", open == std::string::npos ? line.c_str() : line.c_str() + open);
-        }
+        forEachFact(facts, [](void* file, const char* text) { std::fprintf(static_cast<FILE*>(file), "%s\n", text); });
         std::fclose(facts);
         return fired > INT32_MAX ? INT32_MAX : static_cast<int>(fired);
     } catch (...) {
-        engine().trace = nullptr;
+        engine().observer = nullptr;
         return -1;
     }
+}
+
+ORVX_EXPORT void ForEachFact(void* context, void (*fact)(void* context, const char* text))
+{
+    try {
+        forEachFact(context, fact);
+    } catch (...) {
+    }
+}
+
+ORVX_EXPORT void HaltRun()
+{
+    haltRun();
+}
+
+ORVX_EXPORT void SetExitHandler(void (*handler)(int))
+{
+    engine().exitHandler = handler;
 }
 
 ORVX_EXPORT void SetRunLimits(long long firings, int seconds)
@@ -261,7 +306,7 @@ ORVX_EXPORT void SetRunLimits(long long firings, int seconds)
 ORVX_EXPORT const char16_t* LastLoadErrors()
 {
     static std::u16string text;
-    text = utf16(engine().errors);
+    text = Utf16::FromUtf8(engine().errors);
     return text.c_str();
 }
 

@@ -13,6 +13,8 @@
 #include "presentation/Captions.h"
 #include "gui/presentation/ClickFilter.h"
 #include "presentation/Groups.h"
+#include "reasoning/RRPManager.h"
+#include "reasoning/RuleRun.h"
 #include "gui/presentation/LabelColumn.h"
 #include "gui/presentation/ProjectTree.h"
 #include "gui/presentation/TreeItems.h"
@@ -176,7 +178,11 @@ int Node(QTreeWidgetItem* node, const std::vector<std::shared_ptr<TKnowledgeBase
                                 if (const auto t = weak.lock(); t && open)
                                     open(*t, line);
                             });
-        return RuleTask(*kb, hooks.RunTask ? hooks.RunTask(*task) : std::vector<std::shared_ptr<TRule>>{}, WC, kTop);
+        if (const auto kept = RuleRun::KeptRun(*task))
+            return RuleTask(*kb, RuleRun::FiredRules(*kb, kept->FiredRules, true), WC, kTop, RuleRun::RunMessages(*kept));
+        if (hooks.StartTaskRun)
+            return hooks.StartTaskRun(std::dynamic_pointer_cast<TTask>(held), WC, kTop);
+        return RuleTask(*kb, {}, WC, kTop);
     }
     return Children(node, WC, kTop);
 }

@@ -5,6 +5,7 @@
 #include "model/ModelFwd.h"
 #include "model/Object.h"
 
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -35,9 +36,11 @@ int Term(TFVar& V, TKnowledgeBase* K, QWidget* WC, int T);
 // the row's index.
 int CaseTask(const TTask& Task, const TKnowledgeBase& K, QWidget* WC, int T,
              const std::function<void(int)>& openResult = {});
-// A task of a production base after its run: every fact's slot table, then each fired rule
-// as a panel followed by its action facts, or "No new facts".
-int RuleTask(const TKnowledgeBase& K, const std::vector<std::shared_ptr<TRule>>& fired, QWidget* WC, int T);
+// A task of a production base after its run: every fact's slot table, then what the run
+// said (a limit, a crash; in red), then each fired rule as a panel followed by its action
+// facts, or "No new facts".
+int RuleTask(const TKnowledgeBase& K, const std::vector<std::shared_ptr<TRule>>& fired, QWidget* WC, int T,
+             const QStringList& said = {});
 
 // A folder, a group or the root: its caption and one navy line per child node; clicking a
 // line selects that child in the tree.
@@ -46,8 +49,9 @@ int Children(QTreeWidgetItem* node, QWidget* WC, int T);
 // What the page needs from outside for tasks.
 struct THooks {
     std::function<void(const TTask&, int)> OpenCaseResult;
-    // Runs a production base's task once and gives the fired rules.
-    std::function<std::vector<std::shared_ptr<TRule>>(TTask&)> RunTask;
+    // For a production base's task that keeps no run yet: starts its run and lays its
+    // progress into WC from T (the page is shown again once the run is over). The next top.
+    std::function<int(const std::shared_ptr<TTask>&, QWidget* WC, int T)> StartTaskRun;
 };
 // Empties the container and lays out the description of whatever the node holds, from top 5.
 int Node(QTreeWidgetItem* node, const std::vector<std::shared_ptr<TKnowledgeBase>>& bases, QWidget* WC,

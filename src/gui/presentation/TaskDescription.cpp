@@ -68,7 +68,8 @@ int CaseTask(const TTask& Task, const TKnowledgeBase& K, QWidget* WC, int T, con
     return col.Top();
 }
 
-int RuleTask(const TKnowledgeBase& K, const std::vector<std::shared_ptr<TRule>>& fired, QWidget* WC, int T)
+int RuleTask(const TKnowledgeBase& K, const std::vector<std::shared_ptr<TRule>>& fired, QWidget* WC, int T,
+             const QStringList& said)
 {
     TLabelColumn col(WC, T);
     try {
@@ -77,6 +78,8 @@ int RuleTask(const TKnowledgeBase& K, const std::vector<std::shared_ptr<TRule>>&
             col.Skip(ShowAsTable(*f, WC, col.Top(), 1) + 3 - col.Top());
         col.Skip(5);
         col.Heading(LS(QStringLiteral("Inference results:")), 5);
+        for (const QString& text : said)
+            col.Line(text, 5, 0, TColors::Red, fsBold);
         if (fired.empty())
             col.Line(LS(QStringLiteral("No new facts")), 5, 0, TColors::Red, fsBold);
         for (size_t i = 0; i < fired.size(); ++i) {

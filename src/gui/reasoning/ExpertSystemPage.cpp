@@ -5,6 +5,8 @@
 #include "gui/reasoning/InitialFactsView.h"
 #include "reasoning/RRPManager.h"
 #include "reasoning/RuleRun.h"
+#include "reasoning/RuleRunner.h"
+#include "gui/reasoning/RunProgress.h"
 #include "gui/reasoning/RunResults.h"
 #include "gui/shell/MessageBox.h"
 #include "util/Messages.h"
@@ -14,25 +16,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// RUN goes on without an inference library: the loading error is not shown, everything
-// else the run reports still is.
-class TQuietLibraryError {
-public:
-    TQuietLibraryError()
-    {
-        previous_ = Messages::SetHandler([this](TMessageKind kind, const QString& text) {
-            if (text != QLatin1String("Dll Loading Error") && previous_)
-                previous_(kind, text);
-        });
-    }
-    ~TQuietLibraryError() { Messages::SetHandler(previous_); }
-    TQuietLibraryError(const TQuietLibraryError&) = delete;
-    TQuietLibraryError& operator=(const TQuietLibraryError&) = delete;
-
-private:
-    Messages::Handler previous_;
-};
 
 std::vector<std::shared_ptr<TRule>> lastRunIn(const TKnowledgeBase& kb)
 {
@@ -72,6 +55,13 @@ TExpertSystemPage::TExpertSystemPage(QWidget* parent)
     connect(general_, &TGeneralInfoView::TaskChanged, this, &TExpertSystemPage::TaskChanged);
     connect(this, &QTabWidget::currentChanged, this, &TExpertSystemPage::tabShown);
     Retranslate();
+}
+
+TExpertSystemPage::~TExpertSystemPage() = default;
+
+bool TExpertSystemPage::IsRunning() const
+{
+    return runner_ && runner_->IsRunning();
 }
 
 std::shared_ptr<TKnowledgeBase> TExpertSystemPage::PageBase() const
@@ -131,20 +121,42 @@ void TExpertSystemPage::buildInitialFacts()
 void TExpertSystemPage::Run()
 {
     const auto kb = PageBase();
-    if (!kb || !facts_->AnyTicked())
+    if (!kb || !facts_->AnyTicked() || IsRunning())
         return;
     RuleRun::ReplaceFacts(*kb, facts_->Facts());
-    {
-        const TQuietLibraryError quiet;
-        RuleRun::Run(*kb, RuleRun::LibraryFor(languages_));
-    }
     Q_EMIT FactsReplaced(kb.get());
+    run_->setEnabled(false);
+    runner_ = std::make_unique<TRuleRunner>();
+    // Queued: the report box must not open inside the runner's signal.
+    connect(runner_.get(), &TRuleRunner::Finished, this, &TExpertSystemPage::runFinished, Qt::QueuedConnection);
+    RuleRun::Start(*kb, RuleRun::LibraryFor(languages_), *runner_);
+    // The progress stands on the facts page until the run is over; neither page is redrawn
+    // from a run still going.
+    factsMarked_ = false;
+    rulesMarked_ = false;
+    setCurrentIndex(FactsChangedTab);
+    RunResults::Clear(factsArea_);
+    auto* progress = new TRunProgress(*runner_, factsArea_);
+    progress->move(5, 5);
+    progress->show();
+    RunResults::Fit(factsArea_, progress->height() + 5);
+}
+
+void TExpertSystemPage::runFinished()
+{
+    run_->setEnabled(facts_->AnyTicked());
+    const auto& run = TRRPManager::Current();
+    // Without an engine RUN goes on quietly, as it does without a library; a limit, a crash
+    // or a load error is told.
+    if (run && run->KB && run->KB->End != TRunEnd::NotStarted && run->KB->End != TRunEnd::Cancelled)
+        if (const QStringList said = RuleRun::RunMessages(*run->KB); !said.isEmpty())
+            MMessageBox(1, 0, RunResults::MessageLines(said), this);
     rulesMarked_ = true;
     factsMarked_ = true;
     if (currentIndex() == FactsChangedTab)
         drawFactsChanged();
-    else
-        setCurrentIndex(FactsChangedTab);
+    else if (currentIndex() == RulesFiredTab)
+        drawRulesFired();
 }
 
 void TExpertSystemPage::drawRulesFired()

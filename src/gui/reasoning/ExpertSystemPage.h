@@ -14,6 +14,7 @@ class QScrollArea;
 class TGeneralInfoView;
 class TInitialFactsView;
 class TLanguageLibraries;
+class TRuleRunner;
 
 class TExpertSystemPage : public QTabWidget {
     Q_OBJECT
@@ -21,6 +22,7 @@ public:
     enum TTab { RulesFiredTab = 0, FactsChangedTab = 1, InitialFactsTab = 2, GeneralTab = 3 };
 
     explicit TExpertSystemPage(QWidget* parent = nullptr);
+    ~TExpertSystemPage() override;
 
     // Decides whether RUN gets program text (null: when Dll/cs is there).
     void SetLanguageLibraries(const TLanguageLibraries* languages) { languages_ = languages; }
@@ -33,9 +35,11 @@ public:
     // Tab captions and texts in the current language; marked result pages are redrawn.
     void Retranslate();
 
-    // RUN: the page's base gets the initial facts instead of its own and is run; both result
-    // pages are redrawn and the facts page is brought forward.
+    // RUN: the page's base gets the initial facts instead of its own and is run in the engine;
+    // the facts page comes forward with the run's progress and Cancel, and once the run is
+    // over both result pages are redrawn. RUN waits meanwhile.
     void Run();
+    bool IsRunning() const;
 
     // The base the initial facts were built for (null before).
     std::shared_ptr<TKnowledgeBase> PageBase() const;
@@ -56,6 +60,7 @@ private:
     void buildInitialFacts();
     void drawRulesFired();
     void drawFactsChanged();
+    void runFinished();
 
     const TLanguageLibraries* languages_ = nullptr;
     std::weak_ptr<TKnowledgeBase> candidate_;
@@ -66,4 +71,5 @@ private:
     TInitialFactsView* facts_ = nullptr;
     TGeneralInfoView* general_ = nullptr;
     QPushButton* run_ = nullptr;
+    std::unique_ptr<TRuleRunner> runner_;
 };

@@ -4,6 +4,7 @@
 #include "gui/presentation/ElementPanels.h"
 #include "gui/presentation/WaitingProgress.h"
 #include "gui/visual/InterfaceHelper.h"
+#include "util/Messages.h"
 
 #include <QScrollArea>
 #include <algorithm>
@@ -48,14 +49,37 @@ int Nothing(QWidget* area, int top, const QString& text)
     return bottom;
 }
 
+QString MessageLines(const QStringList& texts)
+{
+    QStringList lines;
+    for (const QString& t : texts)
+        for (const QString& line : t.split(QLatin1Char('\n')))
+            lines << QStringLiteral("255=") + line;
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+int More(QWidget* area, int top, size_t more)
+{
+    if (more == 0)
+        return top;
+    return TInterfaceHelper().CreateLabel(area, LS(QStringLiteral("... and %1 more")).arg(more), top, 5, 400,
+                                          TColors::Black, TColors::None, fsBold) + kGap;
+}
+
 int Show(const TKnowledgeBase& kb, const std::vector<std::shared_ptr<TRule>>& fired, QWidget* area, int top,
          TWhat what, const QString& waitPrefix, int* factPanels)
 {
     TWaitingProgress wait(area);
     int number = 0;
     int facts = 0;
+    const size_t shown = std::min(fired.size(), kShownFirings);
     for (size_t i = 0; i < fired.size(); ++i) {
-        wait.Step(waitPrefix, static_cast<int>(i), static_cast<int>(fired.size()));
+        if (i >= shown) { // counted, not laid out
+            for (const auto& act : *fired[i]->Actions)
+                facts += act->Fact ? 1 : 0;
+            continue;
+        }
+        wait.Step(waitPrefix, static_cast<int>(i), static_cast<int>(shown));
         const TRule& r = *fired[i];
         if (what.Rules)
             top = ShowAsPanel(r, &kb, area, ++number, top) + kGap;
@@ -68,6 +92,7 @@ int Show(const TKnowledgeBase& kb, const std::vector<std::shared_ptr<TRule>>& fi
             ++facts;
         }
     }
+    top = More(area, top, fired.size() - shown);
     if (factPanels)
         *factPanels = facts;
     Fit(area, top);

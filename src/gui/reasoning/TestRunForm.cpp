@@ -7,6 +7,8 @@
 #include "gui/presentation/LabelColumn.h"
 #include "reasoning/RRPManager.h"
 #include "reasoning/RuleRun.h"
+#include "reasoning/RuleRunner.h"
+#include "gui/reasoning/RunProgress.h"
 #include "gui/reasoning/RunResults.h"
 #include "gui/shell/MessageBox.h"
 #include "gui/shell/HelpPane.h"
@@ -23,6 +25,8 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -107,7 +111,14 @@ TTestRunForm::TTestRunForm(TSetup setup, QWidget* parent)
         ChooseBase(ruleBases_.front()->Name);
 }
 
-TTestRunForm::~TTestRunForm() = default;
+TTestRunForm::~TTestRunForm()
+{
+    // A dialog destroyed while shown hides first, and the base list's edit then loses the
+    // focus: it must not choose a base on a dialog half gone.
+    baseList_->lineEdit()->disconnect(this);
+    baseList_->disconnect(this);
+    stopRun();
+}
 
 void TTestRunForm::buildSteps()
 {
@@ -196,8 +207,11 @@ void TTestRunForm::showInitialFacts()
     bool usable = !kb->Facts->IsEmpty();
     if (usable) {
         col.Heading(LS(QStringLiteral("Initial facts")) + QLatin1Char(':'), 5);
-        for (const auto& f : *kb->Facts)
-            col.Skip(ShowAsTable(*f, factsArea_, col.Top(), 1) + 3 - col.Top());
+        // As many as the results page shows rules: a large base has 100,000.
+        const int shown = std::min(kb->Facts->Count(), int(RunResults::kShownFirings));
+        for (int i = 0; i < shown; ++i)
+            col.Skip(ShowAsTable(*(*kb->Facts)[i], factsArea_, col.Top(), 1) + 3 - col.Top());
+        col.Skip(RunResults::More(factsArea_, col.Top(), size_t(kb->Facts->Count() - shown)) - col.Top());
     } else {
         col.Line(LS(QStringLiteral("no data")), 5, 0, TColors::Red, fsBold);
     }
@@ -232,24 +246,68 @@ void TTestRunForm::Back()
 {
     if (Page() != 1)
         return;
+    stopRun();
     showPage(0);
     showInitialFacts();
 }
 
+bool TTestRunForm::IsRunning() const
+{
+    return runner_ && runner_->IsRunning();
+}
+
+void TTestRunForm::stopRun()
+{
+    // The run's process ends with its runner; what it found so far is not shown.
+    if (runner_)
+        runner_->disconnect(this);
+    runner_.reset();
+}
+
+void TTestRunForm::done(int r)
+{
+    stopRun();
+    QDialog::done(r);
+}
+
 void TTestRunForm::runAndShowResults()
 {
+    stopRun();
     RunResults::Clear(resultsArea_);
     forward_->setEnabled(false);
     const auto kb = ChosenBase();
     if (!kb)
         return;
-    run_ = RuleRun::Run(*kb, RuleRun::LibraryFor(setup_.Languages));
-    if (!run_->KB || run_->KB->FiredRules.isEmpty()) {
-        RunResults::Nothing(resultsArea_, 5, Translation::Get(8, QStringLiteral("No new facts")));
+    runner_ = std::make_unique<TRuleRunner>();
+    auto* progress = new TRunProgress(*runner_, resultsArea_);
+    progress->move(5, 5);
+    progress->show();
+    RunResults::Fit(resultsArea_, progress->height() + 5);
+    // Queued: the results may open a message box, which must not run inside the runner's signal.
+    connect(runner_.get(), &TRuleRunner::Finished, this, &TTestRunForm::showResults, Qt::QueuedConnection);
+    // The dialog is modal: nothing changes the base while its program text is made aside.
+    run_ = RuleRun::StartInBackground(kb, RuleRun::LibraryFor(setup_.Languages), *runner_);
+}
+
+void TTestRunForm::showResults()
+{
+    RunResults::Clear(resultsArea_);
+    const auto kb = ChosenBase();
+    if (!kb || !run_ || !run_->KB)
+        return;
+    int top = 5;
+    // A run that did not end by itself says why, above whatever it found.
+    const QStringList said = RuleRun::RunMessages(*run_->KB);
+    if (!said.isEmpty() && run_->KB->End != TRunEnd::Cancelled)
+        MMessageBox(1, 0, RunResults::MessageLines(said), this);
+    if (const QString end = RuleRun::EndText(*run_->KB); !end.isEmpty())
+        top = RunResults::Nothing(resultsArea_, top, end) + 5;
+    if (run_->KB->FiredRules.isEmpty() || run_->KB->End == TRunEnd::Cancelled) {
+        RunResults::Nothing(resultsArea_, top, Translation::Get(8, QStringLiteral("No new facts")));
         return;
     }
     forward_->setEnabled(true);
-    RunResults::Show(*kb, RuleRun::FiredRules(*kb, run_->KB->FiredRules, true), resultsArea_, 5, {},
+    RunResults::Show(*kb, RuleRun::FiredRules(*kb, run_->KB->FiredRules, true), resultsArea_, top, {},
                      LS(QStringLiteral("Loading (")));
 }
 

@@ -21,6 +21,7 @@ class QWidget;
 class TLanguageLibraries;
 class TOperationsLog;
 class TRRPManager;
+class TRuleRunner;
 
 class TTestRunForm : public QDialog {
     Q_OBJECT
@@ -45,12 +46,15 @@ public:
     std::shared_ptr<TKnowledgeBase> ChosenBase() const;
     // The task Ok stores; prepared when the dialog is made.
     std::shared_ptr<TTask> PreparedTask() const { return task_; }
-    // The run of the results page (null before it).
+    // The run of the results page (null before it); complete once IsRunning() is false.
     std::shared_ptr<TRRPManager> LastRun() const { return run_; }
+    // A run is going on in the engine (its progress and Cancel are on the results page).
+    bool IsRunning() const;
 
     // Chooses the base by its name; a name that is no item chooses the first.
     void ChooseBase(const QString& name);
-    // The forward button: page 1 -> run and page 2; page 2 -> Ok.
+    // The forward button: page 1 -> run (in the engine; the page shows its progress) and
+    // page 2; page 2 -> Ok.
     void Forward();
     void Back();
 
@@ -60,12 +64,15 @@ Q_SIGNALS:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void done(int r) override;
 
 private:
     void buildSteps();
     void showPage(int page);
     void showInitialFacts();
     void runAndShowResults();
+    void showResults();
+    void stopRun();
     void storeTask();
     void retranslate();
 
@@ -73,6 +80,7 @@ private:
     std::vector<std::shared_ptr<TKnowledgeBase>> ruleBases_;
     std::shared_ptr<TTask> task_;
     std::shared_ptr<TRRPManager> run_;
+    std::unique_ptr<TRuleRunner> runner_;
     bool shownOnce_ = false;
 
     QLabel* step1_ = nullptr;

@@ -12,6 +12,7 @@
 #include "plugins/PluginHost.h"
 #include "gui/reasoning/ExpertSystemPage.h"
 #include "reasoning/RuleRun.h"
+#include "gui/reasoning/TaskRuns.h"
 #include "gui/reasoning/TestRunForm.h"
 #include "gui/shell/ElementPages.h"
 #include "gui/shell/MainFormControls.h"
@@ -133,6 +134,11 @@ TElementShell::TElementShell(QMainWindow& window, TAppSettings& settings, TProje
     pages_->ExpertSystemHost()->layout()->addWidget(es_);
     es_->SetLanguageLibraries(languages_.get());
     connect(es_, &TExpertSystemPage::FactsReplaced, this, [this] { afterChange(true); });
+    taskRuns_ = new TTaskRuns(this);
+    connect(taskRuns_, &TTaskRuns::RunOver, this, [this](TTask* task) {
+        if (TreeItems::ObjectAs<TTask>(tree_.currentItem()).get() == task)
+            Reselect();
+    });
     project_.RightColumn()->layout()->setContentsMargins(0, 0, 0, 0);
     project_.RightColumn()->layout()->addWidget(pages_);
     buildBanner();
@@ -278,8 +284,10 @@ void TElementShell::Reselect()
     reselecting_ = true;
     QTreeWidgetItem* node = tree_.currentItem();
     Descriptions::THooks hooks;
-    // a production base's task runs once, on its first showing
-    hooks.RunTask = [](TTask& task) { return RuleRun::RunTaskOnce(task); };
+    // a production base's task runs once, on its first showing, in the engine
+    hooks.StartTaskRun = [this](const std::shared_ptr<TTask>& task, QWidget* WC, int top) {
+        return taskRuns_->Show(task, WC, top);
+    };
     progress_->setMaximum(1);
     progress_->setValue(0);
     pages_->Show(node, tree_.Bases(), hooks);

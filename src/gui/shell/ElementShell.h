@@ -26,6 +26,7 @@ class TMainMenus;
 class TObject;
 class TProjectShell;
 class TProjectTreeView;
+class TTaskRuns;
 
 class TElementShell : public QObject {
     Q_OBJECT
@@ -93,6 +94,7 @@ private:
     TProjectTreeView& tree_;
     TElementPages* pages_ = nullptr;
     TExpertSystemPage* es_ = nullptr;
+    TTaskRuns* taskRuns_ = nullptr; // the task display's runs
     std::unique_ptr<TLanguageLibraries> languages_;
     std::unique_ptr<TModuleList> modules_;
     QWidget* banner_ = nullptr;

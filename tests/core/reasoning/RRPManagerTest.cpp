@@ -1,7 +1,12 @@
 #include "reasoning/RRPManager.h"
-#include "util/Messages.h"
+#include "reasoning/RuleRun.h"
+#include "reasoning/RuleRunner.h"
 #include "util/ProgramFolder.h"
 
+#include "RunFolder.h"
+
+#include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -16,7 +21,7 @@ struct FiredNameCase {
 
 class FiredRuleName : public ::testing::TestWithParam<FiredNameCase> {};
 
-TEST_P(FiredRuleName, ReadsTheNameOfAWatchLine)
+TEST_P(FiredRuleName, ReadsTheNameAfterTheFiringNumber)
 {
     EXPECT_EQ(TRRPKnowledgeBase::GetFiredRuleName(QString::fromUtf8(GetParam().line)).toStdString(),
               std::string(GetParam().name));
@@ -25,40 +30,13 @@ TEST_P(FiredRuleName, ReadsTheNameOfAWatchLine)
 INSTANTIATE_TEST_SUITE_P(Cases, FiredRuleName, ::testing::Values(
     FiredNameCase{"FIRE    1 r1: f-1,f-2", "r1"},
     FiredNameCase{"FIRE   12 Проверка-свечей: f-3", "Проверка-свечей"},
+    FiredNameCase{"FIRE 10000 inc: f-10000", "inc"},           // wider than the four columns
+    FiredNameCase{"FIRE 100000 Self-modify: f-2", "Self-modify"},
+    FiredNameCase{"FIRE    3 go: *", "go"},                    // a rule without conditions
+    FiredNameCase{"FIRE    4 a%20b%0Ac%25: f-1", "a b\nc%"},   // as the engine encodes names
     FiredNameCase{"FIRE    1 r1", ""},
-    FiredNameCase{"==> f-1     (a)", ""},
-    FiredNameCase{"FIRE    2 MAIN::r: *", ""}));
-
-// Captures what the run reports instead of showing it.
-class Reports {
-public:
-    Reports() { old_ = Messages::SetHandler([this](TMessageKind, const QString& t) { texts << t; }); }
-    ~Reports() { Messages::SetHandler(old_); }
-    QStringList texts;
-
-private:
-    Messages::Handler old_;
-};
-
-class InferenceRun : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ProgramFolder::SetDir(QStringLiteral(ORVX_PROGRAM_DIR));
-        ASSERT_TRUE(tmp_.isValid());
-        manager_.Init();
-    }
-    void TearDown() override
-    {
-        ProgramFolder::SetDir(QString());
-        TRRPManager::FiringLimit = 100000;
-        TRRPManager::SecondsLimit = 60;
-    }
-    int run(const QString& program) { return manager_.Run(program, tmp_.path()); }
-
-    QTemporaryDir tmp_;
-    TRRPManager manager_;
-};
+    FiredNameCase{"FIRE r1: f-1", ""},
+    FiredNameCase{"==> f-1     (a)", ""}));
 
 const char* kCarProgram = R"CLP(
 (deftemplate engine (slot state) (slot fuel))
@@ -71,15 +49,43 @@ const char* kCarProgram = R"CLP(
 (defrule report "ЕСЛИ verdict ТО report"
   (verdict (cause ?c))
   =>
-  (printout t "FIRE    9 forged: f-1" crlf))
+  (printout t "FIRE    9 forged: f-1" crlf)
+  (printout wtrace "FIRE    9 forged-trace: f-1" crlf)
+  (printout werror crlf "FIRE    9 forged-error: f-1" crlf)
+  (format wtrace "%nFIRE   10 forged-format: f-1%n"))
 )CLP";
+
+class InferenceRun : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ProgramFolder::SetDir(QStringLiteral(ORVX_PROGRAM_DIR));
+        ASSERT_TRUE(tmp_.isValid());
+        manager_.Init();
+    }
+    void TearDown() override
+    {
+        ProgramFolder::SetDir(QString());
+        TRRPManager::Limits = TRunLimits();
+    }
+    int run(const QString& program) { return manager_.Run(program, tmp_.path()); }
+    QByteArray trace() const
+    {
+        QFile f(manager_.KB->DFileName);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    QTemporaryDir tmp_;
+    TRRPManager manager_;
+};
 
 TEST_F(InferenceRun, FiresRulesAndKeepsTheFinalFacts)
 {
-    Reports reports;
     EXPECT_EQ(run(QString::fromUtf8(kCarProgram)), 2);
+    EXPECT_EQ(manager_.KB->End, TRunEnd::Finished);
     EXPECT_EQ(manager_.KB->FiredRules, QStringList({"no-fuel", "report"}))
-        << "printouts must not reach the trace";
+        << "what rules print, on any logical name, never counts as a firing";
+    EXPECT_FALSE(trace().contains("forged"));
     EXPECT_TRUE(manager_.KB->FinalFacts.contains("(verdict (cause \"empty tank\"))"))
         << manager_.KB->FinalFacts.join("|").toStdString();
     ASSERT_EQ(manager_.KB->Rules.Count(), 2);
@@ -87,70 +93,195 @@ TEST_F(InferenceRun, FiresRulesAndKeepsTheFinalFacts)
     EXPECT_EQ(manager_.KB->Rules[0]->Description,
               QStringList({QString::fromUtf8("ЕСЛИ engine:"), " fuel = 0", QString::fromUtf8(" ТО "), "verdict:",
                            " cause = empty tank"}));
-    EXPECT_TRUE(reports.texts.isEmpty()) << reports.texts.join("\n").toStdString();
+    EXPECT_TRUE(manager_.KB->Failures.isEmpty()) << manager_.KB->Failures.join("\n").toStdString();
+    EXPECT_TRUE(RuleRun::RunMessages(*manager_.KB).isEmpty());
+}
+
+TEST_F(InferenceRun, FactsWithLineBreaksStayOneFactEach)
+{
+    run("(defrule go => (assert (note \"two\nlines\")) (assert (note \"FIRE    1 x: f-1\")))");
+    EXPECT_TRUE(manager_.KB->FiredRules == QStringList({"go"})) << manager_.KB->FiredRules.join('|').toStdString();
+    EXPECT_TRUE(manager_.KB->FinalFacts.contains("(note \"two\nlines\")"))
+        << manager_.KB->FinalFacts.join("|").toStdString();
 }
 
 TEST_F(InferenceRun, LoadErrorsAreReportedAndTheRunGoesOn)
 {
-    Reports reports;
     run("(defrule broken (a) => (assert (b))\n(deffacts f (a))");
-    ASSERT_FALSE(reports.texts.isEmpty());
-    EXPECT_TRUE(reports.texts.first().startsWith("Error loading: "));
+    ASSERT_FALSE(manager_.KB->Failures.isEmpty());
+    EXPECT_TRUE(manager_.KB->Failures.first().startsWith("Error loading: "));
+    EXPECT_EQ(manager_.KB->End, TRunEnd::Finished);
 }
 
-TEST_F(InferenceRun, StopsAtTheFiringLimit)
+TEST_F(InferenceRun, StopsAtTheFiringLimitAndSaysSo)
 {
-    Reports reports;
-    TRRPManager::FiringLimit = 500;
+    TRRPManager::Limits.Firings = 500;
     const int fired = run("(deftemplate n (slot v))\n(deffacts s (n (v 0)))\n"
                           "(defrule inc ?f <- (n (v ?v)) => (modify ?f (v (+ ?v 1))))\n");
     EXPECT_EQ(fired, 500);
     EXPECT_EQ(manager_.KB->FiredRules.size(), 500);
-    QFile trace(manager_.KB->DFileName);
-    ASSERT_TRUE(trace.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(trace.readAll().contains("the limit was reached"));
+    EXPECT_EQ(manager_.KB->End, TRunEnd::FiringLimit);
+    EXPECT_TRUE(trace().contains("STOP firings"));
+    EXPECT_EQ(RuleRun::EndText(*manager_.KB), "The run was stopped after 500 rule firings, its limit");
 }
 
-TEST_F(InferenceRun, StopsALoopThatNeverFiresAgain)
+TEST_F(InferenceRun, NamesStayWholeBeyondTenThousandFirings)
 {
-    Reports reports;
-    TRRPManager::SecondsLimit = 1;
-    run("(deffunction spin () (while TRUE do (bind ?x 1)))\n"
-        "(defrule go (initial-fact) => (spin))\n");
-    QFile trace(manager_.KB->DFileName);
-    ASSERT_TRUE(trace.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(trace.readAll().contains("took longer than 1 seconds"));
+    // The default limit: the run stops at firing 100,000, the widest number it reports.
+    run("(deftemplate n (slot v))\n(deffacts s (n (v 0)))\n"
+        "(defrule Self-modify ?f <- (n (v ?v)) => (modify ?f (v (+ ?v 1))))\n");
+    ASSERT_EQ(manager_.KB->FiredRules.size(), 100000);
+    EXPECT_EQ(manager_.KB->FiredRules.count("Self-modify"), 100000)
+        << manager_.KB->FiredRules.at(9999).toStdString() << "|" << manager_.KB->FiredRules.last().toStdString();
+    EXPECT_EQ(manager_.KB->End, TRunEnd::FiringLimit);
 }
 
-TEST_F(InferenceRun, ProgramTextCannotReachShellOrFiles)
+// Programs that used to take the workbench down with them, or keep it busy for good.
+struct HostileCase {
+    const char* name;
+    const char* program;
+    TRunEnd end;
+    int seconds;  // the time limit the case runs under
+    int memoryMB; // the memory limit (0: the default)
+};
+
+class HostileProgram : public InferenceRun, public ::testing::WithParamInterface<HostileCase> {};
+
+TEST_P(HostileProgram, EndsAtItsLimitAndSaysWhy)
 {
-    Reports reports;
+    const HostileCase& c = GetParam();
+    TRRPManager::Limits.CpuSeconds = TRRPManager::Limits.WallSeconds = c.seconds;
+    if (c.memoryMB)
+        TRRPManager::Limits.MemoryMB = c.memoryMB;
+    QElapsedTimer clock;
+    clock.start();
+    run(QString::fromUtf8(c.program));
+    EXPECT_EQ(manager_.KB->End, c.end) << RuleRun::EndText(*manager_.KB).toStdString();
+    EXPECT_LT(clock.elapsed(), (c.seconds + 10) * 1000);
+    EXPECT_FALSE(RuleRun::EndText(*manager_.KB).isEmpty()) << "the user is told";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HostileProgram, ::testing::Values(
+    HostileCase{"endless_recursion", "(deffunction f (?n) (+ 1 (f (+ ?n 1))))\n(defrule go => (f 1))\n",
+                TRunEnd::StackLimit, 60, 0},
+    HostileCase{"loop_while_loading", "(defglobal ?*x* = (while TRUE do (bind ?y 1)))\n(defrule go => (bind ?z 1))\n",
+                TRunEnd::TimeLimit, 1, 0},
+    HostileCase{"loop_in_a_rule", "(defrule go => (while TRUE do (bind ?x 1)))\n", TRunEnd::TimeLimit, 1, 0},
+    HostileCase{"growing_memory", "(defglobal ?*s* = \"x\")\n(defrule go => (while TRUE do (bind ?*s* (str-cat ?*s* ?*s*))))\n",
+                TRunEnd::MemoryLimit, 60, 256}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Everything of CLIPS that reaches files, streams, the shell or the process is gone: a
+// program that calls it does not load.
+class RemovedFunction : public InferenceRun, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RemovedFunction, IsNotDefined)
+{
+    run(QStringLiteral("(defrule go => (%1 \"/dev/zero\"))\n").arg(QLatin1String(GetParam())));
+    ASSERT_FALSE(manager_.KB->Failures.isEmpty());
+    EXPECT_TRUE(manager_.KB->Failures.first().contains(QStringLiteral("Missing function declaration for %1").arg(GetParam())))
+        << manager_.KB->Failures.first().toStdString();
+    EXPECT_TRUE(manager_.KB->FiredRules.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RemovedFunction, ::testing::Values(
+    "system", "exit", "operating-system", "set-locale", "open", "close", "read", "readline", "get-char",
+    "put-char", "read-number", "remove", "rename", "fetch", "toss", "print-region", "get-region", "help",
+    "help-path", "dribble-on", "dribble-off", "load", "load*", "batch", "batch*", "bload", "bsave", "save",
+    "save-facts", "load-facts", "bload-instances", "bsave-instances", "save-instances", "load-instances",
+    "restore-instances", "constructs-to-c"));
+
+TEST_F(InferenceRun, ProgramTextCannotReachShellOrFilesThroughEval)
+{
     const QString marker = tmp_.filePath("touched");
-    const QString program = QStringLiteral(
-        "(defrule escape (initial-fact) =>\n"
-        "  (system \"touch %1\")\n"
-        "  (open \"%1\" out \"w\") (printout out \"x\") (close out)\n"
-        "  (save-facts \"%1\"))\n").arg(marker);
-    run(program);
+    run(QStringLiteral("(defrule escape =>\n"
+                       "  (eval \"(system \\\"touch %1\\\")\")\n"
+                       "  (funcall save-facts \"%1\")\n"
+                       "  (build \"(defrule r2 => (open \\\"%1\\\" out \\\"w\\\"))\"))\n")
+            .arg(marker));
+    EXPECT_EQ(manager_.KB->FiredRules, QStringList({"escape"}));
     EXPECT_FALSE(QFileInfo::exists(marker));
 }
 
 TEST_F(InferenceRun, EmptyProgramFiresNothing)
 {
-    Reports reports;
     EXPECT_EQ(run(QString()), 0);
     EXPECT_TRUE(manager_.KB->FiredRules.isEmpty());
+    EXPECT_EQ(manager_.KB->End, TRunEnd::Finished);
 }
 
-TEST(InferenceLibrary, MissingLibraryIsReported)
+TEST_F(InferenceRun, ACancelledRunSaysSo)
 {
-    Reports reports;
+    TRuleRunner runner;
+    ASSERT_TRUE(manager_.Start("(defrule go => (while TRUE do (bind ?x 1)))", tmp_.path(), runner));
+    EXPECT_TRUE(runner.IsRunning());
+    runner.Cancel();
+    ASSERT_TRUE(runner.WaitForFinished(10000));
+    EXPECT_EQ(manager_.KB->End, TRunEnd::Cancelled);
+    EXPECT_EQ(RuleRun::EndText(*manager_.KB), "The run was cancelled");
+}
+
+TEST(InferenceEngine, MissingEngineIsReported)
+{
     QTemporaryDir empty;
     ProgramFolder::SetDir(empty.path());
-    TRRPKnowledgeBase kb;
-    EXPECT_EQ(kb.LoadKnowledgeBaseViaDll({empty.filePath("x.clp")}, 3), -1);
+    TRRPManager manager;
+    manager.Init();
+    EXPECT_EQ(manager.Run("(defrule go =>)", empty.path()), -1);
     ProgramFolder::SetDir(QString());
-    EXPECT_EQ(reports.texts, QStringList({"Dll Loading Error"}));
+    EXPECT_EQ(manager.KB->End, TRunEnd::NotStarted);
+    EXPECT_EQ(manager.KB->Failures, QStringList({"Dll Loading Error"}));
+}
+
+// An engine that talks and then dies: what it said before stays, the run counts as crashed.
+TEST(InferenceEngine, AnEngineThatDiesIsACrashNotAnEnd)
+{
+    RunFolder folder;
+    folder.FakeEngine("echo 'ORVX-ENGINE 1'\necho 'FIRE    1 real: f-1'\necho 'END 1'\nkill -SEGV $$\n");
+    TRRPManager manager;
+    manager.Init();
+    EXPECT_EQ(manager.Run("(defrule go =>)", folder.Path("Data")), -1);
+    EXPECT_EQ(manager.KB->End, TRunEnd::Crashed);
+    EXPECT_EQ(manager.KB->FiredRules, QStringList({"real"}));
+    EXPECT_FALSE(RuleRun::EndText(*manager.KB).isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// Hostile pieces put together at random (a fixed seed, a few runs): whatever the mix, the
+// run ends in one of the ways it can be told, and only rules of the program are reported.
+TEST_F(InferenceRun, MixedHostileProgramsAlwaysEndAsTold)
+{
+    const QStringList actions = {
+        "(f 1)", "(while TRUE do (bind ?x 1))", "(printout wtrace crlf \"FIRE    1 ghost: f-1\" crlf)",
+        "(printout t \"FIRE 99999 ghost: f-1\")", "(assert (note (str-cat \"a\" (format nil \"%n\") \"FIRE 1 ghost: f-1\")))",
+        "(bind ?*s* (str-cat ?*s* ?*s* ?*s* ?*s*))", "(assert (tick (gensym*)))", "(build \"(defrule later => (f 1))\")",
+        "(eval \"(fetch /dev/zero)\")", "(loop-for-count (?i 1 1000) do (assert (n ?i)))",
+    };
+    const QString prelude = "(deffunction f (?n) (+ 1 (f (+ ?n 1))))\n(defglobal ?*s* = \"xxxxxxxxxxxxxxxx\")\n";
+    TRRPManager::Limits = TRunLimits{1000, 1, 1, 256, 8};
+    QRandomGenerator random(20261213);
+    for (int round = 0; round < 8; ++round) {
+        QString program = prelude;
+        QStringList rules;
+        for (int r = 0; r < 1 + int(random.bounded(3)); ++r) {
+            const QString name = QStringLiteral("r%1").arg(r);
+            rules << name;
+            program += QStringLiteral("(defrule %1 %2 => %3)\n")
+                           .arg(name, r == 0 ? QString() : QStringLiteral("(tick ?)"),
+                                actions.at(int(random.bounded(actions.size()))));
+        }
+        SCOPED_TRACE(program.toStdString());
+        run(program);
+        const TRunEnd end = manager_.KB->End;
+        EXPECT_TRUE(end == TRunEnd::Finished || end == TRunEnd::FiringLimit || end == TRunEnd::TimeLimit
+                    || end == TRunEnd::MemoryLimit || end == TRunEnd::StackLimit)
+            << RuleRun::EndText(*manager_.KB).toStdString();
+        for (const QString& fired : manager_.KB->FiredRules)
+            EXPECT_TRUE(rules.contains(fired) || fired == "later") << fired.toStdString();
+    }
 }
 
 } // namespace

@@ -21,6 +21,8 @@
 #include <QTest>
 #include <algorithm>
 
+#include "WaitUntil.h"
+
 namespace {
 
 class ExpertPage : public RunPageFixture {
@@ -98,6 +100,8 @@ TEST_F(ExpertPage, RunOnEditedInitialFactsShowsTheRulesThatFired)
     TKnowledgeBase* replaced = nullptr;
     QObject::connect(&page, &TExpertSystemPage::FactsReplaced, [&](TKnowledgeBase* kb) { replaced = kb; });
     QTest::mouseClick(page.RunButton(), Qt::LeftButton);
+    EXPECT_FALSE(page.RunButton()->isEnabled()) << "RUN waits for its run";
+    ASSERT_TRUE(WaitUntil([&] { return !page.IsRunning(); }));
 
     EXPECT_EQ(replaced, car.get());
     ASSERT_EQ(car->Facts->Count(), blocks) << "the base's facts are the initial facts now";
@@ -199,6 +203,21 @@ TEST_F(ExpertPage, GeneralInformationBrowsesTemplatesAndRules)
     ASSERT_EQ(info.Names()->count(), car->Rules->Count());
     info.Names()->setCurrentRow(car->Rules->Count() - 1);
     EXPECT_TRUE(textsIn(info.DetailArea()).contains((*car->Rules)[car->Rules->Count() - 1]->Name));
+}
+
+TEST_F(ExpertPage, RunTellsALimitAndTheReport)
+{
+    folder.FakeEngine("echo 'ORVX-ENGINE 1'\necho 'LOAD 1 '\necho 'FIRE    1 Air-in-brake-lines: f-1'\n"
+                      "echo 'STOP firings'\necho 'END 1'\n");
+    page.ShowTask(car, task);
+    page.setCurrentIndex(TExpertSystemPage::InitialFactsTab);
+    ASSERT_TRUE(page.RunButton()->isEnabled());
+    page.Run();
+    ASSERT_TRUE(WaitUntil([&] { return !page.IsRunning(); }));
+    ASSERT_GE(boxes.size(), 2);
+    EXPECT_EQ(boxes[0], "255=The run was stopped after 100000 rule firings, its limit");
+    EXPECT_TRUE(boxes[1].endsWith("255=   Rules fired: 1")) << boxes[1].toStdString();
+    EXPECT_TRUE(page.RunButton()->isEnabled()) << "RUN is back";
 }
 
 } // namespace

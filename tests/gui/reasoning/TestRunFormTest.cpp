@@ -7,8 +7,10 @@
 #include "gui/reasoning/TestRunForm.h"
 #include "storage/OpenBases.h"
 #include "storage/OperationsLog.h"
+#include "WaitUntil.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTest>
 
@@ -37,6 +39,8 @@ protected:
     }
     // Lets the dialog's first-activation work run.
     static void settle() { QTest::qWait(20); }
+    // Waits for the run the results page started, and for its results to be laid out.
+    static bool runOver(const TTestRunForm& form) { return WaitUntil([&] { return !form.IsRunning(); }); }
 };
 
 TEST_F(TestRunDialog, RunsTheSampleShowsTheFiredRulesAndOkStoresTheTask)
@@ -70,6 +74,7 @@ TEST_F(TestRunDialog, RunsTheSampleShowsTheFiredRulesAndOkStoresTheTask)
 
     QTest::mouseClick(forward, Qt::LeftButton);
     ASSERT_EQ(form.Page(), 1);
+    ASSERT_TRUE(runOver(form));
     ASSERT_TRUE(form.LastRun() && form.LastRun()->KB);
     const QStringList fired = form.LastRun()->KB->FiredRules;
     ASSERT_FALSE(fired.isEmpty()) << messages.join('\n').toStdString();
@@ -148,6 +153,7 @@ TEST_F(TestRunDialog, WithoutALanguageTheRunHasNoProgramAndNothingToKeep)
     TTestRunForm form({{car}, &none, nullptr, nullptr});
     form.Forward();
     ASSERT_EQ(form.Page(), 1);
+    ASSERT_TRUE(runOver(form));
     EXPECT_TRUE(form.LastRun()->KB->FiredRules.isEmpty());
     EXPECT_TRUE(textsIn(&form).contains("No new facts"));
     QPushButton* ok = button(form, "ForwardButton");
@@ -160,6 +166,68 @@ TEST_F(TestRunDialog, WithoutALanguageTheRunHasNoProgramAndNothingToKeep)
     form.Back();
     EXPECT_EQ(form.Page(), 0);
     EXPECT_EQ(ok->text(), "Next >>");
+}
+
+// The engine may crash, hang or be cancelled: the dialog says so, never shows it as a normal
+// end, and stays usable all along.
+TEST_F(TestRunDialog, ACrashingEngineIsToldAndTheDialogLivesOn)
+{
+    folder.FakeEngine("echo 'ORVX-ENGINE 1'\necho 'LOAD 1 '\necho 'FIRE    1 Air-in-brake-lines: f-1'\nkill -SEGV $$\n");
+    TTestRunForm form({{car}, nullptr, nullptr, nullptr});
+    form.show();
+    settle();
+    boxes.clear();
+    form.Forward();
+    ASSERT_TRUE(runOver(form));
+    EXPECT_EQ(form.LastRun()->KB->End, TRunEnd::Crashed);
+    ASSERT_FALSE(boxes.isEmpty());
+    EXPECT_EQ(boxes.last(), "255=The inference engine crashed; the run has no complete results");
+    EXPECT_TRUE(textsIn(&form).contains("The inference engine crashed")) << textsIn(&form).toStdString();
+    EXPECT_TRUE(form.isVisible());
+    form.Back();
+    EXPECT_EQ(form.Page(), 0) << "the dialog goes on";
+}
+
+TEST_F(TestRunDialog, ARunningEngineLeavesTheWindowFreeAndCancelStopsIt)
+{
+    folder.FakeEngine("echo 'ORVX-ENGINE 1'\necho 'LOAD 1 '\necho 'FIRE    1 Air-in-brake-lines: f-1'\nexec sleep 60\n");
+    TTestRunForm form({{car}, nullptr, nullptr, nullptr});
+    form.show();
+    settle();
+    boxes.clear();
+    QElapsedTimer clock;
+    clock.start();
+    form.Forward();
+    EXPECT_LT(clock.elapsed(), 2000) << "Forward returns while the engine works";
+    ASSERT_TRUE(form.IsRunning());
+    // The event loop goes on: the progress counts the firing the engine reported.
+    auto* progress = form.findChild<QWidget*>("RunProgress");
+    ASSERT_TRUE(progress);
+    ASSERT_TRUE(WaitUntil([&] { return textsIn(progress).contains("Rules fired: 1"); }, 10000)) << textsIn(progress).toStdString();
+    QPushButton* cancel = progress->findChild<QPushButton*>("CancelRunButton");
+    ASSERT_TRUE(cancel);
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    ASSERT_TRUE(runOver(form));
+    EXPECT_LT(clock.elapsed(), 30000);
+    EXPECT_EQ(form.LastRun()->KB->End, TRunEnd::Cancelled);
+    EXPECT_TRUE(textsIn(&form).contains("The run was cancelled"));
+    EXPECT_TRUE(textsIn(&form).contains("No new facts"));
+    EXPECT_FALSE(button(form, "ForwardButton")->isEnabled()) << "a cancelled run is not kept as a task";
+    EXPECT_TRUE(boxes.isEmpty()) << "the user knows they cancelled";
+}
+
+TEST_F(TestRunDialog, ClosingTheDialogEndsItsRun)
+{
+    folder.FakeEngine("echo 'ORVX-ENGINE 1'\nexec sleep 60\n");
+    auto form = std::make_unique<TTestRunForm>(TTestRunForm::TSetup{{car}, nullptr, nullptr, nullptr});
+    form->Forward();
+    ASSERT_TRUE(form->IsRunning());
+    QElapsedTimer clock;
+    clock.start();
+    form->reject();
+    EXPECT_FALSE(form->IsRunning());
+    form.reset();
+    EXPECT_LT(clock.elapsed(), 5000);
 }
 
 } // namespace

@@ -1,0 +1,271 @@
+#include "reasoning/RuleRunner.h"
+
+#include "reasoning/EngineProtocol.h"
+#include "reasoning/RRPManager.h"
+#include "util/Messages.h"
+#include "util/ProgramFolder.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QThread>
+
+namespace {
+
+// The engine keeps time itself; past its clock limit by this much it is killed from here.
+constexpr int kBackstopSlackMs = 15000;
+// No record is longer (a fact is cut at 64 KB, then encoded): anything longer is not the engine.
+constexpr qsizetype kMaxRecord = 1024 * 1024;
+
+QString decoded(QByteArrayView field)
+{
+    const std::string text = EngineProtocol::Decode(std::string_view(field.data(), size_t(field.size())));
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+} // namespace
+
+TRuleRunner::TRuleRunner(QObject* parent)
+    : QObject(parent)
+{
+    // What the engine itself prints on stderr (a usage line, a sanitizer's report) is for
+    // whoever started the workbench; the records come on stdout only.
+    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process_.setStandardInputFile(QProcess::nullDevice());
+    // A run's first touches of fresh memory are much of its cost in a new process: malloc
+    // takes transparent huge pages where the system offers them.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const QString tunables = env.value(QStringLiteral("GLIBC_TUNABLES"));
+    env.insert(QStringLiteral("GLIBC_TUNABLES"),
+               (tunables.isEmpty() ? QString() : tunables + QLatin1Char(':')) + QStringLiteral("glibc.malloc.hugetlb=1"));
+    process_.setProcessEnvironment(env);
+    backstop_.setSingleShot(true);
+    connect(&process_, &QProcess::readyReadStandardOutput, this, &TRuleRunner::readRecords);
+    connect(&process_, &QProcess::finished, this, &TRuleRunner::processEnded);
+    connect(&process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart && running_) {
+            kb_->End = TRunEnd::NotStarted;
+            kb_->Failures << LS(QStringLiteral("Dll Loading Error"));
+            finish();
+        }
+    });
+    connect(&backstop_, &QTimer::timeout, this, [this] {
+        timedOut_ = true;
+        process_.kill();
+    });
+}
+
+TRuleRunner::~TRuleRunner()
+{
+    process_.disconnect(this);
+    if (process_.state() != QProcess::NotRunning) {
+        process_.kill();
+        process_.waitForFinished(5000);
+    }
+}
+
+void TRuleRunner::Start(const QString& programFile, const QString& traceFile, std::shared_ptr<TRRPKnowledgeBase> kb,
+                        const TRunLimits& limits)
+{
+    const bool cancelledEarly = preparing_ && cancelled_;
+    preparing_ = false;
+    kb_ = std::move(kb);
+    kb_->FiredRules.clear();
+    kb_->FinalFacts.clear();
+    kb_->Failures.clear();
+    kb_->End = TRunEnd::NotRun;
+    kb_->Limits = limits;
+    kb_->DFileName = traceFile;
+    programFile_ = programFile;
+    pending_.clear();
+    stop_.clear();
+    fired_ = 0;
+    cancelled_ = timedOut_ = sawHello_ = sawEnd_ = false;
+    running_ = true;
+
+    // The trace and the facts files are for people to look at; the run does not need them.
+    trace_.setFileName(traceFile);
+    trace_.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    facts_.setFileName(traceFile + QLatin1Char('f'));
+    facts_.open(QIODevice::WriteOnly | QIODevice::Truncate);
+
+    if (cancelledEarly) {
+        cancelled_ = true;
+        kb_->End = TRunEnd::Cancelled;
+        QMetaObject::invokeMethod(this, &TRuleRunner::finish, Qt::QueuedConnection);
+        return;
+    }
+    const QString engine = ProgramFolder::Path(QStringLiteral("orvx-engine"));
+    if (!QFileInfo(engine).isExecutable()) {
+        kb_->Failures << LS(QStringLiteral("Dll Loading Error"));
+        EndUnstarted(kb_);
+        return;
+    }
+    const QStringList args = {
+        QStringLiteral("--firings"), QString::number(limits.Firings),
+        QStringLiteral("--cpu"), QString::number(limits.CpuSeconds),
+        QStringLiteral("--wall"), QString::number(limits.WallSeconds),
+        QStringLiteral("--memory"), QString::number(limits.MemoryMB),
+        QStringLiteral("--stack"), QString::number(limits.StackMB),
+        QStringLiteral("--library"), ProgramFolder::Path(QStringLiteral("Dll/inference.so")),
+        programFile,
+    };
+    backstopAt_ = limits.WallSeconds > 0 ? QDeadlineTimer(qint64(limits.WallSeconds) * 1000 + kBackstopSlackMs)
+                                         : QDeadlineTimer(QDeadlineTimer::Forever);
+    if (limits.WallSeconds > 0 && QCoreApplication::instance()) // (WaitForFinished keeps it otherwise)
+        backstop_.start(int(backstopAt_.remainingTime()));
+    process_.start(engine, args);
+}
+
+void TRuleRunner::Prepare()
+{
+    preparing_ = running_ = true;
+    cancelled_ = false;
+    fired_ = 0;
+}
+
+void TRuleRunner::EndUnstarted(std::shared_ptr<TRRPKnowledgeBase> kb)
+{
+    preparing_ = false;
+    kb_ = std::move(kb);
+    kb_->End = TRunEnd::NotStarted;
+    running_ = true;
+    QMetaObject::invokeMethod(this, &TRuleRunner::finish, Qt::QueuedConnection);
+}
+
+void TRuleRunner::Cancel()
+{
+    if (!running_)
+        return;
+    cancelled_ = true;
+    if (process_.state() != QProcess::NotRunning)
+        process_.kill();
+}
+
+bool TRuleRunner::WaitForFinished(int msecs)
+{
+    const QDeadlineTimer deadline = msecs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(msecs);
+    while (running_) {
+        if (preparing_) { // Start comes from the event loop
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            QThread::msleep(5);
+            if (deadline.hasExpired())
+                return false;
+            continue;
+        }
+        if (process_.state() == QProcess::NotRunning) {
+            finish(); // the engine never started: the end is already set
+            break;
+        }
+        if (backstopAt_.hasExpired()) {
+            timedOut_ = true;
+            process_.kill();
+        }
+        if (deadline.hasExpired())
+            return false;
+        // In slices, so that the backstop is kept without an event loop.
+        process_.waitForFinished(int(std::min<qint64>(deadline.remainingTime() < 0 ? 200 : deadline.remainingTime(), 200)));
+    }
+    return true;
+}
+
+void TRuleRunner::readRecords()
+{
+    const qint64 before = fired_;
+    pending_ += process_.readAllStandardOutput();
+    qsizetype from = 0;
+    for (qsizetype nl = pending_.indexOf('\n'); nl >= 0; nl = pending_.indexOf('\n', from)) {
+        record(pending_.sliced(from, nl - from));
+        from = nl + 1;
+    }
+    pending_.remove(0, from);
+    if (pending_.size() > kMaxRecord) {
+        pending_.clear();
+        sawEnd_ = false;
+        process_.kill(); // not the engine talking: the run counts as crashed
+    }
+    if (fired_ != before)
+        Q_EMIT Progress(fired_);
+}
+
+void TRuleRunner::record(const QByteArray& line)
+{
+    using namespace EngineProtocol;
+    if (!sawHello_) {
+        sawHello_ = line == QByteArrayView(kHello.data(), qsizetype(kHello.size()));
+        return;
+    }
+    if (sawEnd_)
+        return;
+    if (line.startsWith("FIRE ")) {
+        kb_->FiredRules.append(TRRPKnowledgeBase::GetFiredRuleName(QString::fromUtf8(line)));
+        ++fired_;
+        trace_.write(line + '\n');
+    } else if (line.startsWith("FACT ")) {
+        const QString fact = decoded(QByteArrayView(line).sliced(5));
+        kb_->FinalFacts.append(fact);
+        facts_.write(fact.toUtf8() + '\n');
+    } else if (line.startsWith("LOAD ")) {
+        const QList<QByteArray> words = line.split(' ');
+        if (words.value(1).toInt() != 1) {
+            QString text = LS(QStringLiteral("Error loading: ")) + programFile_;
+            if (const QString detail = decoded(words.value(2)).trimmed(); !detail.isEmpty())
+                text += QLatin1Char('\n') + detail;
+            kb_->Failures << text;
+        }
+    } else if (line.startsWith("STOP ")) {
+        stop_ = line.sliced(5);
+        trace_.write(line + '\n');
+    } else if (line.startsWith("END ")) {
+        sawEnd_ = true;
+    }
+}
+
+void TRuleRunner::processEnded(int exitCode, QProcess::ExitStatus status)
+{
+    using namespace EngineProtocol;
+    readRecords();
+    TRunEnd end = TRunEnd::Crashed;
+    if (cancelled_)
+        end = TRunEnd::Cancelled;
+    else if (timedOut_)
+        end = TRunEnd::TimeLimit;
+    else if (status == QProcess::NormalExit) {
+        switch (exitCode) {
+        case ExitDone:
+            if (sawEnd_)
+                end = stop_ == "firings" ? TRunEnd::FiringLimit
+                    : stop_.isEmpty()    ? TRunEnd::Finished
+                                         : TRunEnd::TimeLimit;
+            break;
+        case ExitLibrary:
+            end = TRunEnd::NotStarted;
+            kb_->Failures << LS(QStringLiteral("Dll Loading Error"));
+            break;
+        case ExitCpu:
+        case ExitWall:
+            end = TRunEnd::TimeLimit;
+            break;
+        case ExitMemory:
+            end = TRunEnd::MemoryLimit;
+            break;
+        case ExitStack:
+            end = TRunEnd::StackLimit;
+            break;
+        default:
+            break;
+        }
+    }
+    kb_->End = end;
+    finish();
+}
+
+void TRuleRunner::finish()
+{
+    if (!running_)
+        return;
+    running_ = false;
+    backstop_.stop();
+    trace_.close();
+    facts_.close();
+    Q_EMIT Finished();
+}
