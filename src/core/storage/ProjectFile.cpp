@@ -13,6 +13,18 @@ QString ReadFailureText()
     return LS(QStringLiteral("Выбран неверный файл"));
 }
 
+QString ReplacementWarningText(int n)
+{
+    return LS(QStringLiteral("Characters of the file that could not be decoded were replaced with U+FFFD"))
+        + QStringLiteral(": ") + QString::number(n);
+}
+
+QString ReplacementSaveQuestion(const TKnowledgeBase& kb)
+{
+    return ReplacementWarningText(kb.ReadReplacements) + QLatin1Char('\n')
+        + LS(QStringLiteral("Saving keeps the replacements and loses the original characters for good. Save anyway?"));
+}
+
 QString WriteFailureText()
 {
     return LS(QStringLiteral("Sorry, there was an error while saving the knowledge base (project)"));
@@ -26,8 +38,12 @@ QString WriteSuccessText(const TKnowledgeBase& kb)
 int Read(const QString& path, TKnowledgeBase& kb)
 {
     Failure failure;
-    if (ReadQuiet(path, kb, &failure) == 0)
+    Warning warning;
+    if (ReadQuiet(path, kb, &failure, &warning) == 0) {
+        if (warning.replaced > 0)
+            Messages::Show(TMessageKind::Warning, warning.message);
         return 0;
+    }
     Messages::Show(TMessageKind::Plain, failure.message);
     return -1;
 }

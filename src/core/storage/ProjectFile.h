@@ -11,7 +11,7 @@ class TKnowledgeBase;
 namespace ProjectFile {
 
 // Fills kb (normally freshly initialised) from the file. 0 on success, -1 on failure
-// (message shown).
+// (message shown). A read that had to replace characters shows the warning and succeeds.
 int Read(const QString& path, TKnowledgeBase& kb);
 // Writes kb to path atomically. 0 on success (success message shown), -1 on failure
 // (failure message shown); a failed write leaves any previous file untouched.
@@ -23,13 +23,21 @@ struct Failure {
     QString detail;
 };
 
-// As Read and Write, without showing anything; on failure *failure is filled.
-int ReadQuiet(const QString& path, TKnowledgeBase& kb, Failure* failure = nullptr);
+// A read that succeeded with characters the file's bytes could not give: they stand as
+// U+FFFD in the base (whose ReadReplacements holds the count as well).
+struct Warning {
+    int replaced = 0;
+    QString message; // empty when nothing was replaced
+};
+
+// As Read and Write, without showing anything; on failure *failure is filled, after a
+// read that had to replace characters *warning.
+int ReadQuiet(const QString& path, TKnowledgeBase& kb, Failure* failure = nullptr, Warning* warning = nullptr);
 int WriteQuiet(TKnowledgeBase& kb, const QString& path, Failure* failure = nullptr);
 
 // Reads a document held in memory; kb's FileName becomes fileName.
 int ReadBytes(QByteArray data, TKnowledgeBase& kb, const QString& fileName = QString(),
-              Failure* failure = nullptr);
+              Failure* failure = nullptr, Warning* warning = nullptr);
 // The document Write saves (UTF-8, no declaration, no indentation). Fills empty slot data
 // types and empty scale identifiers in kb, as Write does.
 QByteArray ToBytes(TKnowledgeBase& kb);
@@ -38,6 +46,10 @@ bool WriteTo(TKnowledgeBase& kb, QIODevice& sink);
 
 // The texts shown to the user.
 QString ReadFailureText();
+// "N characters could not be decoded ..." for a read that replaced n characters.
+QString ReplacementWarningText(int n);
+// The question before saving a base that was read with replacements.
+QString ReplacementSaveQuestion(const TKnowledgeBase& kb);
 QString WriteFailureText();
 QString WriteSuccessText(const TKnowledgeBase& kb);
 

@@ -124,8 +124,23 @@ int TProjectCommands::Save(TKnowledgeBase* kb)
     return SaveBase(*kb, true);
 }
 
+bool TProjectCommands::confirmReplacements(const TKnowledgeBase& kb)
+{
+    return kb.ReadReplacements == 0 || ui_.AskYesNo(ProjectFile::ReplacementSaveQuestion(kb));
+}
+
+int TProjectCommands::write(TKnowledgeBase& kb, const QString& path)
+{
+    if (ProjectFile::Write(kb, path) != 0)
+        return -1;
+    kb.ReadReplacements = 0; // the file holds what the base holds now
+    return 0;
+}
+
 int TProjectCommands::SaveBase(TKnowledgeBase& kb, bool recent)
 {
+    if (!confirmReplacements(kb))
+        return -2;
     if (kb.FileName.isEmpty()) {
         QString path = ui_.ChooseFileToSave(DialogTitle(LS(QStringLiteral("Save"))), ProjectFilter(), DataFolder());
         if (path.isEmpty())
@@ -134,7 +149,7 @@ int TProjectCommands::SaveBase(TKnowledgeBase& kb, bool recent)
             path += kEkb;
         kb.FileName = path;
     }
-    if (ProjectFile::Write(kb, kb.FileName) != 0)
+    if (write(kb, kb.FileName) != 0)
         return -1;
     if (recent)
         addToRecent(kb.FileName);
@@ -147,13 +162,15 @@ int TProjectCommands::SaveAs(TKnowledgeBase* kb)
         Messages::Show(TMessageKind::Information, LS(QStringLiteral("Please, select the knowledge base for saving")));
         return -1;
     }
+    if (!confirmReplacements(*kb))
+        return -2;
     // Until the export and import dialog exists, save as asks for a file name and writes.
     QString path = ui_.ChooseFileToSave(DialogTitle(LS(QStringLiteral("Save"))), ProjectFilter(), DataFolder());
     if (path.isEmpty())
         return -2;
     if (!path.contains(kEkb))
         path += kEkb;
-    if (ProjectFile::Write(*kb, path) != 0)
+    if (write(*kb, path) != 0)
         return -1;
     kb->FileName = path;
     addToRecent(path);
@@ -187,8 +204,8 @@ bool TProjectCommands::CloseAll()
         if (expertSystem) {
             // Each kind of file is written only in its own form: a project file is never
             // overwritten by program text, nor a program by a project file.
-            if (kb.FileName.contains(kEkb) && Platform.contains(QStringLiteral("ORVX")) &&
-                ProjectFile::Write(kb, kb.FileName) != 0)
+            if (kb.FileName.contains(kEkb) && Platform.contains(QStringLiteral("ORVX")) && confirmReplacements(kb) &&
+                write(kb, kb.FileName) != 0)
                 return false;
             if (kb.FileName.contains(QStringLiteral(".clp")) && Platform.contains(QStringLiteral("CLIPS")) &&
                 saveAsProgram(kb) != 0) {

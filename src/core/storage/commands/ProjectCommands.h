@@ -50,7 +50,8 @@ public:
     // failure (message shown), -2 when the user declined or cancelled.
     int Save(TKnowledgeBase* kb);
     // Writes kb to its FileName, asking for one first when it has none; the path then joins
-    // the recent files when `recent`. Results as Save.
+    // the recent files when `recent`. A base read with replaced characters is saved only
+    // when the user agrees. Results as Save.
     int SaveBase(TKnowledgeBase& kb, bool recent);
     // Save-as command: asks for a file name and writes the base there.
     int SaveAs(TKnowledgeBase* kb);
@@ -78,6 +79,10 @@ Q_SIGNALS:
 
 private:
     void addToRecent(const QString& path);
+    // True when kb holds no characters the reader replaced, or the user agrees to save them.
+    bool confirmReplacements(const TKnowledgeBase& kb);
+    // Writes kb (ProjectFile::Write); once written, nothing of the original file is left to lose.
+    int write(TKnowledgeBase& kb, const QString& path);
     int addOpened(std::shared_ptr<TKnowledgeBase> kb);
     int startExpertSystem();
     // An expert system kept as a program: the base read from it through the CLIPS library
