@@ -51,8 +51,8 @@ TEST_F(HostileFileCli, InfoShowsEveryNameOnItsOwnLine)
 TEST_F(HostileFileCli, CheckShowsEveryMessageOnItsOwnLine)
 {
     auto kb = fixture::base();
-    // A template whose service name is restricted and made to look like a second message.
-    kb->Templates->Add(fixture::templ(QStringLiteral("T001"), QStringLiteral("bad name\n2. [T999]: forged")));
+    // A fact of a missing template whose name is made to look like a second message.
+    kb->Facts->Add(fixture::fact(QStringLiteral("F001"), QStringLiteral("ghost\n2. [T999]: forged")));
     const QString path = dir_.filePath(QStringLiteral("forged.ekb"));
     ASSERT_EQ(ProjectFile::WriteQuiet(*kb, path), 0);
     const CliResult r = runCli({"check", path});
@@ -62,8 +62,8 @@ TEST_F(HostileFileCli, CheckShowsEveryMessageOnItsOwnLine)
     ASSERT_FALSE(lines.isEmpty());
     for (int i = 0; i < lines.size(); ++i)
         EXPECT_TRUE(lines[i].startsWith(QStringLiteral("%1. [").arg(i + 1))) << lines[i].toStdString();
-    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("1. [T001]: ")));
-    EXPECT_TRUE(lines[0].contains(QStringLiteral("bad name\\n2. [T999]: forged"))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("1. [F001]: ")));
+    EXPECT_TRUE(lines[0].contains(QStringLiteral("ghost\\n2. [T999]: forged"))) << lines[0].toStdString();
 }
 
 TEST_F(HostileFileCli, TheReadersDetailCannotForgeLinesEither)

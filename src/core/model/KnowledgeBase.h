@@ -38,10 +38,6 @@ public:
     std::unique_ptr<TLineList> GRulePackageList;
     std::unique_ptr<TLineList> CErrors;
     std::unique_ptr<TList<TFVar>> FVars;
-    // Characters the project file reader could not decode and replaced with U+FFFD when it
-    // read this base (not stored). While it is not 0 a save asks first: saving would make
-    // the loss permanent.
-    int ReadReplacements = 0;
 
     void Init();
     ~TKnowledgeBase() override;

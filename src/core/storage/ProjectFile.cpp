@@ -19,9 +19,9 @@ QString ReplacementWarningText(int n)
         + QStringLiteral(": ") + QString::number(n);
 }
 
-QString ReplacementSaveQuestion(const TKnowledgeBase& kb)
+QString ReplacementSaveQuestion(int n)
 {
-    return ReplacementWarningText(kb.ReadReplacements) + QLatin1Char('\n')
+    return ReplacementWarningText(n) + QLatin1Char('\n')
         + LS(QStringLiteral("Saving keeps the replacements and loses the original characters for good. Save anyway?"));
 }
 
@@ -35,13 +35,15 @@ QString WriteSuccessText(const TKnowledgeBase& kb)
     return LS(QStringLiteral("The knowledge base: ")) + kb.Name + LS(QStringLiteral("is successfully saved"));
 }
 
-int Read(const QString& path, TKnowledgeBase& kb)
+int Read(const QString& path, TKnowledgeBase& kb, Warning* warning)
 {
     Failure failure;
-    Warning warning;
-    if (ReadQuiet(path, kb, &failure, &warning) == 0) {
-        if (warning.replaced > 0)
-            Messages::Show(TMessageKind::Warning, warning.message);
+    Warning replaced;
+    if (ReadQuiet(path, kb, &failure, &replaced) == 0) {
+        if (replaced.replaced > 0)
+            Messages::Show(TMessageKind::Warning, replaced.message);
+        if (warning)
+            *warning = replaced;
         return 0;
     }
     Messages::Show(TMessageKind::Plain, failure.message);

@@ -11,8 +11,10 @@ class TKnowledgeBase;
 namespace ProjectFile {
 
 // Fills kb (normally freshly initialised) from the file. 0 on success, -1 on failure
-// (message shown). A read that had to replace characters shows the warning and succeeds.
-int Read(const QString& path, TKnowledgeBase& kb);
+// (message shown). A read that had to replace characters shows the warning, gives it in
+// *warning and succeeds.
+struct Warning;
+int Read(const QString& path, TKnowledgeBase& kb, Warning* warning = nullptr);
 // Writes kb to path atomically. 0 on success (success message shown), -1 on failure
 // (failure message shown); a failed write leaves any previous file untouched.
 int Write(TKnowledgeBase& kb, const QString& path);
@@ -24,7 +26,7 @@ struct Failure {
 };
 
 // A read that succeeded with characters the file's bytes could not give: they stand as
-// U+FFFD in the base (whose ReadReplacements holds the count as well).
+// U+FFFD in the base.
 struct Warning {
     int replaced = 0;
     QString message; // empty when nothing was replaced
@@ -48,8 +50,8 @@ bool WriteTo(TKnowledgeBase& kb, QIODevice& sink);
 QString ReadFailureText();
 // "N characters could not be decoded ..." for a read that replaced n characters.
 QString ReplacementWarningText(int n);
-// The question before saving a base that was read with replacements.
-QString ReplacementSaveQuestion(const TKnowledgeBase& kb);
+// The question before saving a base that was read with n replacements.
+QString ReplacementSaveQuestion(int n);
 QString WriteFailureText();
 QString WriteSuccessText(const TKnowledgeBase& kb);
 

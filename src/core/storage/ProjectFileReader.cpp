@@ -446,7 +446,6 @@ int ProjectFile::ReadBytes(QByteArray data, TKnowledgeBase& kb, const QString& f
         if (!root)
             return fail(QStringLiteral("no document element"));
         Reader(kb, fileName).Run(root);
-        kb.ReadReplacements = replaced;
         if (warning && replaced > 0)
             *warning = Warning{replaced, ReplacementWarningText(replaced)};
         return 0;

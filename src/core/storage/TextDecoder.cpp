@@ -54,6 +54,23 @@ qsizetype literalReplacements(const QByteArray& bytes, QStringConverter::Encodin
     }
 }
 
+// Qt's UTF-16 decoders keep a surrogate that has no partner, and turning the text into
+// UTF-8 would then make a "?" of it: it is replaced and counted like any other bad unit.
+int replaceLoneSurrogates(QString& text)
+{
+    int n = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            ++i;
+        } else if (c.isSurrogate()) {
+            text[i] = QChar(0xFFFD);
+            ++n;
+        }
+    }
+    return n;
+}
+
 int replacementsIn(const QString& text)
 {
     return static_cast<int>(text.count(QChar(0xFFFD)));
@@ -109,6 +126,7 @@ TDecoded Decode(const QByteArray& bytes, QStringConverter::Encoding encoding)
     d.text = decoder.decode(bytes);
     d.encoding = QStringConverter::nameForEncoding(encoding);
     d.replaced = std::max(0, replacementsIn(d.text) - static_cast<int>(literalReplacements(bytes, encoding)));
+    d.replaced += replaceLoneSurrogates(d.text);
     return d;
 }
 

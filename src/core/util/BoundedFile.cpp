@@ -15,10 +15,10 @@ namespace BoundedFile {
 
 namespace {
 
-int fail(QString* failure, const QString& why, const QString& path)
+int fail(QString* failure, const QString& why)
 {
     if (failure)
-        *failure = why + QStringLiteral(": ") + path;
+        *failure = why;
     return -1;
 }
 
@@ -48,11 +48,11 @@ int Check(const QString& path, QString* failure, qint64 maxBytes)
     if (path.isEmpty())
         errno = ENOENT;
     if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return fail(failure, cannotOpen(), path);
+        return fail(failure, cannotOpen());
     if (!S_ISREG(st.st_mode))
-        return fail(failure, notRegular(), path);
+        return fail(failure, notRegular());
     if (st.st_size > maxBytes)
-        return fail(failure, tooLarge(maxBytes), path);
+        return fail(failure, tooLarge(maxBytes));
     return 0;
 }
 
@@ -65,15 +65,15 @@ int Read(const QString& path, QByteArray& bytes, QString* failure, qint64 maxByt
     // returns at once instead of waiting for a writer.
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
-        return fail(failure, cannotOpen(), path);
+        return fail(failure, cannotOpen());
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return fail(failure, notRegular(), path);
+        return fail(failure, notRegular());
     }
     if (st.st_size > maxBytes) {
         ::close(fd);
-        return fail(failure, tooLarge(maxBytes), path);
+        return fail(failure, tooLarge(maxBytes));
     }
     // Read one byte past the limit, so a file that grew after the check is caught.
     bytes.resize(static_cast<qsizetype>(st.st_size) + 1);
@@ -85,7 +85,7 @@ int Read(const QString& path, QByteArray& bytes, QString* failure, qint64 maxByt
         if (n < 0) {
             ::close(fd);
             bytes.clear();
-            return fail(failure, cannotOpen(), path);
+            return fail(failure, cannotOpen());
         }
         if (n == 0)
             break;
@@ -96,7 +96,7 @@ int Read(const QString& path, QByteArray& bytes, QString* failure, qint64 maxByt
     ::close(fd);
     if (got > maxBytes) {
         bytes.clear();
-        return fail(failure, tooLarge(maxBytes), path);
+        return fail(failure, tooLarge(maxBytes));
     }
     bytes.resize(got);
     return 0;

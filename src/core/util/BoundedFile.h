@@ -10,7 +10,8 @@ namespace BoundedFile {
 constexpr qint64 kDefaultLimit = 16 * 1024 * 1024;
 
 // 0 when path names a regular file (a symbolic link to one counts) of at most maxBytes;
-// -1 otherwise, with the reason in *failure. Nothing is opened.
+// -1 otherwise, with the reason in *failure (without the path: the caller names it).
+// Nothing is opened.
 int Check(const QString& path, QString* failure = nullptr, qint64 maxBytes = kDefaultLimit);
 
 // The whole file, when Check passes. It is opened without blocking and checked again once

@@ -70,7 +70,20 @@ std::unique_ptr<TKnowledgeBase> controlCharactersBase()
     TTemplate& engine = *(*kb->Templates)[0];
     engine.Name += controls;
     engine.Description = controls;
+    // The slot's name as the template and every fact of it have it.
+    const auto renameTemperature = [&](TFact& f) {
+        if (f.ShortName == engine.ShortName)
+            f.Slot(1)->Name += controls;
+    };
     engine.Slot(1)->Name += controls;
+    for (const auto& f : *kb->Facts)
+        renameTemperature(*f);
+    for (const auto& r : *kb->Rules) {
+        for (const auto& c : *r->Conditions)
+            renameTemperature(*c->Fact);
+        for (const auto& a : *r->Actions)
+            renameTemperature(*a->Fact);
+    }
     (*kb->Facts)[0]->Slot(2)->Value = controls;
     (*kb->Facts)[0]->Name += controls;
     (*(*kb->Rules)[0]->Actions)[0]->Fact->Slot(0)->Value = controls;

@@ -286,7 +286,11 @@ TEST_P(HostileInTheClipsShell, LoadsRunsAndRunsNothingInjected)
                                       work.path());
         ASSERT_TRUE(run.ran);
         EXPECT_FALSE(run.HasErrors()) << "mark " << mark << ":\n" << run.output.toStdString();
-        EXPECT_FALSE(run.output.contains(QStringLiteral("PWNED"))) << "mark " << mark << ":\n" << run.output.toStdString();
+        // The shell echoes construct names, which hold the payload %-encoded; a printout that
+        // ran would stand as a word of its own.
+        static const QRegularExpression printed(QStringLiteral("(^|[\\s>])PWNED(\\s|$)"),
+                                                QRegularExpression::MultilineOption);
+        EXPECT_FALSE(printed.match(run.output).hasMatch()) << "mark " << mark << ":\n" << run.output.toStdString();
         EXPECT_FALSE(QFileInfo::exists(QDir(work.path()).filePath(QStringLiteral("PWNED")))) << "mark " << mark;
         EXPECT_TRUE(run.output.contains(QStringLiteral("RULES %1\n").arg(kb->Rules->Count()))) << run.output.toStdString();
         EXPECT_TRUE(run.output.contains(QStringLiteral("FUNCTIONS %1\n").arg(kb->Functions->Count())));

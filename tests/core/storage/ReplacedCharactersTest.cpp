@@ -98,7 +98,6 @@ TEST_P(ReadingBytes, GiveTheTextAndCountWhatWasReplaced)
     EXPECT_EQ(kb->Name, c.name);
     EXPECT_EQ(kb->Description, c.description);
     EXPECT_EQ(warning.replaced, c.replaced);
-    EXPECT_EQ(kb->ReadReplacements, c.replaced);
     EXPECT_EQ(warning.message.isEmpty(), c.replaced == 0);
     if (c.replaced > 0)
         EXPECT_TRUE(warning.message.endsWith(QString::number(c.replaced))) << warning.message.toStdString();
@@ -134,11 +133,12 @@ TEST(ReadingBytes, TheShowingReaderWarnsAndStillSucceeds)
     ASSERT_TRUE(writeAll(file, document("", name, "x")));
     MessageLog log;
     auto kb = freshBase();
-    ASSERT_EQ(ProjectFile::Read(file, *kb), 0);
+    ProjectFile::Warning warning;
+    ASSERT_EQ(ProjectFile::Read(file, *kb, &warning), 0);
     ASSERT_EQ(log.shown.size(), 1u);
     EXPECT_EQ(log.shown[0].first, TMessageKind::Warning);
     EXPECT_EQ(log.shown[0].second, ProjectFile::ReplacementWarningText(1));
-    EXPECT_EQ(kb->ReadReplacements, 1);
+    EXPECT_EQ(warning.replaced, 1);
 }
 
 TEST(ReadingBytes, AFifoOrAFolderIsRefusedWithoutBlocking)

@@ -39,7 +39,7 @@ TEST_F(ReplacedCharactersWindowTest, OpeningShowsTheWarningAndSavingAsks)
     EXPECT_EQ(boxes.icons, QList<int>{1}) << "shown as a warning";
 
     TKnowledgeBase& kb = *w.Shell().Bases()[0];
-    const QString question = MessageBoxText::Black(ProjectFile::ReplacementSaveQuestion(kb));
+    const QString question = MessageBoxText::Black(ProjectFile::ReplacementSaveQuestion(1));
     boxes.shown.clear();
     ScriptedBoxes no(1);
     EXPECT_EQ(w.Shell().Commands().SaveBase(kb, false), -2);

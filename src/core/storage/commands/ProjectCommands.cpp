@@ -78,12 +78,17 @@ int TProjectCommands::OpenFile(const QString& path, TRecent recent)
     kb->FileName = path;
     if (recent == TRecent::BeforeReading)
         addToRecent(path);
-    if (ProjectFile::Read(path, *kb) != 0)
+    int replaced = 0;
+    if (read(path, *kb, &replaced) != 0)
         return ReadFailed;
     if (recent == TRecent::AfterReading)
         addToRecent(path);
     log_.MakeDump(LS(QStringLiteral("Open: knowledge base")), TOperationsLog::Open);
-    return addOpened(std::move(kb));
+    const QString id = kb->ID;
+    const int added = addOpened(std::move(kb));
+    if (added == Added)
+        remember(id, replaced);
+    return added;
 }
 
 int TProjectCommands::addOpened(std::shared_ptr<TKnowledgeBase> kb)
@@ -124,16 +129,38 @@ int TProjectCommands::Save(TKnowledgeBase* kb)
     return SaveBase(*kb, true);
 }
 
+int TProjectCommands::ReadReplacements(const TKnowledgeBase& kb) const
+{
+    return replaced_.value(kb.ID);
+}
+
+int TProjectCommands::read(const QString& path, TKnowledgeBase& kb, int* replaced)
+{
+    ProjectFile::Warning warning;
+    const int rc = ProjectFile::Read(path, kb, &warning);
+    *replaced = warning.replaced;
+    return rc;
+}
+
+void TProjectCommands::remember(const QString& id, int replaced)
+{
+    if (replaced > 0)
+        replaced_.insert(id, replaced);
+    else
+        replaced_.remove(id);
+}
+
 bool TProjectCommands::confirmReplacements(const TKnowledgeBase& kb)
 {
-    return kb.ReadReplacements == 0 || ui_.AskYesNo(ProjectFile::ReplacementSaveQuestion(kb));
+    const int n = ReadReplacements(kb);
+    return n == 0 || ui_.AskYesNo(ProjectFile::ReplacementSaveQuestion(n));
 }
 
 int TProjectCommands::write(TKnowledgeBase& kb, const QString& path)
 {
     if (ProjectFile::Write(kb, path) != 0)
         return -1;
-    kb.ReadReplacements = 0; // the file holds what the base holds now
+    replaced_.remove(kb.ID); // the file holds what the base holds now
     return 0;
 }
 
@@ -282,9 +309,11 @@ int TProjectCommands::LoadParams(const QStringList& args)
         for (const QString& path : files) {
             auto kb = New<TKnowledgeBase>();
             kb->FileName = path;
-            if (ProjectFile::Read(path, *kb) != 0)
+            int replaced = 0;
+            if (read(path, *kb, &replaced) != 0)
                 continue; // the reader has said why
             log_.MakeDump(LS(QStringLiteral("Open: knowledge base")), TOperationsLog::Open);
+            remember(kb->ID, replaced);
             bases_.Add(std::move(kb));
         }
         return 0;
@@ -317,8 +346,10 @@ int TProjectCommands::startExpertSystem()
         return startFromProgram(clp);
     auto kb = New<TKnowledgeBase>();
     kb->FileName = ekb;
-    if (ProjectFile::Read(ekb, *kb) != 0)
+    int replaced = 0;
+    if (read(ekb, *kb, &replaced) != 0)
         return -1;
+    remember(kb->ID, replaced);
     TKnowledgeBase& added = *kb;
     bases_.Add(std::move(kb));
     if (added.Tasks->IsEmpty())

@@ -4,6 +4,7 @@
 // open-base list and the operations log and ask the user through TCommandUi.
 #include "model/KnowledgeBase.h"
 
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 #include <memory>
@@ -73,12 +74,21 @@ public:
     // The platform of the expert-system task, which decides how bases are saved at exit.
     QString Platform;
 
+    // The characters the reader had to replace (U+FFFD) when the open base kb was read, until
+    // it is saved: a save asks first, for it would make the loss permanent. By ID, so that
+    // the copies an undo brings back are remembered too.
+    int ReadReplacements(const TKnowledgeBase& kb) const;
+
 Q_SIGNALS:
     // The recent-files log changed: menus and lists rebuild.
     void RecentFilesChanged();
 
 private:
     void addToRecent(const QString& path);
+    // Reads a project file as the window does (the reader shows its failure or its warning);
+    // *replaced: the characters it had to replace.
+    int read(const QString& path, TKnowledgeBase& kb, int* replaced);
+    void remember(const QString& id, int replaced);
     // True when kb holds no characters the reader replaced, or the user agrees to save them.
     bool confirmReplacements(const TKnowledgeBase& kb);
     // Writes kb (ProjectFile::Write); once written, nothing of the original file is left to lose.
@@ -96,4 +106,5 @@ private:
     TOperationsLog& log_;
     TCommandUi& ui_;
     std::shared_ptr<TKnowledgeBase> scratch_;
+    QHash<QString, int> replaced_; // base ID -> characters replaced when it was read
 };

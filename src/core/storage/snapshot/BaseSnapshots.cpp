@@ -18,7 +18,6 @@ void copyHeader(const TKnowledgeBase& src, TKnowledgeBase& dst)
     dst.Kind = src.Kind;
     dst.Description = src.Description;
     dst.FileName = src.FileName;
-    dst.ReadReplacements = src.ReadReplacements;
 }
 
 std::shared_ptr<TKnowledgeBase> newBase(const TKnowledgeBase& src)

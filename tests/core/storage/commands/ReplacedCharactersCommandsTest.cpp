@@ -30,7 +30,7 @@ TEST_F(ReplacedCharactersCommandsTest, OpeningWarnsAndSavingAsksUntilSaved)
     EXPECT_EQ(messages.shown[0].second, ProjectFile::ReplacementWarningText(1));
     TKnowledgeBase& kb = *bases[0];
     EXPECT_EQ(kb.Name, QString::fromUtf8("С\uFFFDад"));
-    EXPECT_EQ(kb.ReadReplacements, 1);
+    EXPECT_EQ(commands->ReadReplacements(kb), 1);
 
     // Undo keeps what the base remembers.
     ASSERT_EQ(log.UndoTo(0), 0);
@@ -40,17 +40,17 @@ TEST_F(ReplacedCharactersCommandsTest, OpeningWarnsAndSavingAsksUntilSaved)
     ASSERT_EQ(log.UndoTo(0), 0);
     TKnowledgeBase& restored = *bases[0];
     EXPECT_NE(&restored, &reopened);
-    EXPECT_EQ(restored.ReadReplacements, 1);
+    EXPECT_EQ(commands->ReadReplacements(restored), 1);
 
     ui.questions.clear();
     ui.answers = {true, false};
     EXPECT_EQ(commands->Save(&restored), -2);
-    EXPECT_EQ(ui.questions, (QStringList{"Save the knowledge base?", ProjectFile::ReplacementSaveQuestion(restored)}));
+    EXPECT_EQ(ui.questions, (QStringList{"Save the knowledge base?", ProjectFile::ReplacementSaveQuestion(1)}));
     EXPECT_EQ(storagetest::readAll(file), original) << "declined: the file keeps its bytes";
 
     ui.answers = {true, true};
     ASSERT_EQ(commands->Save(&restored), 0);
-    EXPECT_EQ(restored.ReadReplacements, 0);
+    EXPECT_EQ(commands->ReadReplacements(restored), 0);
     EXPECT_TRUE(storagetest::readAll(file).contains(QString::fromUtf8("С\uFFFDад").toUtf8()));
 
     ui.questions.clear();
@@ -73,7 +73,7 @@ TEST_F(ReplacedCharactersCommandsTest, SaveAsAndClosingTheWindowAskToo)
     ui.answers = {true, false}; // save this base? yes; with the replacements? no
     EXPECT_TRUE(commands->CloseAll());
     EXPECT_EQ(ui.questions.size(), 2);
-    EXPECT_EQ(ui.questions.last(), ProjectFile::ReplacementSaveQuestion(kb));
+    EXPECT_EQ(ui.questions.last(), ProjectFile::ReplacementSaveQuestion(1));
 }
 
 } // namespace
