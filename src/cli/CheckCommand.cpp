@@ -13,6 +13,6 @@ int RunCheck(const QStringList& args, Cli::Context& ctx)
         return Cli::Failure;
     const int problems = kb.CheckForCErrors();
     for (const TCErrorItem& item : kb.CErrorItems())
-        ctx.out << item.Caption << "\n";
+        ctx.out << Cli::Shown(item.Caption) << "\n";
     return problems == 0 ? Cli::Ok : Cli::Findings;
 }

@@ -7,6 +7,9 @@
 #include <vector>
 
 class TKnowledgeBase;
+namespace ProjectFile {
+struct Warning;
+}
 
 namespace Cli {
 
@@ -34,8 +37,9 @@ const Command& Find(const char* name);
 int UsageError(const Command& cmd, Context& ctx, const QString& why);
 
 // Reads a project file into kb (initialised); on failure prints the reader's message and
-// the technical detail to err and returns -1.
-int ReadProject(const QString& path, TKnowledgeBase& kb, Context& ctx);
+// the technical detail to err and returns -1. Characters the reader had to replace are
+// told on err as a warning (and given in *warning); the read still succeeds.
+int ReadProject(const QString& path, TKnowledgeBase& kb, Context& ctx, ProjectFile::Warning* warning = nullptr);
 
 // text as one printable line: control characters (line breaks included) are shown escaped,
 // as \n, \r, \t, \\ and \xHH, so a name from a file can never add or rewrite a line.

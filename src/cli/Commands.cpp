@@ -11,14 +11,18 @@ const std::vector<Command>& Commands()
          &RunTranslit},
         {"info", "FILE.ekb", "print the name, kind and element counts of a project file",
          "Reads FILE.ekb and prints one `key: value` line each for name, shortname, kind,\n"
-         "templates, facts, grules, rules, functions, vars, tasks and scales.\n"
-         "A file that cannot be read: the reader's message on stderr, exit 2.",
+         "templates, facts, grules, rules, functions, vars, tasks and scales. Control\n"
+         "characters in names are shown escaped (\\n, \\xHH), so each key keeps one line.\n"
+         "A file that cannot be read: the reader's message on stderr, exit 2. Bytes that\n"
+         "could not be decoded are read as U+FFFD and told on stderr as a warning.",
          &RunInfo},
-        {"save", "IN.ekb OUT.ekb", "read a project file and write it again",
+        {"save", "IN.ekb OUT.ekb [--force]", "read a project file and write it again",
          "Reads IN.ekb and writes the base to OUT.ekb the way the program saves it (UTF-8,\n"
          "fixed element order). OUT.ekb is replaced only once it is completely written;\n"
          "a failed save leaves it untouched. Prints nothing on success (exit 0).\n"
-         "An unreadable IN.ekb or a failed save: the message on stderr, exit 2.",
+         "An unreadable IN.ekb or a failed save: the message on stderr, exit 2.\n"
+         "When IN.ekb holds bytes that could not be decoded (they are read as U+FFFD and\n"
+         "told on stderr), nothing is written (exit 2) unless --force is given.",
          &RunSave},
         {"check", "FILE.ekb", "check the integrity of a project file",
          "Reads FILE.ekb, checks it for dangling references, duplicates, restricted symbols\n"

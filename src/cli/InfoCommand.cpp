@@ -12,8 +12,8 @@ int RunInfo(const QStringList& args, Cli::Context& ctx)
     kb.Init();
     if (Cli::ReadProject(args.at(0), kb, ctx) != 0)
         return Cli::Failure;
-    ctx.out << "name: " << kb.Name << "\n"
-            << "shortname: " << kb.ShortName << "\n"
+    ctx.out << "name: " << Cli::Shown(kb.Name) << "\n"
+            << "shortname: " << Cli::Shown(kb.ShortName) << "\n"
             << "kind: " << kb.Kind << "\n"
             << "templates: " << kb.Templates->Count() << "\n"
             << "facts: " << kb.Facts->Count() << "\n"

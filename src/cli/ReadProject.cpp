@@ -4,14 +4,21 @@
 
 namespace Cli {
 
-int ReadProject(const QString& path, TKnowledgeBase& kb, Context& ctx)
+int ReadProject(const QString& path, TKnowledgeBase& kb, Context& ctx, ProjectFile::Warning* warning)
 {
     ProjectFile::Failure failure;
-    if (ProjectFile::ReadQuiet(path, kb, &failure) == 0)
+    ProjectFile::Warning replaced;
+    if (ProjectFile::ReadQuiet(path, kb, &failure, &replaced) == 0) {
+        if (replaced.replaced > 0)
+            ctx.err << "orvx-cli: " << Shown(path) << ": " << Shown(replaced.message) << "\n";
+        ctx.err.flush();
+        if (warning)
+            *warning = replaced;
         return 0;
-    ctx.err << failure.message << "\n";
+    }
+    ctx.err << Shown(failure.message) << "\n";
     if (!failure.detail.isEmpty())
-        ctx.err << "orvx-cli: " << path << ": " << failure.detail << "\n";
+        ctx.err << "orvx-cli: " << Shown(path) << ": " << Shown(failure.detail) << "\n";
     return -1;
 }
 

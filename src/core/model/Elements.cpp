@@ -13,6 +13,7 @@
 #include "model/Task.h"
 #include "model/Template.h"
 #include "model/Translit.h"
+#include "util/OneLine.h"
 
 namespace {
 QString trans(const QString& s, const TLineList& TL)
@@ -358,7 +359,7 @@ int TTask::SaveMetaInfotoFile(TLineList& tmTs) const
 {
     int at = 0;
     for (const auto& [key, field] : kTaskMeta)
-        tmTs.Insert(at++, QString::fromLatin1(key) + QLatin1Char('=') + this->*field);
+        tmTs.Insert(at++, QString::fromLatin1(key) + QLatin1Char('=') + OneLine::Escape(this->*field));
     return 0;
 }
 
@@ -368,7 +369,7 @@ void TTask::LoadMetaInfo(const QStringList& lines)
         const QString prefix = QString::fromLatin1(key) + QLatin1Char('=');
         for (const QString& line : lines)
             if (line.startsWith(prefix)) {
-                this->*field = line.mid(prefix.size());
+                this->*field = OneLine::Unescape(line.mid(prefix.size()));
                 break;
             }
     }

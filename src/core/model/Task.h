@@ -50,7 +50,8 @@ public:
 
     void Init();
     // Puts the task's metadata lines (";Task_ID=" ID, ";Task_Name=" ... ";Task_Platfotm=")
-    // at the top of tmTs, in that order. 0.
+    // at the top of tmTs, in that order; each value stays on its line (OneLine::Escape),
+    // for these lines head a program file. 0.
     int SaveMetaInfotoFile(TLineList& tmTs) const;
     // Takes the values of such lines from a program's lines; keys not there leave the field.
     void LoadMetaInfo(const QStringList& lines);

@@ -13,6 +13,18 @@ QString ReadFailureText()
     return LS(QStringLiteral("Выбран неверный файл"));
 }
 
+QString ReplacementWarningText(int n)
+{
+    return LS(QStringLiteral("Characters of the file that could not be decoded were replaced with U+FFFD"))
+        + QStringLiteral(": ") + QString::number(n);
+}
+
+QString ReplacementSaveQuestion(int n)
+{
+    return ReplacementWarningText(n) + QLatin1Char('\n')
+        + LS(QStringLiteral("Saving keeps the replacements and loses the original characters for good. Save anyway?"));
+}
+
 QString WriteFailureText()
 {
     return LS(QStringLiteral("Sorry, there was an error while saving the knowledge base (project)"));
@@ -23,11 +35,17 @@ QString WriteSuccessText(const TKnowledgeBase& kb)
     return LS(QStringLiteral("The knowledge base: ")) + kb.Name + LS(QStringLiteral("is successfully saved"));
 }
 
-int Read(const QString& path, TKnowledgeBase& kb)
+int Read(const QString& path, TKnowledgeBase& kb, Warning* warning)
 {
     Failure failure;
-    if (ReadQuiet(path, kb, &failure) == 0)
+    Warning replaced;
+    if (ReadQuiet(path, kb, &failure, &replaced) == 0) {
+        if (replaced.replaced > 0)
+            Messages::Show(TMessageKind::Warning, replaced.message);
+        if (warning)
+            *warning = replaced;
         return 0;
+    }
     Messages::Show(TMessageKind::Plain, failure.message);
     return -1;
 }

@@ -11,8 +11,10 @@ class TKnowledgeBase;
 namespace ProjectFile {
 
 // Fills kb (normally freshly initialised) from the file. 0 on success, -1 on failure
-// (message shown).
-int Read(const QString& path, TKnowledgeBase& kb);
+// (message shown). A read that had to replace characters shows the warning, gives it in
+// *warning and succeeds.
+struct Warning;
+int Read(const QString& path, TKnowledgeBase& kb, Warning* warning = nullptr);
 // Writes kb to path atomically. 0 on success (success message shown), -1 on failure
 // (failure message shown); a failed write leaves any previous file untouched.
 int Write(TKnowledgeBase& kb, const QString& path);
@@ -23,13 +25,21 @@ struct Failure {
     QString detail;
 };
 
-// As Read and Write, without showing anything; on failure *failure is filled.
-int ReadQuiet(const QString& path, TKnowledgeBase& kb, Failure* failure = nullptr);
+// A read that succeeded with characters the file's bytes could not give: they stand as
+// U+FFFD in the base.
+struct Warning {
+    int replaced = 0;
+    QString message; // empty when nothing was replaced
+};
+
+// As Read and Write, without showing anything; on failure *failure is filled, after a
+// read that had to replace characters *warning.
+int ReadQuiet(const QString& path, TKnowledgeBase& kb, Failure* failure = nullptr, Warning* warning = nullptr);
 int WriteQuiet(TKnowledgeBase& kb, const QString& path, Failure* failure = nullptr);
 
 // Reads a document held in memory; kb's FileName becomes fileName.
 int ReadBytes(QByteArray data, TKnowledgeBase& kb, const QString& fileName = QString(),
-              Failure* failure = nullptr);
+              Failure* failure = nullptr, Warning* warning = nullptr);
 // The document Write saves (UTF-8, no declaration, no indentation). Fills empty slot data
 // types and empty scale identifiers in kb, as Write does.
 QByteArray ToBytes(TKnowledgeBase& kb);
@@ -38,6 +48,10 @@ bool WriteTo(TKnowledgeBase& kb, QIODevice& sink);
 
 // The texts shown to the user.
 QString ReadFailureText();
+// "N characters could not be decoded ..." for a read that replaced n characters.
+QString ReplacementWarningText(int n);
+// The question before saving a base that was read with n replacements.
+QString ReplacementSaveQuestion(int n);
 QString WriteFailureText();
 QString WriteSuccessText(const TKnowledgeBase& kb);
 

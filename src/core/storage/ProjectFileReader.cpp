@@ -15,8 +15,8 @@
 #include "storage/StringPool.h"
 #include "storage/XmlEncoding.h"
 #include "storage/XmlFields.h"
+#include "util/BoundedFile.h"
 
-#include <QFile>
 #include <QHash>
 #include <pugixml.hpp>
 
@@ -63,6 +63,10 @@ int countElements(xml_node container)
 // Values that repeat are mostly short (numbers, symbols, terms); longer ones are rarely
 // worth looking up.
 constexpr size_t kPooledValueLength = 16;
+
+// Far above any real base (a base of 100,000 facts is some tens of megabytes), below what a
+// byte array can hold.
+constexpr qint64 kMaxProjectFileBytes = qint64(1) << 30;
 
 // Slots and facts are most of a large file: their fields are found in one pass.
 enum SlotField { sName, sShortName, sDescription, sValue, sDataType, sConstraint };
@@ -414,8 +418,11 @@ private:
 
 } // namespace
 
-int ProjectFile::ReadBytes(QByteArray data, TKnowledgeBase& kb, const QString& fileName, Failure* failure)
+int ProjectFile::ReadBytes(QByteArray data, TKnowledgeBase& kb, const QString& fileName, Failure* failure,
+                           Warning* warning)
 {
+    if (warning)
+        *warning = Warning{};
     auto fail = [&](const QString& detail) {
         if (failure)
             *failure = Failure{ReadFailureText(), detail};
@@ -424,7 +431,8 @@ int ProjectFile::ReadBytes(QByteArray data, TKnowledgeBase& kb, const QString& f
     try {
         clearReadLists(kb);
         QString why;
-        if (!XmlEncoding::ToUtf8(data, &why))
+        int replaced = 0;
+        if (!XmlEncoding::ToUtf8(data, &why, &replaced))
             return fail(why);
         pugi::xml_document doc;
         // Blank-only text is kept: a description of spaces is still a description. The
@@ -438,20 +446,25 @@ int ProjectFile::ReadBytes(QByteArray data, TKnowledgeBase& kb, const QString& f
         if (!root)
             return fail(QStringLiteral("no document element"));
         Reader(kb, fileName).Run(root);
+        if (warning && replaced > 0)
+            *warning = Warning{replaced, ReplacementWarningText(replaced)};
         return 0;
     } catch (const std::exception& e) {
         return fail(QString::fromUtf8(e.what()));
     }
 }
 
-int ProjectFile::ReadQuiet(const QString& path, TKnowledgeBase& kb, Failure* failure)
+int ProjectFile::ReadQuiet(const QString& path, TKnowledgeBase& kb, Failure* failure, Warning* warning)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
+    // Only a regular file is opened: a FIFO or a device named on a command line or in the
+    // recent files would block the reader.
+    QByteArray bytes;
+    QString why;
+    if (BoundedFile::Read(path, bytes, &why, kMaxProjectFileBytes) != 0) {
         clearReadLists(kb); // emptied first, whether or not the file opens
         if (failure)
-            *failure = Failure{ReadFailureText(), f.errorString()};
+            *failure = Failure{ReadFailureText(), why};
         return -1;
     }
-    return ReadBytes(f.readAll(), kb, path, failure);
+    return ReadBytes(std::move(bytes), kb, path, failure, warning);
 }

@@ -7,9 +7,10 @@
 #include <QStringList>
 
 namespace TextFile {
-// UTF-8 when the bytes are valid UTF-8 (a leading byte-order mark is dropped), else
-// windows-1251.
-QString Decode(const QByteArray& bytes);
+// UTF-8 when the bytes are valid UTF-8 (a leading byte-order mark is dropped) or nearly
+// so (the few bad bytes become U+FFFD, counted in *replaced), else windows-1251
+// (TextDecoder::EightBit without a declaration).
+QString Decode(const QByteArray& bytes, int* replaced = nullptr);
 // The lines of a file, split at CR LF, lone CR and lone LF. 0, or -1 when the file
 // cannot be read (lines is then empty).
 int ReadLines(const QString& path, QStringList& lines);

@@ -1,5 +1,7 @@
 #include "storage/XmlEncoding.h"
 
+#include "storage/TextDecoder.h"
+
 #include <QStringDecoder>
 #include <cstring>
 
@@ -12,24 +14,15 @@ bool startsWith(const QByteArray& b, const char* prefix, qsizetype n)
     return b.size() >= n && std::memcmp(b.constData(), prefix, static_cast<size_t>(n)) == 0;
 }
 
-// Decodes the whole document with Qt's decoder and re-encodes it as UTF-8. The decoder
-// drops a byte-order mark of its own encoding.
-bool recode(QByteArray& bytes, QStringDecoder decoder, QString* why, const QByteArray& name)
+// Decodes the whole document and re-encodes it as UTF-8. The decoder drops a byte-order
+// mark of its own encoding.
+bool recode(QByteArray& bytes, QStringConverter::Encoding encoding, int* replaced)
 {
-    if (!decoder.isValid()) {
-        if (why)
-            *why = QStringLiteral("unknown encoding '%1'").arg(QString::fromLatin1(name));
-        return false;
-    }
-    const QString text = decoder.decode(bytes);
-    bytes = text.toUtf8();
+    const TextDecoder::TDecoded d = TextDecoder::Decode(bytes, encoding);
+    bytes = d.text.toUtf8();
+    if (replaced)
+        *replaced = d.replaced;
     return true;
-}
-
-bool isUtf8Name(const QByteArray& name)
-{
-    const QByteArray n = name.toLower();
-    return n == "utf-8" || n == "utf8";
 }
 
 bool isWideName(const QByteArray& name)
@@ -68,31 +61,10 @@ bool IsValidUtf8(const char* data, qsizetype n)
             ++p;
             continue;
         }
-        int extra;
-        char32_t cp;
-        if (c >= 0xC2 && c <= 0xDF) {
-            extra = 1;
-            cp = c & 0x1F;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            extra = 2;
-            cp = c & 0x0F;
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            extra = 3;
-            cp = c & 0x07;
-        } else {
+        const int length = TextDecoder::Utf8SequenceAt(p, end);
+        if (length == 0)
             return false;
-        }
-        if (end - p <= extra)
-            return false;
-        for (int i = 1; i <= extra; ++i) {
-            if ((p[i] & 0xC0) != 0x80)
-                return false;
-            cp = (cp << 6) | (p[i] & 0x3F);
-        }
-        if ((extra == 2 && cp < 0x800) || (extra == 3 && (cp < 0x10000 || cp > 0x10FFFF))
-            || (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        p += extra + 1;
+        p += length;
     }
     return true;
 }
@@ -128,46 +100,57 @@ QByteArray DeclaredEncoding(const QByteArray& bytes)
     return decl.mid(at + 1, endQuote - at - 1).trimmed();
 }
 
-bool ToUtf8(QByteArray& bytes, QString* why)
+bool ToUtf8(QByteArray& bytes, QString* why, int* replaced)
 {
+    if (replaced)
+        *replaced = 0;
     // A byte-order mark decides, whatever the declaration says.
     if (startsWith(bytes, "\xEF\xBB\xBF", 3)) {
         bytes.remove(0, 3);
-        return true;
+        if (IsValidUtf8(bytes.constData(), bytes.size()))
+            return true;
+        return recode(bytes, QStringConverter::Utf8, replaced);
     }
     if (startsWith(bytes, "\xFF\xFE\x00\x00", 4))
-        return recode(bytes, QStringDecoder(QStringConverter::Utf32LE), why, "UTF-32LE");
+        return recode(bytes, QStringConverter::Utf32LE, replaced);
     if (startsWith(bytes, "\x00\x00\xFE\xFF", 4))
-        return recode(bytes, QStringDecoder(QStringConverter::Utf32BE), why, "UTF-32BE");
+        return recode(bytes, QStringConverter::Utf32BE, replaced);
     if (startsWith(bytes, "\xFF\xFE", 2))
-        return recode(bytes, QStringDecoder(QStringConverter::Utf16LE), why, "UTF-16LE");
+        return recode(bytes, QStringConverter::Utf16LE, replaced);
     if (startsWith(bytes, "\xFE\xFF", 2))
-        return recode(bytes, QStringDecoder(QStringConverter::Utf16BE), why, "UTF-16BE");
+        return recode(bytes, QStringConverter::Utf16BE, replaced);
 
     // Wide encodings without a mark: an XML document begins with an ASCII character,
     // so the zero bytes around it tell the width and the byte order.
     if (bytes.size() >= 4) {
         const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData());
         if (b[0] && !b[1] && !b[2] && !b[3])
-            return recode(bytes, QStringDecoder(QStringConverter::Utf32LE), why, "UTF-32LE");
+            return recode(bytes, QStringConverter::Utf32LE, replaced);
         if (!b[0] && !b[1] && !b[2] && b[3])
-            return recode(bytes, QStringDecoder(QStringConverter::Utf32BE), why, "UTF-32BE");
+            return recode(bytes, QStringConverter::Utf32BE, replaced);
         if (b[0] && !b[1])
-            return recode(bytes, QStringDecoder(QStringConverter::Utf16LE), why, "UTF-16LE");
+            return recode(bytes, QStringConverter::Utf16LE, replaced);
         if (!b[0] && b[1])
-            return recode(bytes, QStringDecoder(QStringConverter::Utf16BE), why, "UTF-16BE");
+            return recode(bytes, QStringConverter::Utf16BE, replaced);
     }
 
     // An 8-bit document. A declaration that names a wide encoding cannot be true of
-    // these bytes and is ignored.
-    const QByteArray name = DeclaredEncoding(bytes);
-    if (!name.isEmpty() && !isUtf8Name(name) && !isWideName(name))
-        return recode(bytes, QStringDecoder(name.constData()), why, name);
-    if (name.isEmpty() && !IsValidUtf8(bytes.constData(), bytes.size())) {
-        QStringDecoder legacy("windows-1251");
-        if (legacy.isValid())
-            return recode(bytes, std::move(legacy), why, "windows-1251");
+    // these bytes and is ignored. Valid UTF-8 that nothing contradicts passes as it is.
+    QByteArray name = DeclaredEncoding(bytes);
+    if (isWideName(name))
+        name.clear();
+    const bool utf8 = name.isEmpty() || TextDecoder::IsUtf8Name(name);
+    if (utf8 && IsValidUtf8(bytes.constData(), bytes.size()))
+        return true;
+    const TextDecoder::TDecoded d = TextDecoder::EightBit(bytes, name);
+    if (d.encoding == "unknown") {
+        if (why)
+            *why = QStringLiteral("unknown encoding '%1'").arg(QString::fromLatin1(name));
+        return false;
     }
+    bytes = d.text.toUtf8();
+    if (replaced)
+        *replaced = d.replaced;
     return true;
 }
 

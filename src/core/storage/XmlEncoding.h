@@ -8,10 +8,13 @@ namespace XmlEncoding {
 
 // Rewrites `bytes` as UTF-8 without a byte-order mark. The encoding is taken from a
 // byte-order mark, else from the pattern of the first bytes (UTF-16/32 without a mark),
-// else from the declaration's encoding name; with none of these the document is UTF-8,
-// or windows-1251 when its bytes are not valid UTF-8 (files made on Windows).
+// else from the declaration's encoding name and the evidence of the bytes themselves
+// (TextDecoder::EightBit): with no declaration the document is UTF-8, or windows-1251 when
+// its bytes are not UTF-8 (files made on Windows); a declaration the bytes plainly
+// contradict gives way to them. Characters that could not be decoded become U+FFFD and are
+// counted in *replaced.
 // false (with the reason in *why) when the declaration names an encoding nobody decodes.
-bool ToUtf8(QByteArray& bytes, QString* why = nullptr);
+bool ToUtf8(QByteArray& bytes, QString* why = nullptr, int* replaced = nullptr);
 
 // The encoding name of the declaration at the start of an 8-bit document, empty when
 // there is none.

@@ -7,6 +7,7 @@
 #include "model/Template.h"
 #include "gui/presentation/ElementPanels.h"
 #include "gui/presentation/LabelColumn.h"
+#include "gui/presentation/PictureFile.h"
 #include "reasoning/RuleRun.h"
 #include "gui/reasoning/RunResults.h"
 #include "util/Messages.h"
@@ -17,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -116,9 +116,7 @@ void TGeneralInfoView::Show(const std::shared_ptr<TKnowledgeBase>& kb, const std
     Field("ModificationField")->setText(task ? task->Modification_date : QString());
     Field("PlatformField")->setText(task ? task->Platfotm : QString());
     description_->setPlainText(task ? task->Description : QString());
-    const QString logo = task ? task->Logo_file.trimmed() : QString();
-    const QPixmap picture = logo.isEmpty() ? QPixmap() : QPixmap(logo);
-    logo_->setPixmap(picture.isNull() ? picture : picture.scaledToHeight(150, Qt::SmoothTransformation));
+    PictureFile::ShowLater(logo_, task ? task->Logo_file.trimmed() : QString(), 150);
     filling_ = false;
     if (kind_->currentIndex() != 0)
         kind_->setCurrentIndex(0); // fills the names

@@ -59,6 +59,38 @@ std::unique_ptr<TKnowledgeBase> oddNamesBase()
     return kb;
 }
 
+// Control characters in every kind of place the writer escapes them: strings, comments,
+// symbols. The reader gives every one of them back.
+std::unique_ptr<TKnowledgeBase> controlCharactersBase()
+{
+    auto kb = codefix::carBase();
+    const QString controls = QStringLiteral("a\nb\r\nc\rd\te") + QChar(0) + QStringLiteral("\x1b") + QChar(0x2028);
+    kb->Name += controls;
+    kb->Description = controls;
+    TTemplate& engine = *(*kb->Templates)[0];
+    engine.Name += controls;
+    engine.Description = controls;
+    // The slot's name as the template and every fact of it have it.
+    const auto renameTemperature = [&](TFact& f) {
+        if (f.ShortName == engine.ShortName)
+            f.Slot(1)->Name += controls;
+    };
+    engine.Slot(1)->Name += controls;
+    for (const auto& f : *kb->Facts)
+        renameTemperature(*f);
+    for (const auto& r : *kb->Rules) {
+        for (const auto& c : *r->Conditions)
+            renameTemperature(*c->Fact);
+        for (const auto& a : *r->Actions)
+            renameTemperature(*a->Fact);
+    }
+    (*kb->Facts)[0]->Slot(2)->Value = controls;
+    (*kb->Facts)[0]->Name += controls;
+    (*(*kb->Rules)[0]->Actions)[0]->Fact->Slot(0)->Value = controls;
+    (*kb->Vars)[0]->Description = controls;
+    return kb;
+}
+
 struct RoundTripCase {
     const char* name;
     std::unique_ptr<TKnowledgeBase> (*make)();
@@ -96,7 +128,9 @@ INSTANTIATE_TEST_SUITE_P(Bases, ClipsRoundTrip,
                          ::testing::Values(RoundTripCase{"CarTemplateFacts", &codefix::carBase, "1"},
                                            RoundTripCase{"CarOrderedFacts", &codefix::carBase, "0"},
                                            RoundTripCase{"OddNamesTemplateFacts", &oddNamesBase, "1"},
-                                           RoundTripCase{"OddNamesOrderedFacts", &oddNamesBase, "0"}),
+                                           RoundTripCase{"OddNamesOrderedFacts", &oddNamesBase, "0"},
+                                           RoundTripCase{"ControlCharactersTemplateFacts", &controlCharactersBase, "1"},
+                                           RoundTripCase{"ControlCharactersOrderedFacts", &controlCharactersBase, "0"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 const char* const kHandWritten = R"CLIPS(

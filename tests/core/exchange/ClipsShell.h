@@ -25,8 +25,9 @@ inline bool ClipsShellPresent()
     return !QStandardPaths::findExecutable(QStringLiteral("clips")).isEmpty();
 }
 
-// commands: what to do after (load) (reset), e.g. "(run)" or a printout.
-inline ClipsRun RunClips(const QString& program, const QString& commands = QString())
+// commands: what to do after (load) (reset), e.g. "(run)" or a printout. workDir: the shell's
+// working folder (a temporary one when empty), for tests that look at what it left there.
+inline ClipsRun RunClips(const QString& program, const QString& commands = QString(), const QString& workDir = QString())
 {
     ClipsRun r;
     QTemporaryDir dir;
@@ -45,7 +46,7 @@ inline ClipsRun RunClips(const QString& program, const QString& commands = QStri
     b.write((QStringLiteral("(load \"%1\")\n(reset)\n%2\n(exit)\n").arg(clp, commands)).toUtf8());
     b.close();
     QProcess p;
-    p.setWorkingDirectory(dir.path());
+    p.setWorkingDirectory(workDir.isEmpty() ? dir.path() : workDir);
     p.start(QStringLiteral("clips"), {QStringLiteral("-f"), bat});
     if (!p.waitForFinished(120000)) {
         p.kill();

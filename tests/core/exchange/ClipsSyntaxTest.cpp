@@ -42,6 +42,19 @@ TEST(ClipsLiterals, StringsEscapeQuotesAndBackslashes)
     EXPECT_EQ(ClipsSyntax::String(QStringLiteral("say \"hi\" \\ ;)")), QStringLiteral("\"say \\\"hi\\\" \\\\ ;)\""));
 }
 
+TEST(ClipsLiterals, StringsCarryNoControlCharacterAndOurReaderTakesThemBack)
+{
+    EXPECT_EQ(ClipsSyntax::String(QStringLiteral("a\nb\r") + QChar(0) + QChar(0x2028)),
+              QStringLiteral("\"a\\u000Ab\\u000D\\u0000\\u2028\""));
+    // Only the escapes of control characters read back; anything else after "\\" means to
+    // us what it means to CLIPS.
+    EXPECT_EQ(ClipsSyntax::StringEscapeAt(QStringLiteral("x\\u000A"), 1), 0x0A);
+    EXPECT_EQ(ClipsSyntax::StringEscapeAt(QStringLiteral("\\u0000"), 0), 0);
+    EXPECT_EQ(ClipsSyntax::StringEscapeAt(QStringLiteral("\\u0041"), 0), -1);
+    EXPECT_EQ(ClipsSyntax::StringEscapeAt(QStringLiteral("\\u00"), 0), -1);
+    EXPECT_EQ(ClipsSyntax::StringEscapeAt(QStringLiteral("\\n"), 0), -1);
+}
+
 TEST(ClipsLiterals, NumbersAcceptDecimalCommaAndRejectTheRest)
 {
     EXPECT_EQ(ClipsSyntax::Number(QStringLiteral("3,5")), QStringLiteral("3.5"));
@@ -70,6 +83,15 @@ TEST(ClipsLiterals, CommentTextKeepsLineBreaksOnOneLine)
     const QString text = QStringLiteral("a\nb\\n\r");
     const QString c = ClipsSyntax::CommentText(text);
     EXPECT_FALSE(c.contains(QLatin1Char('\n')));
+    EXPECT_EQ(ClipsSyntax::UncommentText(c), text);
+}
+
+TEST(ClipsLiterals, CommentTextCarriesNoControlCharacterAtAll)
+{
+    const QString text = QStringLiteral("a\nb\\n\r\t\\u000A") + QChar(0) + QChar(0x85) + QStringLiteral("\\");
+    const QString c = ClipsSyntax::CommentText(text);
+    for (QChar ch : c)
+        EXPECT_FALSE(ClipsSyntax::IsControl(ch)) << c.toStdString();
     EXPECT_EQ(ClipsSyntax::UncommentText(c), text);
 }
 

@@ -3,6 +3,7 @@
 #include "exchange/clips/ClipsSyntax.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace ClipsAnnotations {
 
@@ -45,6 +46,19 @@ bool ParseKeyed(const QString& comment, QString& key, QString& value)
     return false;
 }
 
+void Out::put(const QString& text)
+{
+    // Every text reaches us escaped; a control character left in one would still never
+    // end a line here. Tabs are blanks to CLIPS and stay in code as it was written.
+    const auto stray = [](QChar c) { return c != QLatin1Char('\t') && ClipsSyntax::IsControl(c); };
+    if (std::none_of(text.cbegin(), text.cend(), stray)) {
+        text_ += text;
+        return;
+    }
+    for (QChar c : text)
+        text_ += stray(c) ? QLatin1Char(' ') : c;
+}
+
 void Out::begin()
 {
     text_ += prefix_;
@@ -54,10 +68,10 @@ void Out::begin()
 void Out::Code(const QString& code, const QString& trailingComment)
 {
     begin();
-    text_ += code;
+    put(code);
     lastCodeEnd_ = text_.size();
     if (!trailingComment.isEmpty())
-        text_ += QStringLiteral(" ; ") + trailingComment;
+        put(QStringLiteral(" ; ") + trailingComment);
     text_ += QLatin1Char('\n');
 }
 
@@ -69,7 +83,7 @@ void Out::Comment(const QString& text)
 void Out::Line(const QString& raw)
 {
     begin();
-    text_ += raw;
+    put(raw);
     text_ += QLatin1Char('\n');
 }
 

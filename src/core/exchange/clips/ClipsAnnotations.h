@@ -43,6 +43,7 @@ public:
 
 private:
     void begin();
+    void put(const QString& text);
     QString text_;
     qsizetype lastCodeEnd_ = -1; // where ")" goes to close the last code line
     int indent_ = 0;

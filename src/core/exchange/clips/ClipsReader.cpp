@@ -10,6 +10,7 @@
 #include "model/Slot.h"
 #include "model/Template.h"
 #include "model/Translit.h"
+#include "storage/TextFile.h"
 #include "util/Messages.h"
 
 #include <QFile>
@@ -506,15 +507,7 @@ namespace ClipsReader {
 
 QString DecodeBytes(const QByteArray& bytes)
 {
-    QStringDecoder utf8(QStringConverter::Utf8);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError()) {
-        QStringDecoder cp1251("windows-1251");
-        text = cp1251.isValid() ? cp1251.decode(bytes) : QString::fromLatin1(bytes);
-    }
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    return text;
+    return TextFile::Decode(bytes);
 }
 
 TClipsReadResult ReadText(const QString& text, const QString& name)

@@ -21,7 +21,7 @@ namespace ClipsReader {
 TClipsReadResult ReadFile(const QString& path);
 // name: the base's name when the text names none.
 TClipsReadResult ReadText(const QString& text, const QString& name = QString());
-// File bytes as text: UTF-8 (with or without a byte-order mark), or windows-1251 when the
-// bytes are not valid UTF-8 (files made on Windows).
+// File bytes as text, as TextFile::Decode reads them: UTF-8 (with or without a byte-order
+// mark), or windows-1251 when the bytes are not UTF-8 (files made on Windows).
 QString DecodeBytes(const QByteArray& bytes);
 } // namespace ClipsReader

@@ -15,14 +15,15 @@ using namespace ClipsAnnotations;
 
 namespace {
 
-// Free text for the description string: it sits between two quotes on one line.
+// Free text for the description string: it sits between two quotes on one line, and the
+// test run reads it back from there.
 QString plain(const QString& s)
 {
     QString out = s;
     out.replace(QLatin1Char('"'), QLatin1Char('\''));
     out.replace(QLatin1Char('\\'), QLatin1Char('/'));
     for (QChar& c : out)
-        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QLatin1Char('\t'))
+        if (IsControl(c))
             c = QLatin1Char(' ');
     return out;
 }

@@ -1,5 +1,7 @@
 #include "exchange/clips/ClipsSyntax.h"
 
+#include "util/OneLine.h"
+
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
@@ -92,6 +94,11 @@ int hexAt(const QString& s, int pos, int digits)
     return v;
 }
 
+void unicodeEscapeInto(QString& out, QChar c)
+{
+    out += QLatin1String("\\u") + QString::number(c.unicode(), 16).rightJustified(4, QLatin1Char('0')).toUpper();
+}
+
 } // namespace
 
 bool IsPlainName(const QString& name)
@@ -161,18 +168,35 @@ QString DecodeSymbol(const QString& symbol)
     return out;
 }
 
+bool IsControl(QChar c)
+{
+    return OneLine::IsControl(c);
+}
+
 QString String(const QString& text)
 {
     QString out;
     out.reserve(text.size() + 2);
     out += QLatin1Char('"');
     for (QChar c : text) {
+        if (IsControl(c)) {
+            unicodeEscapeInto(out, c);
+            continue;
+        }
         if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
             out += QLatin1Char('\\');
         out += c;
     }
     out += QLatin1Char('"');
     return out;
+}
+
+int StringEscapeAt(const QString& body, qsizetype pos)
+{
+    if (pos + 1 >= body.size() || body.at(pos) != QLatin1Char('\\') || body.at(pos + 1) != QLatin1Char('u'))
+        return -1;
+    const int v = hexAt(body, static_cast<int>(pos + 2), 4);
+    return v >= 0 && IsControl(QChar(static_cast<char16_t>(v))) ? v : -1;
 }
 
 bool IsNumberToken(const QString& token)
@@ -256,6 +280,10 @@ QString CommentText(const QString& text)
             out += QStringLiteral("\\n");
         else if (c == QLatin1Char('\r'))
             out += QStringLiteral("\\r");
+        else if (c == QLatin1Char('\t'))
+            out += QStringLiteral("\\t");
+        else if (IsControl(c))
+            unicodeEscapeInto(out, c);
         else
             out += c;
     }
@@ -272,11 +300,18 @@ QString UncommentText(const QString& text)
             out += c;
             continue;
         }
+        if (const int v = text.at(i + 1) == QLatin1Char('u') ? hexAt(text, i + 2, 4) : -1; v >= 0) {
+            out += QChar(static_cast<char16_t>(v));
+            i += 5;
+            continue;
+        }
         const QChar n = text.at(++i);
         if (n == QLatin1Char('n'))
             out += QLatin1Char('\n');
         else if (n == QLatin1Char('r'))
             out += QLatin1Char('\r');
+        else if (n == QLatin1Char('t'))
+            out += QLatin1Char('\t');
         else
             out += n;
     }

@@ -19,8 +19,19 @@ QString DecodeSymbol(const QString& symbol);
 bool IsPlainName(const QString& name);
 bool IsSystemFunction(const QString& name);
 
-// A CLIPS string literal: quotes and backslashes escaped.
+// Characters that never stand raw in generated program text: C0 and C1 controls, DEL and
+// the Unicode line and paragraph separators. Every line break is one of them.
+bool IsControl(QChar c);
+
+// A CLIPS string literal: quotes and backslashes escaped, and every control character as
+// \uXXXX. CLIPS has no escape of its own for them (it reads "\u000A" as "u000A"), but a
+// raw line break would end the ";@" comment an ordered template is kept in; our reader
+// takes the \uXXXX back.
 QString String(const QString& text);
+// The character code a "\uXXXX" escape at pos of a string literal's body stands for, or -1
+// when there is no such escape there (only control characters are read back: any other
+// "\u" means what it means to CLIPS).
+int StringEscapeAt(const QString& body, qsizetype pos);
 
 // The value as a CLIPS number literal ("," taken as the decimal separator), or an empty
 // text when it does not read as one.
@@ -32,7 +43,8 @@ bool IsNumberToken(const QString& token);
 // holds it.
 bool IsBalanced(const QString& code);
 
-// Texts inside one comment line: "\" "\n" and "\r" escaped, so that any text fits.
+// Texts inside one comment line: "\\", "\n", "\r", "\t" and every other control character
+// as \uXXXX, so that any text fits and none ends the comment.
 QString CommentText(const QString& text);
 QString UncommentText(const QString& text);
 

@@ -112,6 +112,11 @@ TClipsTree::TClipsTree(const QString& source)
             bool closed = false;
             while (i < n) {
                 const QChar d = s.at(i);
+                if (const int escaped = ClipsSyntax::StringEscapeAt(s, i); escaped >= 0) {
+                    atom.text += QChar(static_cast<char16_t>(escaped)); // a control character our writer escaped
+                    i += 6;
+                    continue;
+                }
                 if (d == QLatin1Char('\\') && i + 1 < n) {
                     atom.text += s.at(i + 1);
                     i += 2;

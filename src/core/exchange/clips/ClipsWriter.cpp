@@ -12,6 +12,8 @@
 #include "model/Slot.h"
 #include "model/Template.h"
 
+#include <QRegularExpression>
+
 using namespace ClipsSyntax;
 using namespace ClipsAnnotations;
 
@@ -216,10 +218,13 @@ void TClipsWriter::writeFunction(Out& o, const TFunct& f)
     o.Code(QStringLiteral("(deffunction ") + FunctionSymbol(f.ShortName) + QStringLiteral(" (")
            + params.join(QLatin1Char(' ')) + QLatin1Char(')'));
     o.Indent();
-    if (balanced)
-        for (const QString& line : f.Body.split(QLatin1Char('\n')))
+    if (balanced) {
+        // CLIPS ends a comment at a lone CR as well: the body keeps its lines where CLIPS sees them.
+        static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+        for (const QString& line : f.Body.split(lineBreak))
             if (!line.trimmed().isEmpty())
-                o.Code(line.endsWith(QLatin1Char('\r')) ? line.chopped(1) : line);
+                o.Code(line);
+    }
     o.Unindent();
     o.Code(QStringLiteral(")"));
 }

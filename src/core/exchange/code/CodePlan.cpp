@@ -63,16 +63,24 @@ QString Operator(const QString& constraint)
     return QStringLiteral("=");
 }
 
+namespace {
+// A text that no neighbour in a key can run into: its length, ":", the text itself.
+QString keyPart(const QString& text)
+{
+    return QString::number(text.size()) + QLatin1Char(':') + text;
+}
+} // namespace
+
 QString ContentKey(const TFact& f)
 {
     QStringList parts;
     for (int i = 0; i < f.SlotCount(); ++i) {
         const TSlot* s = f.Slot(i);
         if (!s->Value.isEmpty())
-            parts << s->ShortName + QChar(0x1F) + Operator(s->Constraint) + QChar(0x1F) + s->Value;
+            parts << keyPart(s->ShortName) + keyPart(Operator(s->Constraint)) + keyPart(s->Value);
     }
     parts.sort();
-    return f.ShortName + QChar(0x1E) + parts.join(QChar(0x1E));
+    return keyPart(f.ShortName) + parts.join(QString());
 }
 
 bool IsOr(const TCondition& c)

@@ -1,6 +1,7 @@
 // Java identifiers, strings and package names for the DRL text.
 #include "exchange/drools/DroolsWriter.h"
 
+#include "exchange/clips/ClipsSyntax.h"
 #include "model/Translit.h"
 
 namespace {
@@ -34,13 +35,19 @@ const QSet<QString>& reserved()
     return words;
 }
 
+// What Java takes in an identifier: letters, digits and letter numerals (not "²" or "½").
+bool identifierChar(QChar c)
+{
+    return c.isLetter() || c.category() == QChar::Number_DecimalDigit || c.category() == QChar::Number_Letter;
+}
+
 // The words of a name: runs of letters and digits.
 QStringList words(const QString& name)
 {
     QStringList out;
     QString current;
     for (QChar c : name) {
-        if (c.isLetterOrNumber()) {
+        if (identifierChar(c)) {
             current += c;
         } else if (!current.isEmpty()) {
             out << current;
@@ -123,7 +130,7 @@ QString TDroolsWriter::JavaString(const QString& text)
             out += QStringLiteral("\\t");
             break;
         default:
-            if (c.unicode() < 0x20 || c.unicode() == 0x2028 || c.unicode() == 0x2029)
+            if (ClipsSyntax::IsControl(c))
                 out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
             else
                 out += c;
@@ -136,7 +143,7 @@ QString TDroolsWriter::comment(const QString& text)
 {
     QString t = text;
     for (QChar& c : t)
-        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar(0x2028) || c == QChar(0x2029))
+        if (ClipsSyntax::IsControl(c))
             c = QLatin1Char(' ');
         else if (c == QLatin1Char('\\'))
             c = QLatin1Char('/'); // Java reads \uXXXX even inside comments

@@ -58,26 +58,6 @@ void TProjectCommands::addToRecent(const QString& path)
     Q_EMIT RecentFilesChanged();
 }
 
-int TProjectCommands::readProject(const QString& path, TKnowledgeBase& kb)
-{
-    ProjectFile::Failure failure;
-    if (ProjectFile::ReadQuiet(path, kb, &failure) == 0)
-        return 0;
-    ui_.Tell(TMessageKind::Plain, failure.message);
-    return -1;
-}
-
-int TProjectCommands::writeProject(TKnowledgeBase& kb, const QString& path)
-{
-    ProjectFile::Failure failure;
-    if (ProjectFile::WriteQuiet(kb, path, &failure) != 0) {
-        ui_.Tell(TMessageKind::Error, failure.message);
-        return -1;
-    }
-    ui_.Tell(TMessageKind::Information, ProjectFile::WriteSuccessText(kb));
-    return 0;
-}
-
 int TProjectCommands::Open()
 {
     const QString path = ui_.ChooseFileToOpen(DialogTitle(LS(QStringLiteral("Open"))), ProjectFilter(), DataFolder());
@@ -99,15 +79,19 @@ int TProjectCommands::OpenFile(const QString& path, TRecent recent)
     kb->FileName = path;
     if (recent == TRecent::BeforeReading)
         addToRecent(path);
-    if (readProject(path, *kb) != 0)
+    int replaced = 0;
+    if (read(path, *kb, &replaced) != 0)
         return ReadFailed;
     if (recent == TRecent::AfterReading)
         addToRecent(path);
+    const QString id = kb->ID;
     int added = NotAdded;
     TEditRunner(log_).Run(LS(QStringLiteral("Open: knowledge base")), TOperationsLog::Open, [&] {
         added = addOpened(std::move(kb));
         return added == Added;
     });
+    if (added == Added)
+        remember(id, replaced);
     return added;
 }
 
@@ -129,12 +113,12 @@ int TProjectCommands::Load()
     const QString path = ui_.ChooseFileToOpen(DialogTitle(LS(QStringLiteral("Open"))), ProjectFilter(), DataFolder());
     if (path.isEmpty())
         return -2;
-    if (readProject(path, *scratch_) != 0)
+    int replaced = 0;
+    if (read(path, *scratch_, &replaced) != 0)
         return -1;
     // The export and import dialog that lets the user copy elements out of the loaded base
     // comes later; until then the base stays loaded and the user is told so.
-    ui_.Tell(TMessageKind::Information,
-                   LS(QStringLiteral("The knowledge base is loaded: ")) + scratch_->Name);
+    ui_.Tell(TMessageKind::Information, LS(QStringLiteral("The knowledge base is loaded: ")) + scratch_->Name);
     return 0;
 }
 
@@ -149,8 +133,55 @@ int TProjectCommands::Save(TKnowledgeBase* kb)
     return SaveBase(*kb, true);
 }
 
+int TProjectCommands::ReadReplacements(const TKnowledgeBase& kb) const
+{
+    return replaced_.value(kb.ID);
+}
+
+int TProjectCommands::read(const QString& path, TKnowledgeBase& kb, int* replaced)
+{
+    ProjectFile::Failure failure;
+    ProjectFile::Warning warning;
+    if (ProjectFile::ReadQuiet(path, kb, &failure, &warning) != 0) {
+        ui_.Tell(TMessageKind::Plain, failure.message);
+        return -1;
+    }
+    if (warning.replaced > 0)
+        ui_.Tell(TMessageKind::Warning, warning.message);
+    *replaced = warning.replaced;
+    return 0;
+}
+
+void TProjectCommands::remember(const QString& id, int replaced)
+{
+    if (replaced > 0)
+        replaced_.insert(id, replaced);
+    else
+        replaced_.remove(id);
+}
+
+bool TProjectCommands::confirmReplacements(const TKnowledgeBase& kb)
+{
+    const int n = ReadReplacements(kb);
+    return n == 0 || ui_.AskYesNo(ProjectFile::ReplacementSaveQuestion(n));
+}
+
+int TProjectCommands::write(TKnowledgeBase& kb, const QString& path)
+{
+    ProjectFile::Failure failure;
+    if (ProjectFile::WriteQuiet(kb, path, &failure) != 0) {
+        ui_.Tell(TMessageKind::Error, failure.message);
+        return -1;
+    }
+    ui_.Tell(TMessageKind::Information, ProjectFile::WriteSuccessText(kb));
+    replaced_.remove(kb.ID); // the file holds what the base holds now
+    return 0;
+}
+
 int TProjectCommands::SaveBase(TKnowledgeBase& kb, bool recent)
 {
+    if (!confirmReplacements(kb))
+        return -2;
     if (kb.FileName.isEmpty()) {
         QString path = ui_.ChooseFileToSave(DialogTitle(LS(QStringLiteral("Save"))), ProjectFilter(), DataFolder());
         if (path.isEmpty())
@@ -159,7 +190,7 @@ int TProjectCommands::SaveBase(TKnowledgeBase& kb, bool recent)
             path += kEkb;
         kb.FileName = path;
     }
-    if (writeProject(kb, kb.FileName) != 0)
+    if (write(kb, kb.FileName) != 0)
         return -1;
     if (recent)
         addToRecent(kb.FileName);
@@ -172,13 +203,15 @@ int TProjectCommands::SaveAs(TKnowledgeBase* kb)
         ui_.Tell(TMessageKind::Information, LS(QStringLiteral("Please, select the knowledge base for saving")));
         return -1;
     }
+    if (!confirmReplacements(*kb))
+        return -2;
     // Until the export and import dialog exists, save as asks for a file name and writes.
     QString path = ui_.ChooseFileToSave(DialogTitle(LS(QStringLiteral("Save"))), ProjectFilter(), DataFolder());
     if (path.isEmpty())
         return -2;
     if (!path.contains(kEkb))
         path += kEkb;
-    if (writeProject(*kb, path) != 0)
+    if (write(*kb, path) != 0)
         return -1;
     kb->FileName = path;
     addToRecent(path);
@@ -215,8 +248,8 @@ bool TProjectCommands::CloseAll()
         if (expertSystem) {
             // Each kind of file is written only in its own form: a project file is never
             // overwritten by program text, nor a program by a project file.
-            if (kb.FileName.contains(kEkb) && Platform.contains(QStringLiteral("ORVX")) &&
-                writeProject(kb, kb.FileName) != 0)
+            if (kb.FileName.contains(kEkb) && Platform.contains(QStringLiteral("ORVX")) && confirmReplacements(kb) &&
+                write(kb, kb.FileName) != 0)
                 return false;
             if (kb.FileName.contains(QStringLiteral(".clp")) && Platform.contains(QStringLiteral("CLIPS")) &&
                 saveAsProgram(kb) != 0) {
@@ -302,12 +335,19 @@ int TProjectCommands::LoadParams(const QStringList& args)
         for (const QString& path : files) {
             auto kb = New<TKnowledgeBase>();
             kb->FileName = path;
-            if (readProject(path, *kb) != 0)
-                continue; // the reader has said why
-            TEditRunner(log_).Run(LS(QStringLiteral("Open: knowledge base")), TOperationsLog::Open, [&] {
-                bases_.Add(std::move(kb));
-                return true;
-            });
+    int replaced = 0;
+    if (read(path, *kb, &replaced) != 0)
+        return ReadFailed;
+    if (recent == TRecent::AfterReading)
+        addToRecent(path);
+    const QString id = kb->ID;
+    int added = NotAdded;
+    TEditRunner(log_).Run(LS(QStringLiteral("Open: knowledge base")), TOperationsLog::Open, [&] {
+        added = addOpened(std::move(kb));
+        return added == Added;
+    });
+    if (added == Added)
+        remember(id, replaced);
         }
         return 0;
     }
@@ -339,8 +379,10 @@ int TProjectCommands::startExpertSystem()
         return startFromProgram(clp);
     auto kb = New<TKnowledgeBase>();
     kb->FileName = ekb;
-    if (readProject(ekb, *kb) != 0)
+    int replaced = 0;
+    if (read(ekb, *kb, &replaced) != 0)
         return -1;
+    remember(kb->ID, replaced);
     TKnowledgeBase& added = *kb;
     bases_.Add(std::move(kb));
     if (added.Tasks->IsEmpty())

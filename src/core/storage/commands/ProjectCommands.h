@@ -4,6 +4,7 @@
 // open-base list and the operations log and ask the user through TCommandUi.
 #include "model/KnowledgeBase.h"
 
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 #include <memory>
@@ -50,7 +51,8 @@ public:
     // failure (message shown), -2 when the user declined or cancelled.
     int Save(TKnowledgeBase* kb);
     // Writes kb to its FileName, asking for one first when it has none; the path then joins
-    // the recent files when `recent`. Results as Save.
+    // the recent files when `recent`. A base read with replaced characters is saved only
+    // when the user agrees. Results as Save.
     int SaveBase(TKnowledgeBase& kb, bool recent);
     // Save-as command: asks for a file name and writes the base there.
     int SaveAs(TKnowledgeBase* kb);
@@ -72,15 +74,25 @@ public:
     // The platform of the expert-system task, which decides how bases are saved at exit.
     QString Platform;
 
+    // The characters the reader had to replace (U+FFFD) when the open base kb was read, until
+    // it is saved: a save asks first, for it would make the loss permanent. By ID, so that
+    // the copies an undo brings back are remembered too.
+    int ReadReplacements(const TKnowledgeBase& kb) const;
+
 Q_SIGNALS:
     // The recent-files log changed: menus and lists rebuild.
     void RecentFilesChanged();
 
 private:
-    // The project file read or written, with the outcome told to the user.
-    int readProject(const QString& path, TKnowledgeBase& kb);
-    int writeProject(TKnowledgeBase& kb, const QString& path);
     void addToRecent(const QString& path);
+    // Reads a project file as the window does (the reader shows its failure or its warning);
+    // *replaced: the characters it had to replace.
+    int read(const QString& path, TKnowledgeBase& kb, int* replaced);
+    void remember(const QString& id, int replaced);
+    // True when kb holds no characters the reader replaced, or the user agrees to save them.
+    bool confirmReplacements(const TKnowledgeBase& kb);
+    // Writes kb (ProjectFile::Write); once written, nothing of the original file is left to lose.
+    int write(TKnowledgeBase& kb, const QString& path);
     int addOpened(std::shared_ptr<TKnowledgeBase> kb);
     int startExpertSystem();
     // An expert system kept as a program: the base read from it through the CLIPS library
@@ -94,4 +106,5 @@ private:
     TOperationsLog& log_;
     TCommandUi& ui_;
     std::shared_ptr<TKnowledgeBase> scratch_;
+    QHash<QString, int> replaced_; // base ID -> characters replaced when it was read
 };
