@@ -1,6 +1,13 @@
 #include "exchange/Formats.h"
 
 #include "exchange/LanguageLibrary.h"
+#include "exchange/clips/ClipsReader.h"
+#include "exchange/common/ExportFiles.h"
+#include "exchange/dtables/DecisionTablesFormat.h"
+#include "exchange/mdl/MdlFormat.h"
+#include "exchange/ontology/OntologyFormats.h"
+#include "exchange/php/PhpFormats.h"
+#include "exchange/summary/SummaryFormat.h"
 
 #include <QFileInfo>
 #include <mutex>
@@ -31,12 +38,31 @@ TFormat languageFormat(const QString& key, const QString& caption, const QString
             return TFormatResult::Fail(QStringLiteral("the language library %1 is missing").arg(path));
         }
     };
+    // An export writes the program only once the library made it: a missing or failing
+    // library leaves no file (and no "[Error]" text) behind.
     f.Write = [lib](const TKnowledgeBase& kb, const QString& file) {
-        return LanguageLibrary::SaveAs(kb, LanguageLibrary::Path(lib), file);
+        const QString path = LanguageLibrary::Path(lib);
+        if (!QFileInfo::exists(path))
+            return TFormatResult::Fail(QStringLiteral("the language library %1 is missing").arg(path));
+        QString text;
+        if (LanguageLibrary::KnowledgeBaseText(path, kb, text) != 0)
+            return TFormatResult::Fail(QStringLiteral("the language library %1 failed").arg(path));
+        QStringList lines = text.split(QLatin1Char('\n'));
+        if (!lines.isEmpty() && lines.last().isEmpty())
+            lines.removeLast();
+        for (QString& l : lines)
+            if (l.endsWith(QLatin1Char('\r')))
+                l.chop(1);
+        return ExportFiles::Write(file, ExportFiles::Lines(lines));
     };
     if (reads)
         f.Read = [lib](const QString& file, TKnowledgeBase& into) {
-            return LanguageLibrary::LoadFromFileAs(into, LanguageLibrary::Path(lib), file);
+            TFormatResult read = LanguageLibrary::LoadFromFileAs(into, LanguageLibrary::Path(lib), file);
+            // The library hands over only how many constructs it left out; which ones, and
+            // why, the reader of the core tells (the library is built from it).
+            if (read && read.Skipped > 0)
+                read.SkippedWhat = ClipsReader::ReadFile(file).SkippedWhat;
+            return read;
         };
     return f;
 }
@@ -57,6 +83,10 @@ Table& table()
         t->formats.push_back(languageFormat(Formats::kFuzzyClips, QStringLiteral("FuzzyCLIPS"),
                                             QStringLiteral("clp"), QStringLiteral("FuzzyCLIPS files (*.clp)"),
                                             QStringLiteral("fzcs"), false));
+        for (TFormat f : {MdlExchange::Format(), OntologyExchange::OwlFormat(), OntologyExchange::RdfFormat(),
+                          PhpExchange::PhpFormat(), PhpExchange::Php2Format(), DecisionTablesExchange::Format(),
+                          SummaryExchange::Format()})
+            t->formats.push_back(std::move(f));
         return t;
     }();
     return *t;
