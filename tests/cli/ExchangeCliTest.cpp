@@ -63,12 +63,13 @@ TEST_P(ExportCli, EveryBaseIsWrittenAndAccepted)
     inputs << hostile;
     for (const QString& in : inputs) {
         SCOPED_TRACE(in.toStdString());
-        const QString out = dir.filePath(QFileInfo(in).completeBaseName() + QStringLiteral(".") + format);
+        const bool tables = format == QLatin1String("dtables");
+        const QString out = dir.filePath(QFileInfo(in).completeBaseName() + (tables ? QStringLiteral(".csv") : QLatin1Char('.') + format));
         const CliResult r = runCli({QStringLiteral("export"), format, in, out});
         ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-        if (format == QLatin1String("dtables")) {
+        if (tables) {
             EXPECT_FALSE(QFile::exists(out));
-            const QString stem = out.left(out.size() - format.size() - 1);
+            const QString stem = out.left(out.size() - 4);
             EXPECT_TRUE(QFile::exists(stem + QStringLiteral("-rules-0.csv")) || QFile::exists(stem + QStringLiteral("-facts-0.csv")));
             continue;
         }

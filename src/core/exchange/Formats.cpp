@@ -3,11 +3,14 @@
 #include "exchange/LanguageLibrary.h"
 #include "exchange/clips/ClipsReader.h"
 #include "exchange/common/ExportFiles.h"
-#include "exchange/dtables/DecisionTablesFormat.h"
-#include "exchange/mdl/MdlFormat.h"
-#include "exchange/ontology/OntologyFormats.h"
-#include "exchange/php/PhpFormats.h"
-#include "exchange/summary/SummaryFormat.h"
+#include "exchange/dtables/DecisionTables.h"
+#include "exchange/mdl/MdlReader.h"
+#include "exchange/mdl/MdlWriter.h"
+#include "exchange/ontology/OwlWriter.h"
+#include "exchange/php/PhpWriter.h"
+#include "exchange/summary/EntitySummary.h"
+#include "model/KnowledgeBase.h"
+#include "plugins/ImportedBase.h"
 
 #include <QFileInfo>
 #include <mutex>
@@ -67,6 +70,44 @@ TFormat languageFormat(const QString& key, const QString& caption, const QString
     return f;
 }
 
+using TWrite = std::function<TFormatResult(const TKnowledgeBase&, const QString&)>;
+
+// A format written by a writer of the core itself.
+TFormat fileFormat(const char* key, const char* caption, const char* extension, const char* filterName,
+                   const char* folder, TWrite write)
+{
+    TFormat f;
+    f.Key = QLatin1String(key);
+    f.Caption = QLatin1String(caption);
+    f.Extension = QLatin1String(extension);
+    f.Filter = QStringLiteral("%1 (*.%2)").arg(QLatin1String(filterName), f.Extension);
+    f.DefaultFolder = QLatin1String(folder);
+    f.Direction = TFormatDirection::Export;
+    f.Write = std::move(write);
+    return f;
+}
+
+// Rational Rose models, both ways. A model is read into a base of its own first and then
+// taken over with identifiers of the receiving base, as every import is: quids are no
+// identifiers of ours.
+TFormat mdlFormat()
+{
+    TFormat f = fileFormat("mdl", "Rational Rose (.mdl) [beta]", "mdl", "Rational Rose files", "Models",
+                           [](const TKnowledgeBase& kb, const QString& file) { return SaveToMDLFile(kb, file); });
+    f.Direction = TFormatDirection::Both;
+    f.Read = [](const QString& file, TKnowledgeBase& into) {
+        TKnowledgeBase scratch;
+        scratch.Init();
+        TFormatResult read = LoadFromMDLFileV2(scratch, file);
+        if (!read)
+            return read;
+        ImportedBase::ClearForImport(into);
+        ImportedBase::TakeOver(into, scratch, false);
+        return read;
+    };
+    return f;
+}
+
 struct Table {
     std::mutex m;
     std::list<TFormat> formats;
@@ -83,10 +124,19 @@ Table& table()
         t->formats.push_back(languageFormat(Formats::kFuzzyClips, QStringLiteral("FuzzyCLIPS"),
                                             QStringLiteral("clp"), QStringLiteral("FuzzyCLIPS files (*.clp)"),
                                             QStringLiteral("fzcs"), false));
-        for (TFormat f : {MdlExchange::Format(), OntologyExchange::OwlFormat(), OntologyExchange::RdfFormat(),
-                          PhpExchange::PhpFormat(), PhpExchange::Php2Format(), DecisionTablesExchange::Format(),
-                          SummaryExchange::Format()})
-            t->formats.push_back(std::move(f));
+        t->formats.push_back(mdlFormat());
+        t->formats.push_back(fileFormat("owl", "Protege (.owl) [beta]", "owl", "Protege files", "Models",
+                                        [](const TKnowledgeBase& kb, const QString& f) { return SaveToOwl(kb, f); }));
+        t->formats.push_back(fileFormat("rdf", "RDF [beta]", "rdf", "RDF files", "Models",
+                                        [](const TKnowledgeBase& kb, const QString& f) { return SaveToRDF(kb, f); }));
+        t->formats.push_back(fileFormat("php", "PHP (.php)", "php", "PHP files", "Data",
+                                        [](const TKnowledgeBase& kb, const QString& f) { return SaveToPHP(kb, f); }));
+        t->formats.push_back(fileFormat("php2", "PHP, substring tests (.php)", "php", "PHP files", "Data",
+                                        [](const TKnowledgeBase& kb, const QString& f) { return SaveToPHP_V2(kb, f); }));
+        t->formats.push_back(fileFormat("dtables", "Decision tables (.csv)", "csv", "CSV files", "Data",
+                                        [](const TKnowledgeBase& kb, const QString& f) { return SaveToCSV(kb, f); }));
+        t->formats.push_back(fileFormat("txt", "Entity report (.txt)", "txt", "Text files", "Reports",
+                                        [](const TKnowledgeBase& kb, const QString& f) { return SaveToTxt(kb, f); }));
         return t;
     }();
     return *t;
