@@ -242,6 +242,24 @@ TEST(MdlImport, EveryTruncationOfAModelFailsCleanlyOrReads)
     EXPECT_GT(failures, 0);
 }
 
+// Characters that matter to the petal syntax dropped into a model at many places: every
+// result is a clean failure or a base, never a crash or a hang.
+TEST(MdlImport, MutatedModelsFailCleanlyOrRead)
+{
+    const QString text = modelOf(*exportfix::HostileBase());
+    const QString syntax = QStringLiteral("()\"|\\\n@");
+    quint32 seed = 12345;
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    for (int round = 0; round < 300; ++round) {
+        QString mutated = text;
+        for (int k = 0; k < 4; ++k)
+            mutated[static_cast<qsizetype>(next() % static_cast<quint32>(mutated.size()))] = syntax[next() % syntax.size()];
+        auto kb = fixture::base();
+        const TFormatResult r = LoadFromMDLText(*kb, mutated, QStringLiteral("m.mdl"));
+        EXPECT_TRUE(r.Ok || !r.Failure.isEmpty());
+    }
+}
+
 TEST(MdlImport, MalformedFilesAreRefusedWithTheLine)
 {
     const struct {

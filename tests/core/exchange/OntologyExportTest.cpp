@@ -76,8 +76,8 @@ TEST(OwlExport, ClassesPropertiesAndIndividuals)
     const QString xml = QString::fromUtf8(OwlDocument(*kb, kUri));
     EXPECT_TRUE(xml.startsWith(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")));
     EXPECT_TRUE(xml.contains(QStringLiteral("xml:base=\"http://test.example/kb.owl\"")));
-    EXPECT_TRUE(xml.contains(QStringLiteral("<owl:Class rdf:ID=\"Car\" />")));
-    EXPECT_TRUE(xml.contains(QStringLiteral("<owl:DatatypeProperty rdf:about=\"#topSpeed\"><rdfs:domain rdf:resource=\"#Car\" />")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<owl:Class rdf:ID=\"Car\"/>")));
+    EXPECT_TRUE(xml.contains(QStringLiteral("<owl:DatatypeProperty rdf:about=\"#topSpeed\"><rdfs:domain rdf:resource=\"#Car\"/>")));
     EXPECT_EQ(xml.count(QStringLiteral("<owl:DatatypeProperty")), 2) << "one property element per template";
     EXPECT_TRUE(xml.contains(QStringLiteral("<rdfs:comment rdf:datatype=\"http://www.w3.org/2001/XMLSchema#string\">200</rdfs:comment>")));
     // The fact matches the first template with its slots.
