@@ -63,7 +63,7 @@ void readProject(benchmark::State& state, const Size* size)
     }
 }
 
-void write(benchmark::State& state, const TFormat* format, const Size* size)
+void writeFormat(benchmark::State& state, const TFormat* format, const Size* size)
 {
     const QString out = outFile(format->Key.toStdString(), size->name);
     for (auto _ : state)
@@ -71,7 +71,7 @@ void write(benchmark::State& state, const TFormat* format, const Size* size)
             state.SkipWithError("write failed");
 }
 
-void read(benchmark::State& state, const TFormat* format, const Size* size)
+void readFormat(benchmark::State& state, const TFormat* format, const Size* size)
 {
     const QString in = outFile(format->Key.toStdString(), size->name);
     for (auto _ : state) {
@@ -150,7 +150,7 @@ int main(int argc, char** argv)
         }
         writers.push_back(key);
         for (const Size& s : g_sizes)
-            configure(benchmark::RegisterBenchmark(("write_" + std::string(key) + "/" + s.name).c_str(), write, f, &s));
+            configure(benchmark::RegisterBenchmark(("write_" + std::string(key) + "/" + s.name).c_str(), writeFormat, f, &s));
     }
     for (const char* key : kReaders) {
         const TFormat* f = Formats::Find(QString::fromLatin1(key));
@@ -164,7 +164,7 @@ int main(int argc, char** argv)
                 return 1;
             }
         for (const Size& s : g_sizes)
-            configure(benchmark::RegisterBenchmark(("read_" + std::string(key) + "/" + s.name).c_str(), read, f, &s));
+            configure(benchmark::RegisterBenchmark(("read_" + std::string(key) + "/" + s.name).c_str(), readFormat, f, &s));
     }
 
     MinReporter reporter;

@@ -60,6 +60,8 @@ TFormat languageFormat(const QString& key, const QString& caption, const QString
     };
     if (reads)
         f.Read = [lib](const QString& file, TKnowledgeBase& into) {
+            // Only appended to once emptied: new identifiers need no scan of what came before.
+            TKnowledgeBase::TAppendOnly appendOnly(into);
             TFormatResult read = LanguageLibrary::LoadFromFileAs(into, LanguageLibrary::Path(lib), file);
             // The library hands over only how many constructs it left out; which ones, and
             // why, the reader of the core tells (the library is built from it).
@@ -102,6 +104,7 @@ TFormat mdlFormat()
         if (!read)
             return read;
         ImportedBase::ClearForImport(into);
+        TKnowledgeBase::TAppendOnly appendOnly(into);
         ImportedBase::TakeOver(into, scratch, false);
         return read;
     };

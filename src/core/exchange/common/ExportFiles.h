@@ -16,6 +16,7 @@ QByteArray Lines(const QStringList& lines);
 // Writes bytes to path.
 TFormatResult Write(const QString& path, const QByteArray& bytes);
 // Writes several files: when any of them cannot be written completely, none is replaced.
+// Several files are not synced to disk one by one (a single file is).
 // Should the system refuse a rename half-way, the files renamed by this call are removed
 // again, so that no mixture of old and new tables is left.
 TFormatResult WriteAll(const std::vector<std::pair<QString, QByteArray>>& files);
