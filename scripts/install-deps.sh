@@ -10,6 +10,8 @@ PACKAGES=(
   libclips-dev clips libpugixml-dev libquazip1-qt6-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core
+  # strict outside parsers that the tests feed our exports to (never needed by the program)
+  raptor2-utils php-cli libxml2-utils
 )
 
 missing=()

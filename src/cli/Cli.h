@@ -55,3 +55,5 @@ int RunCheck(const QStringList& args, Cli::Context& ctx);
 int RunRun(const QStringList& args, Cli::Context& ctx);
 int RunCode(const QStringList& args, Cli::Context& ctx);
 int RunFormats(const QStringList& args, Cli::Context& ctx);
+int RunExport(const QStringList& args, Cli::Context& ctx);
+int RunImport(const QStringList& args, Cli::Context& ctx);

@@ -55,6 +55,26 @@ const std::vector<Command>& Commands()
          "and the other commands take), a tab, its caption, a tab, its file extension, a tab,\n"
          "whether it is exported, imported or both, and the library that handles it, if any.",
          &RunFormats},
+        {"export", "FORMAT IN.ekb OUT", "write a whole base in an exchange format",
+         "Reads IN.ekb and writes all of it to OUT in FORMAT, one of the exported formats that\n"
+         "`orvx-cli formats` lists: clips, drools, fuzzyclips (program text made by Dll/cs,\n"
+         "Dll/drls, Dll/fzcs), mdl (Rational Rose model; needs Dll/101.dlx), owl (OWL in\n"
+         "RDF/XML), rdf (Turtle), php, php2 (PHP with substring tests), dtables (decision\n"
+         "tables: for OUT X.csv the files X-facts-N.csv and X-rules-N.csv, not X.csv itself) and\n"
+         "txt (entity summary). The ontology URI of owl and rdf is `ontology_uri` of\n"
+         "Config/orvx.cfg. OUT is replaced only once completely written; the decision tables\n"
+         "are written all or none. Prints nothing on success (exit 0). An unknown format, an\n"
+         "unreadable IN.ekb, a missing library or a failed write: the message on stderr, exit 2.",
+         &RunExport},
+        {"import", "FORMAT IN OUT.ekb", "read a foreign file into a new project file",
+         "Reads IN in FORMAT (clips: CLIPS program text through Dll/cs; mdl: a Rational Rose\n"
+         "class model, whose classes become templates, attributes slots and associations rule\n"
+         "templates) into a new base and writes it to OUT.ekb. Prints one `key: count` line each\n"
+         "for templates, facts, grules, rules, functions and vars, then `skipped: N` followed by\n"
+         "one indented line per construct left out, saying why. Exit 0 when IN was read, even\n"
+         "with constructs skipped; an unknown format, an unreadable IN or a failed write: the\n"
+         "message on stderr, exit 2, and OUT.ekb is left as it was.",
+         &RunImport},
     };
     return commands;
 }

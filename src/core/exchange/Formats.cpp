@@ -1,6 +1,16 @@
 #include "exchange/Formats.h"
 
 #include "exchange/LanguageLibrary.h"
+#include "exchange/clips/ClipsReader.h"
+#include "exchange/common/ExportFiles.h"
+#include "exchange/dtables/DecisionTables.h"
+#include "exchange/mdl/MdlReader.h"
+#include "exchange/mdl/MdlWriter.h"
+#include "exchange/ontology/OwlWriter.h"
+#include "exchange/php/PhpWriter.h"
+#include "exchange/summary/EntitySummary.h"
+#include "model/KnowledgeBase.h"
+#include "plugins/ImportedBase.h"
 
 #include <QFileInfo>
 #include <mutex>
@@ -31,13 +41,73 @@ TFormat languageFormat(const QString& key, const QString& caption, const QString
             return TFormatResult::Fail(QStringLiteral("the language library %1 is missing").arg(path));
         }
     };
+    // An export writes the program only once the library made it: a missing or failing
+    // library leaves no file (and no "[Error]" text) behind.
     f.Write = [lib](const TKnowledgeBase& kb, const QString& file) {
-        return LanguageLibrary::SaveAs(kb, LanguageLibrary::Path(lib), file);
+        const QString path = LanguageLibrary::Path(lib);
+        if (!QFileInfo::exists(path))
+            return TFormatResult::Fail(QStringLiteral("the language library %1 is missing").arg(path));
+        QString text;
+        if (LanguageLibrary::KnowledgeBaseText(path, kb, text) != 0)
+            return TFormatResult::Fail(QStringLiteral("the language library %1 failed").arg(path));
+        QStringList lines = text.split(QLatin1Char('\n'));
+        if (!lines.isEmpty() && lines.last().isEmpty())
+            lines.removeLast();
+        for (QString& l : lines)
+            if (l.endsWith(QLatin1Char('\r')))
+                l.chop(1);
+        return ExportFiles::Write(file, ExportFiles::Lines(lines));
     };
     if (reads)
         f.Read = [lib](const QString& file, TKnowledgeBase& into) {
-            return LanguageLibrary::LoadFromFileAs(into, LanguageLibrary::Path(lib), file);
+            // Only appended to once emptied: new identifiers need no scan of what came before.
+            TKnowledgeBase::TAppendOnly appendOnly(into);
+            TFormatResult read = LanguageLibrary::LoadFromFileAs(into, LanguageLibrary::Path(lib), file);
+            // The library hands over only how many constructs it left out; which ones, and
+            // why, the reader of the core tells (the library is built from it).
+            if (read && read.Skipped > 0)
+                read.SkippedWhat = ClipsReader::ReadFile(file).SkippedWhat;
+            return read;
         };
+    return f;
+}
+
+using TWrite = std::function<TFormatResult(const TKnowledgeBase&, const QString&)>;
+
+// A format written by a writer of the core itself.
+TFormat fileFormat(const char* key, const char* caption, const char* extension, const char* filterName,
+                   const char* folder, TWrite write)
+{
+    TFormat f;
+    f.Key = QLatin1String(key);
+    f.Caption = QLatin1String(caption);
+    f.Extension = QLatin1String(extension);
+    f.Filter = QStringLiteral("%1 (*.%2)").arg(QLatin1String(filterName), f.Extension);
+    f.DefaultFolder = QLatin1String(folder);
+    f.Direction = TFormatDirection::Export;
+    f.Write = std::move(write);
+    return f;
+}
+
+// Rational Rose models, both ways. A model is read into a base of its own first and then
+// taken over with identifiers of the receiving base, as every import is: quids are no
+// identifiers of ours.
+TFormat mdlFormat()
+{
+    TFormat f = fileFormat("mdl", "Rational Rose (.mdl) [beta]", "mdl", "Rational Rose files", "Models",
+                           [](const TKnowledgeBase& kb, const QString& file) { return SaveToMDLFile(kb, file); });
+    f.Direction = TFormatDirection::Both;
+    f.Read = [](const QString& file, TKnowledgeBase& into) {
+        TKnowledgeBase scratch;
+        scratch.Init();
+        TFormatResult read = LoadFromMDLFileV2(scratch, file);
+        if (!read)
+            return read;
+        ImportedBase::ClearForImport(into);
+        TKnowledgeBase::TAppendOnly appendOnly(into);
+        ImportedBase::TakeOver(into, scratch, false);
+        return read;
+    };
     return f;
 }
 
@@ -57,6 +127,19 @@ Table& table()
         t->formats.push_back(languageFormat(Formats::kFuzzyClips, QStringLiteral("FuzzyCLIPS"),
                                             QStringLiteral("clp"), QStringLiteral("FuzzyCLIPS files (*.clp)"),
                                             QStringLiteral("fzcs"), false));
+        t->formats.push_back(mdlFormat());
+        t->formats.push_back(fileFormat("owl", "Protege (.owl) [beta]", "owl", "Protege files", "Models",
+                                        [](const TKnowledgeBase& kb, const QString& f) { return SaveToOwl(kb, f); }));
+        t->formats.push_back(fileFormat("rdf", "RDF [beta]", "rdf", "RDF files", "Models",
+                                        [](const TKnowledgeBase& kb, const QString& f) { return SaveToRDF(kb, f); }));
+        t->formats.push_back(fileFormat("php", "PHP (.php)", "php", "PHP files", "Data",
+                                        [](const TKnowledgeBase& kb, const QString& f) { return SaveToPHP(kb, f); }));
+        t->formats.push_back(fileFormat("php2", "PHP, substring tests (.php)", "php", "PHP files", "Data",
+                                        [](const TKnowledgeBase& kb, const QString& f) { return SaveToPHP_V2(kb, f); }));
+        t->formats.push_back(fileFormat("dtables", "Decision tables (.csv)", "csv", "CSV files", "Data",
+                                        [](const TKnowledgeBase& kb, const QString& f) { return SaveToCSV(kb, f); }));
+        t->formats.push_back(fileFormat("txt", "Entity report (.txt)", "txt", "Text files", "Reports",
+                                        [](const TKnowledgeBase& kb, const QString& f) { return SaveToTxt(kb, f); }));
         return t;
     }();
     return *t;

@@ -18,9 +18,10 @@ struct TFormatResult {
     QString Failure;   // why it failed, ready to show
     int Skipped = 0;   // constructs a reader left out
     QStringList Notes; // what a reader or writer wants the user to know beside the result
+    QStringList SkippedWhat; // one line per construct left out, saying which and why
 
-    static TFormatResult Success() { return TFormatResult{true, {}, 0, {}}; }
-    static TFormatResult Fail(const QString& why) { return TFormatResult{false, why, 0, {}}; }
+    static TFormatResult Success() { return TFormatResult{true, {}, 0, {}, {}}; }
+    static TFormatResult Fail(const QString& why) { return TFormatResult{false, why, 0, {}, {}}; }
     explicit operator bool() const { return Ok; }
 };
 

@@ -8,7 +8,7 @@ int TAppConfig::Load(const QString& path)
     if (TextFile::ReadLines(path, lines) != 0)
         return -1;
     // The first line of a key counts, as with any name=value list.
-    bool langSeen = false, modeSeen = false, urlSeen = false, keywordSeen = false;
+    bool langSeen = false, modeSeen = false, urlSeen = false, keywordSeen = false, ontologySeen = false;
     for (const QString& line : lines) {
         const qsizetype eq = line.indexOf(QLatin1Char('='));
         if (eq < 0)
@@ -30,6 +30,10 @@ int TAppConfig::Load(const QString& path)
             keywordSeen = true;
             if (!value.trimmed().isEmpty())
                 AdminKeyword = value.trimmed();
+        } else if (key == QLatin1String("ontology_uri") && !ontologySeen) {
+            ontologySeen = true;
+            if (!value.trimmed().isEmpty())
+                OntologyUri = value.trimmed();
         }
     }
     return 0;
@@ -41,5 +45,7 @@ int TAppConfig::Save(const QString& path) const
                       QStringLiteral("mode=") + (ExpertSystemMode() ? QStringLiteral("es") : QString())};
     if (AdminKeyword != QLatin1String(DefaultAdminKeyword))
         lines.append(QStringLiteral("admin_keyword=") + AdminKeyword);
+    if (OntologyUri != QLatin1String(DefaultOntologyUri))
+        lines.append(QStringLiteral("ontology_uri=") + OntologyUri);
     return TextFile::WriteLines(path, lines);
 }

@@ -18,13 +18,19 @@ public:
     static constexpr const char* DefaultAdminKeyword = "zorb";
     QString AdminKeyword = QString::fromLatin1(DefaultAdminKeyword);
 
+    // The URI the OWL and RDF exports name their ontology by (`ontology_uri`; kept in the
+    // file only when it differs from the default).
+    static constexpr const char* DefaultOntologyUri = "http://orvex.example/ontology/knowledge-base.owl";
+    QString OntologyUri = QString::fromLatin1(DefaultOntologyUri);
+
     bool ExpertSystemMode() const { return Mode == QLatin1String("es"); }
     bool OperatorPolicy() const { return Mode == QLatin1String("dse"); }
 
     // 0, or -1 when the file cannot be read (the defaults then stay).
     int Load(const QString& path);
     // Two lines: "lang=" and the language, "mode=" and "es" in expert-system mode (nothing
-    // otherwise); a third "admin_keyword=" line only for a keyword other than the default.
+    // otherwise); an "admin_keyword=" line only for a keyword other than the default, and an
+    // "ontology_uri=" line only for a URI other than the default.
     // Other keys are not kept. 0 or -1.
     int Save(const QString& path) const;
 };

@@ -1,0 +1,25 @@
+#pragma once
+// Writing what an export made: whole files or nothing. Every file goes through a
+// temporary beside its target and replaces the target only once complete, so a failed
+// export leaves the previous file (or no file) behind, never a truncated one.
+#include "exchange/Formats.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <utility>
+#include <vector>
+
+namespace ExportFiles {
+// The lines as UTF-8, each followed by CR LF.
+QByteArray Lines(const QStringList& lines);
+// Writes bytes to path.
+TFormatResult Write(const QString& path, const QByteArray& bytes);
+// Writes several files: when any of them cannot be written completely, none is replaced.
+// Several files are not synced to disk one by one (a single file is).
+// Should the system refuse a rename half-way, the files renamed by this call are removed
+// again, so that no mixture of old and new tables is left.
+TFormatResult WriteAll(const std::vector<std::pair<QString, QByteArray>>& files);
+// "Cannot write the file PATH: WHY", translated.
+QString CannotWrite(const QString& path, const QString& why);
+} // namespace ExportFiles

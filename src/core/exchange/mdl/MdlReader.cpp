@@ -1,0 +1,298 @@
+#include "exchange/mdl/MdlReader.h"
+
+#include "exchange/mdl/PetalTree.h"
+#include "model/GRule.h"
+#include "model/KnowledgeBase.h"
+#include "model/Names.h"
+#include "model/Slot.h"
+#include "model/Template.h"
+#include "model/Translit.h"
+#include "plugins/ImportedBase.h"
+#include "ruleset/RuleTemplateParts.h"
+#include "storage/TextFile.h"
+#include "util/Messages.h"
+
+#include <QFile>
+#include <QHash>
+#include <QStringDecoder>
+#include <unordered_set>
+
+namespace {
+
+// A rule-template component: a copy of the template that keeps its identifier, so that
+// later associations find it by the class's quid.
+std::shared_ptr<TTemplate> component(const TTemplate& t)
+{
+    auto c = RuleTemplateParts::Component(t);
+    c->ID = t.ID;
+    return c;
+}
+
+class Reader {
+public:
+    Reader(const TPetalTree& tree, TKnowledgeBase& kb, TFormatResult& result)
+        : tree_(tree), kb_(kb), result_(result)
+    {
+    }
+
+    void Run()
+    {
+        const int logical = logicalView();
+        if (logical >= 0) {
+            category(logical);
+            for (int a : associations_)
+                association(a);
+        }
+        outsideClasses();
+        // A named role whose association gave no two sides leaves an empty rule template.
+        for (int k = kb_.GRules->Count() - 1; k >= 0; --k)
+            if ((*kb_.GRules)[k]->Actions->IsEmpty() && (*kb_.GRules)[k]->Conditions->IsEmpty())
+                kb_.GRules->Delete(k);
+        int i = 0;
+        for (const auto& g : *kb_.GRules) {
+            g->Name = ModelNames::Purified(g->GetRUID());
+            g->ShortName = TTranslit::ToLatin(g->Name);
+            g->ID = QStringLiteral("G") + QString::number(i++);
+        }
+    }
+
+private:
+    void skip(const QString& what)
+    {
+        ++result_.Skipped;
+        result_.SkippedWhat << what;
+    }
+
+    // The category named "Logical View": the design's root category, or one found anywhere.
+    int logicalView() const
+    {
+        for (size_t n = 1; n < tree_.Nodes.size(); ++n)
+            if (tree_.ObjectType(static_cast<int>(n)) == QLatin1String("Class_Category")
+                && tree_.ObjectName(static_cast<int>(n)) == QLatin1String("Logical View"))
+                return static_cast<int>(n);
+        return -1;
+    }
+
+    void category(int node)
+    {
+        const QString name = tree_.ObjectName(node);
+        if (tree_.AttributeText(node, QStringLiteral("is_unit")) == QLatin1String("TRUE")
+            && tree_.AttributeText(node, QStringLiteral("is_loaded")) == QLatin1String("FALSE"))
+            skip(QStringLiteral("package \"%1\": kept in the unit file %2, which is not read")
+                     .arg(name, tree_.AttributeText(node, QStringLiteral("file_name"))));
+        for (int item : tree_.ListNodes(node, QStringLiteral("logical_models"))) {
+            const QString type = tree_.ObjectType(item);
+            if (type == QLatin1String("Class"))
+                cls(item);
+            else if (type == QLatin1String("Association"))
+                associations_.push_back(item);
+            else if (type == QLatin1String("Class_Category"))
+                category(item);
+            else
+                skip(QStringLiteral("%1 \"%2\" in package \"%3\": no knowledge-base element of this kind")
+                         .arg(type.isEmpty() ? QStringLiteral("item") : type, tree_.ObjectName(item), name));
+        }
+    }
+
+    void cls(int node)
+    {
+        seenClasses_.insert(node);
+        auto t = New<TTemplate>();
+        t->Name = ModelNames::Purified(tree_.ObjectName(node));
+        t->ShortName = TTranslit::ToLatin(t->Name);
+        t->ID = tree_.AttributeText(node, QStringLiteral("quid"));
+        for (int a : tree_.ListNodes(node, QStringLiteral("class_attributes"))) {
+            if (tree_.ObjectType(a) != QLatin1String("ClassAttribute"))
+                continue;
+            auto s = std::make_shared<TSlot>();
+            s->Name = ModelNames::Purified(tree_.ObjectName(a));
+            s->ShortName = TTranslit::ToLatin(s->Name);
+            s->DataType = QStringLiteral("String");
+            if (const TPetalItem* type = tree_.Attribute(a, QStringLiteral("type")); type && type->kind != TPetalItem::Node)
+                s->DataType = type->text;
+            s->Value = tree_.AttributeText(a, QStringLiteral("initv")).replace(QLatin1Char(','), QLatin1Char(';'));
+            t->Slots->Add(std::move(s));
+        }
+        const QString className = tree_.ObjectName(node);
+        for (int op : tree_.ListNodes(node, QStringLiteral("operations")))
+            skip(QStringLiteral("operation \"%1\" of class \"%2\": templates have no operations")
+                     .arg(tree_.ObjectName(op), className));
+        for (int g : tree_.ListNodes(node, QStringLiteral("superclasses")))
+            skip(QStringLiteral("generalisation of class \"%1\" to \"%2\": templates do not inherit")
+                     .arg(className, tree_.AttributeText(g, QStringLiteral("supplier"))));
+        for (const char* key : {"realized_interfaces", "used_nodes"})
+            for (int r : tree_.ListNodes(node, QLatin1String(key)))
+                skip(QStringLiteral("%1 of class \"%2\" to \"%3\": not kept")
+                         .arg(tree_.ObjectType(r), className, tree_.AttributeText(r, QStringLiteral("supplier"))));
+        if (!t->ID.isEmpty() && !byQuid_.contains(t->ID))
+            byQuid_.insert(t->ID, t.get());
+        kb_.Templates->Add(std::move(t));
+        for (int nested : tree_.ListNodes(node, QStringLiteral("nestedClasses")))
+            if (tree_.ObjectType(nested) == QLatin1String("Class"))
+                cls(nested);
+    }
+
+    // Classes of other views (the use-case view's actors, for instance) are not imported;
+    // they are counted so that nothing goes missing unannounced.
+    void outsideClasses()
+    {
+        for (size_t n = 1; n < tree_.Nodes.size(); ++n) {
+            const int node = static_cast<int>(n);
+            if (tree_.ObjectType(node) == QLatin1String("Class") && !seenClasses_.count(node))
+                skip(QStringLiteral("class \"%1\": outside the logical view").arg(tree_.ObjectName(node)));
+        }
+    }
+
+    struct Role {
+        QString name;
+        QString quidu;
+        bool navigable = false;
+    };
+
+    // Roles decide the sides: of two unnamed roles the navigable end is the action (the
+    // second end when neither or both are marked), a named role gathers all associations in
+    // which its class plays that role into one rule template, with its class as the action.
+    void association(int node)
+    {
+        const QString name = tree_.ObjectName(node);
+        std::vector<Role> roles;
+        for (int r : tree_.ListNodes(node, QStringLiteral("roles"))) {
+            if (tree_.ObjectType(r) != QLatin1String("Role"))
+                continue;
+            Role role;
+            role.name = tree_.ObjectName(r);
+            role.quidu = tree_.AttributeText(r, QStringLiteral("quidu"));
+            role.navigable = tree_.AttributeText(r, QStringLiteral("is_navigable")) == QLatin1String("TRUE");
+            roles.push_back(role);
+        }
+        if (roles.size() < 2) {
+            skip(QStringLiteral("association \"%1\": fewer than two ends").arg(name));
+            return;
+        }
+        for (const Role& r : roles)
+            if (!byQuid_.contains(r.quidu)) {
+                skip(QStringLiteral("association \"%1\": its end \"%2\" is no class of the logical view")
+                         .arg(name, r.name));
+                return;
+            }
+        QString a, b;
+        TGRule* current = nullptr;
+        int j = 0;
+        for (const Role& r : roles) {
+            if (r.name.contains(QLatin1Char('$'))) {
+                ++j;
+                if (j == 1) {
+                    if (a.isEmpty())
+                        a = r.quidu;
+                    else
+                        b = r.quidu;
+                    if (r.navigable) {
+                        b = a;
+                        a.clear();
+                    }
+                } else if (j == 2) {
+                    if (b.isEmpty())
+                        b = r.quidu;
+                    else if (a.isEmpty())
+                        a = r.quidu;
+                }
+            } else {
+                current = ruleTemplate(r.name + r.quidu);
+                if (r.navigable && b.isEmpty())
+                    b = r.quidu;
+                else if (a.isEmpty())
+                    a = r.quidu;
+                else if (b.isEmpty())
+                    b = r.quidu;
+                j = 0;
+            }
+            if (!a.isEmpty() && !b.isEmpty())
+                link(current, a, b);
+        }
+        if (a.isEmpty() || b.isEmpty())
+            skip(QStringLiteral("association \"%1\": no condition and action sides could be told apart").arg(name));
+    }
+
+    TGRule* ruleTemplate(const QString& id)
+    {
+        if (TGRule* known = byId_.value(id))
+            return known;
+        auto g = New<TGRule>();
+        g->ID = id;
+        TGRule* raw = g.get();
+        byId_.insert(id, raw);
+        kb_.GRules->Add(std::move(g));
+        return raw;
+    }
+
+    void link(TGRule*& current, const QString& a, const QString& b)
+    {
+        const TTemplate* action = byQuid_.value(b);
+        const TTemplate* condition = byQuid_.value(a);
+        if (!current) {
+            current = byAction_.value(b);
+            if (!current)
+                current = ruleTemplate(QStringLiteral("G") + QString::number(kb_.GRules->Count()));
+        }
+        if (current->IndexOfActionByID(b) < 0) {
+            current->Actions->Add(component(*action));
+            if (!byAction_.contains(b))
+                byAction_.insert(b, current);
+        }
+        if (current->IndexOfConditionByID(a) < 0)
+            current->Conditions->Add(component(*condition));
+    }
+
+    const TPetalTree& tree_;
+    TKnowledgeBase& kb_;
+    TFormatResult& result_;
+    QHash<QString, const TTemplate*> byQuid_;
+    QHash<QString, TGRule*> byId_;     // rule templates by their working ID
+    QHash<QString, TGRule*> byAction_; // the first rule template holding an action of that ID
+    std::vector<int> associations_;
+    std::unordered_set<int> seenClasses_;
+};
+
+QString decode(const QByteArray& bytes)
+{
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder utf16(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
+                             QStringDecoder::Flag::ConvertInitialBom);
+        QString text = utf16.decode(bytes);
+        if (text.startsWith(QChar(0xFEFF)))
+            text.remove(0, 1);
+        return text;
+    }
+    return TextFile::Decode(bytes);
+}
+
+} // namespace
+
+TFormatResult LoadFromMDLText(TKnowledgeBase& kb, const QString& text, const QString& file)
+{
+    TPetalTree tree;
+    if (!tree.Parse(text))
+        return TFormatResult::Fail(LS(QStringLiteral("Cannot read the file")) + QLatin1Char(' ') + file
+                                   + QStringLiteral(": ") + tree.Error);
+    ImportedBase::ClearForImport(kb);
+    TFormatResult result = TFormatResult::Success();
+    try {
+        Reader(tree, kb, result).Run();
+    } catch (const std::exception& e) {
+        return TFormatResult::Fail(QString::fromLocal8Bit(e.what()));
+    }
+    return result;
+}
+
+TFormatResult LoadFromMDLFileV2(TKnowledgeBase& kb, const QString& fName)
+{
+    QFile f(fName);
+    if (!f.open(QIODevice::ReadOnly))
+        return TFormatResult::Fail(LS(QStringLiteral("Cannot read the file")) + QLatin1Char(' ') + fName
+                                   + QStringLiteral(": ") + f.errorString());
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError)
+        return TFormatResult::Fail(LS(QStringLiteral("Cannot read the file")) + QLatin1Char(' ') + fName
+                                   + QStringLiteral(": ") + f.errorString());
+    return LoadFromMDLText(kb, decode(bytes), fName);
+}
