@@ -71,7 +71,7 @@ std::shared_ptr<TRRPManager> StartInBackground(std::shared_ptr<const TKnowledgeB
                                                TRuleRunner& runner)
 {
     auto manager = newCurrentManager();
-    runner.Prepare();
+    runner.Prepare(manager->KB);
     const QPointer<TRuleRunner> target(&runner);
     std::thread([kb = std::move(kb), library, manager, target, dir = workDir()] {
         auto prepared = TRRPManager::Prepare(ProgramText(*kb, library), dir);
@@ -79,7 +79,7 @@ std::shared_ptr<TRRPManager> StartInBackground(std::shared_ptr<const TKnowledgeB
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [manager, target, prepared = std::move(prepared), dir]() mutable {
-                if (target)
+                if (target && target->IsPreparing()) // not cancelled or dropped meanwhile
                     manager->Launch(std::move(prepared), dir, *target);
             },
             Qt::QueuedConnection);

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QThread>
 
 namespace {
@@ -15,6 +16,8 @@ namespace {
 constexpr int kBackstopSlackMs = 15000;
 // No record is longer (a fact is cut at 64 KB, then encoded): anything longer is not the engine.
 constexpr qsizetype kMaxRecord = 1024 * 1024;
+// What one turn of the event loop reads and applies at most.
+constexpr qint64 kSlice = 256 * 1024;
 
 QString decoded(QByteArrayView field)
 {
@@ -39,8 +42,13 @@ TRuleRunner::TRuleRunner(QObject* parent)
                (tunables.isEmpty() ? QString() : tunables + QLatin1Char(':')) + QStringLiteral("glibc.malloc.hugetlb=1"));
     process_.setProcessEnvironment(env);
     backstop_.setSingleShot(true);
-    connect(&process_, &QProcess::readyReadStandardOutput, this, &TRuleRunner::readRecords);
-    connect(&process_, &QProcess::finished, this, &TRuleRunner::processEnded);
+    connect(&process_, &QProcess::readyReadStandardOutput, this, &TRuleRunner::pump);
+    connect(&process_, &QProcess::finished, this, [this](int exitCode, QProcess::ExitStatus status) {
+        ended_ = true;
+        exitCode_ = exitCode;
+        exitStatus_ = status;
+        pump();
+    });
     connect(&process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart && running_) {
             kb_->End = TRunEnd::NotStarted;
@@ -66,7 +74,6 @@ TRuleRunner::~TRuleRunner()
 void TRuleRunner::Start(const QString& programFile, const QString& traceFile, std::shared_ptr<TRRPKnowledgeBase> kb,
                         const TRunLimits& limits)
 {
-    const bool cancelledEarly = preparing_ && cancelled_;
     preparing_ = false;
     kb_ = std::move(kb);
     kb_->FiredRules.clear();
@@ -79,7 +86,7 @@ void TRuleRunner::Start(const QString& programFile, const QString& traceFile, st
     pending_.clear();
     stop_.clear();
     fired_ = 0;
-    cancelled_ = timedOut_ = sawHello_ = sawEnd_ = false;
+    cancelled_ = timedOut_ = sawHello_ = sawEnd_ = ended_ = false;
     running_ = true;
 
     // The trace and the facts files are for people to look at; the run does not need them.
@@ -88,12 +95,6 @@ void TRuleRunner::Start(const QString& programFile, const QString& traceFile, st
     facts_.setFileName(traceFile + QLatin1Char('f'));
     facts_.open(QIODevice::WriteOnly | QIODevice::Truncate);
 
-    if (cancelledEarly) {
-        cancelled_ = true;
-        kb_->End = TRunEnd::Cancelled;
-        QMetaObject::invokeMethod(this, &TRuleRunner::finish, Qt::QueuedConnection);
-        return;
-    }
     const QString engine = ProgramFolder::Path(QStringLiteral("orvx-engine"));
     if (!QFileInfo(engine).isExecutable()) {
         kb_->Failures << LS(QStringLiteral("Dll Loading Error"));
@@ -116,8 +117,9 @@ void TRuleRunner::Start(const QString& programFile, const QString& traceFile, st
     process_.start(engine, args);
 }
 
-void TRuleRunner::Prepare()
+void TRuleRunner::Prepare(std::shared_ptr<TRRPKnowledgeBase> kb)
 {
+    kb_ = std::move(kb);
     preparing_ = running_ = true;
     cancelled_ = false;
     fired_ = 0;
@@ -137,6 +139,12 @@ void TRuleRunner::Cancel()
     if (!running_)
         return;
     cancelled_ = true;
+    if (preparing_) {
+        preparing_ = false;
+        kb_->End = TRunEnd::Cancelled;
+        finish();
+        return;
+    }
     if (process_.state() != QProcess::NotRunning)
         process_.kill();
 }
@@ -144,6 +152,8 @@ void TRuleRunner::Cancel()
 bool TRuleRunner::WaitForFinished(int msecs)
 {
     const QDeadlineTimer deadline = msecs < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(msecs);
+    waiting_ = true;
+    const auto done = qScopeGuard([this] { waiting_ = false; });
     while (running_) {
         if (preparing_) { // Start comes from the event loop
             QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
@@ -151,6 +161,10 @@ bool TRuleRunner::WaitForFinished(int msecs)
             if (deadline.hasExpired())
                 return false;
             continue;
+        }
+        if (ended_) {
+            pump(); // what a slice left, all of it now
+            break;
         }
         if (process_.state() == QProcess::NotRunning) {
             finish(); // the engine never started: the end is already set
@@ -168,23 +182,37 @@ bool TRuleRunner::WaitForFinished(int msecs)
     return true;
 }
 
-void TRuleRunner::readRecords()
+void TRuleRunner::pump()
 {
+    pumpQueued_ = false;
+    if (!running_)
+        return;
     const qint64 before = fired_;
-    pending_ += process_.readAllStandardOutput();
-    qsizetype from = 0;
-    for (qsizetype nl = pending_.indexOf('\n'); nl >= 0; nl = pending_.indexOf('\n', from)) {
-        record(pending_.sliced(from, nl - from));
-        from = nl + 1;
-    }
-    pending_.remove(0, from);
-    if (pending_.size() > kMaxRecord) {
-        pending_.clear();
-        sawEnd_ = false;
-        process_.kill(); // not the engine talking: the run counts as crashed
-    }
+    do {
+        pending_ += process_.read(kSlice);
+        qsizetype from = 0;
+        for (qsizetype nl = pending_.indexOf('\n'); nl >= 0; nl = pending_.indexOf('\n', from)) {
+            record(pending_.sliced(from, nl - from));
+            from = nl + 1;
+        }
+        pending_.remove(0, from);
+        if (pending_.size() > kMaxRecord) {
+            pending_.clear();
+            sawEnd_ = false;
+            process_.kill(); // not the engine talking: the run counts as crashed
+        }
+    } while (waiting_ && process_.bytesAvailable() > 0);
     if (fired_ != before)
         Q_EMIT Progress(fired_);
+    if (process_.bytesAvailable() > 0) {
+        if (!pumpQueued_) {
+            pumpQueued_ = true;
+            QMetaObject::invokeMethod(this, &TRuleRunner::pump, Qt::QueuedConnection);
+        }
+        return;
+    }
+    if (ended_)
+        conclude();
 }
 
 void TRuleRunner::record(const QByteArray& line)
@@ -220,10 +248,11 @@ void TRuleRunner::record(const QByteArray& line)
     }
 }
 
-void TRuleRunner::processEnded(int exitCode, QProcess::ExitStatus status)
+void TRuleRunner::conclude()
 {
     using namespace EngineProtocol;
-    readRecords();
+    const int exitCode = exitCode_;
+    const QProcess::ExitStatus status = exitStatus_;
     TRunEnd end = TRunEnd::Crashed;
     if (cancelled_)
         end = TRunEnd::Cancelled;

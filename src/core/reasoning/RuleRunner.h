@@ -28,9 +28,11 @@ public:
     // when the engine cannot be started (then from the event loop, or from WaitForFinished).
     void Start(const QString& programFile, const QString& traceFile, std::shared_ptr<TRRPKnowledgeBase> kb,
                const TRunLimits& limits);
-    // The run is being prepared elsewhere (its program text made on a worker thread): until
-    // Start or EndUnstarted it counts as running, and Cancel makes Start end it at once.
-    void Prepare();
+    // The run is being prepared elsewhere (its program text made on a worker thread) into kb:
+    // until Start or EndUnstarted it counts as running; Cancel ends it at once, and whoever
+    // prepares it then starts nothing (IsPreparing is false).
+    void Prepare(std::shared_ptr<TRRPKnowledgeBase> kb);
+    bool IsPreparing() const { return preparing_; }
     // For a run that could not be started (kb->End and Failures say why): Finished follows
     // from the event loop (or WaitForFinished) as for any other run.
     void EndUnstarted(std::shared_ptr<TRRPKnowledgeBase> kb);
@@ -48,9 +50,12 @@ Q_SIGNALS:
     void Finished();
 
 private:
-    void readRecords();
+    // Reads and applies what the engine wrote, a slice per turn of the event loop (a large
+    // run ends with 100,000 facts at once), and concludes once the engine has ended and
+    // everything is read.
+    void pump();
     void record(const QByteArray& line);
-    void processEnded(int exitCode, QProcess::ExitStatus status);
+    void conclude();
     void finish();
 
     QProcess process_;
@@ -64,6 +69,11 @@ private:
     qint64 fired_ = 0;
     bool running_ = false;
     bool preparing_ = false;
+    bool waiting_ = false;       // in WaitForFinished: no event loop to come back from
+    bool pumpQueued_ = false;
+    bool ended_ = false;         // the process has ended; what it wrote may still be unread
+    int exitCode_ = 0;
+    QProcess::ExitStatus exitStatus_ = QProcess::NormalExit;
     bool cancelled_ = false;
     bool timedOut_ = false;
     bool sawHello_ = false;

@@ -221,6 +221,18 @@ TEST_F(InferenceRun, ACancelledRunSaysSo)
     EXPECT_EQ(RuleRun::EndText(*manager_.KB), "The run was cancelled");
 }
 
+TEST(InferenceEngine, ARunCancelledWhilePreparedEndsAtOnceAndNeverStarts)
+{
+    TRuleRunner runner;
+    auto kb = std::make_shared<TRRPKnowledgeBase>();
+    runner.Prepare(kb);
+    EXPECT_TRUE(runner.IsRunning());
+    runner.Cancel();
+    EXPECT_FALSE(runner.IsRunning()) << "the window is free at once, however long the text takes";
+    EXPECT_FALSE(runner.IsPreparing()) << "so whoever prepares it starts nothing";
+    EXPECT_EQ(kb->End, TRunEnd::Cancelled);
+}
+
 TEST(InferenceEngine, MissingEngineIsReported)
 {
     QTemporaryDir empty;
