@@ -1,5 +1,7 @@
 #include "Cli.h"
 
+#include "util/OneLine.h"
+
 namespace Cli {
 
 const std::vector<Command>& Commands()
@@ -112,7 +114,7 @@ QString Cli::Shown(const QString& text)
             out += QLatin1String("\\r");
         else if (u == u'\t')
             out += QLatin1String("\\t");
-        else if (u < 0x20 || u == 0x7F || (u >= 0x80 && u < 0xA0) || u == 0x2028 || u == 0x2029)
+        else if (OneLine::IsControl(c))
             out += QStringLiteral("\\x%1").arg(unsigned(u), u > 0xFF ? 4 : 2, 16, QLatin1Char('0'));
         else
             out += c;

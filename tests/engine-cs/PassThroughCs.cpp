@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 
+ORVX_DEFINE_ABI_VERSION()
+
 extern "C" {
 
 __attribute__((visibility("default"))) void FreeText(OrvxChar* text)

@@ -78,11 +78,17 @@ std::unique_ptr<TKnowledgeBase> controlCharactersBase()
     engine.Slot(1)->Name += controls;
     for (const auto& f : *kb->Facts)
         renameTemperature(*f);
+    // A rule's facts carry their template's name, as the reader gives it back.
+    const auto renameRuleFact = [&](TFact& f) {
+        renameTemperature(f);
+        if (f.ShortName == engine.ShortName)
+            f.Name = engine.Name;
+    };
     for (const auto& r : *kb->Rules) {
         for (const auto& c : *r->Conditions)
-            renameTemperature(*c->Fact);
+            renameRuleFact(*c->Fact);
         for (const auto& a : *r->Actions)
-            renameTemperature(*a->Fact);
+            renameRuleFact(*a->Fact);
     }
     (*kb->Facts)[0]->Slot(2)->Value = controls;
     (*kb->Facts)[0]->Name += controls;

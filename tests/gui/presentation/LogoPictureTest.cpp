@@ -7,6 +7,7 @@
 #include "model/Task.h"
 
 #include <QFile>
+#include <QLineEdit>
 #include <QImage>
 #include <QLabel>
 #include <QTemporaryDir>

@@ -5,6 +5,7 @@
 #include "gui/shell/MainWindow.h"
 #include "gui/shell/MessageBox.h"
 #include "gui/shell/ProjectShell.h"
+#include "storage/AppSettings.h"
 #include "storage/OpenBases.h"
 #include "storage/ProjectFile.h"
 #include "storage/commands/ProjectCommands.h"

@@ -335,19 +335,14 @@ int TProjectCommands::LoadParams(const QStringList& args)
         for (const QString& path : files) {
             auto kb = New<TKnowledgeBase>();
             kb->FileName = path;
-    int replaced = 0;
-    if (read(path, *kb, &replaced) != 0)
-        return ReadFailed;
-    if (recent == TRecent::AfterReading)
-        addToRecent(path);
-    const QString id = kb->ID;
-    int added = NotAdded;
-    TEditRunner(log_).Run(LS(QStringLiteral("Open: knowledge base")), TOperationsLog::Open, [&] {
-        added = addOpened(std::move(kb));
-        return added == Added;
-    });
-    if (added == Added)
-        remember(id, replaced);
+            int replaced = 0;
+            if (read(path, *kb, &replaced) != 0)
+                continue; // the reader has said why
+            remember(kb->ID, replaced);
+            TEditRunner(log_).Run(LS(QStringLiteral("Open: knowledge base")), TOperationsLog::Open, [&] {
+                bases_.Add(std::move(kb));
+                return true;
+            });
         }
         return 0;
     }
