@@ -7,6 +7,7 @@
 #include <vector>
 
 class TKnowledgeBase;
+struct TFormat;
 namespace ProjectFile {
 struct Warning;
 }
@@ -40,6 +41,10 @@ int UsageError(const Command& cmd, Context& ctx, const QString& why);
 // the technical detail to err and returns -1. Characters the reader had to replace are
 // told on err as a warning (and given in *warning); the read still succeeds.
 int ReadProject(const QString& path, TKnowledgeBase& kb, Context& ctx, ProjectFile::Warning* warning = nullptr);
+
+// True when the format's library (if it has one) lies in the program folder; otherwise
+// says so on err as "orvx-cli COMMAND: the language library … is missing".
+bool LibraryPresent(const TFormat& format, const char* command, Context& ctx);
 
 // text as one printable line: control characters (line breaks included) are shown escaped,
 // as \n, \r, \t, \\ and \xHH, so a name from a file can never add or rewrite a line.

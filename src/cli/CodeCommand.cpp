@@ -3,7 +3,6 @@
 #include "exchange/Formats.h"
 #include "model/KnowledgeBase.h"
 
-#include <QFileInfo>
 
 int RunCode(const QStringList& args, Cli::Context& ctx)
 {
@@ -16,11 +15,8 @@ int RunCode(const QStringList& args, Cli::Context& ctx)
     const TFormat* format = Formats::Find(rest.at(0));
     if (!format || !format->Text)
         return Cli::UsageError(self, ctx, QStringLiteral("unknown language '%1'").arg(Cli::Shown(rest.at(0))));
-    const QString library = format->LibraryPath();
-    if (!library.isEmpty() && !QFileInfo::exists(library)) {
-        ctx.err << "orvx-cli code: the language library " << library << " is missing\n";
+    if (!Cli::LibraryPresent(*format, "code", ctx))
         return Cli::Failure;
-    }
     TKnowledgeBase kb;
     kb.Init();
     if (Cli::ReadProject(rest.at(1), kb, ctx) != 0)

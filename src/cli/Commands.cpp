@@ -1,6 +1,9 @@
 #include "Cli.h"
 
+#include "exchange/Formats.h"
 #include "util/OneLine.h"
+
+#include <QFileInfo>
 
 namespace Cli {
 
@@ -99,6 +102,15 @@ int UsageError(const Command& cmd, Context& ctx, const QString& why)
 }
 
 } // namespace Cli
+
+bool Cli::LibraryPresent(const TFormat& format, const char* command, Context& ctx)
+{
+    const QString library = format.LibraryPath();
+    if (library.isEmpty() || QFileInfo::exists(library))
+        return true;
+    ctx.err << "orvx-cli " << command << ": the language library " << library << " is missing\n";
+    return false;
+}
 
 QString Cli::Shown(const QString& text)
 {

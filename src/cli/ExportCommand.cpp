@@ -3,7 +3,6 @@
 #include "exchange/Formats.h"
 #include "model/KnowledgeBase.h"
 
-#include <QFileInfo>
 
 int RunExport(const QStringList& args, Cli::Context& ctx)
 {
@@ -13,11 +12,8 @@ int RunExport(const QStringList& args, Cli::Context& ctx)
     const TFormat* format = Formats::Find(args.at(0));
     if (!format || !format->CanWrite())
         return Cli::UsageError(self, ctx, QStringLiteral("unknown export format '%1'").arg(Cli::Shown(args.at(0))));
-    const QString library = format->LibraryPath();
-    if (!library.isEmpty() && !QFileInfo::exists(library)) {
-        ctx.err << "orvx-cli export: the language library " << library << " is missing\n";
+    if (!Cli::LibraryPresent(*format, "export", ctx))
         return Cli::Failure;
-    }
     TKnowledgeBase kb;
     kb.Init();
     if (Cli::ReadProject(args.at(1), kb, ctx) != 0)

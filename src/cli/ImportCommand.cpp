@@ -7,6 +7,7 @@
 
 #include <QFileInfo>
 
+
 int RunImport(const QStringList& args, Cli::Context& ctx)
 {
     const Cli::Command& self = Cli::Find("import");
@@ -15,11 +16,8 @@ int RunImport(const QStringList& args, Cli::Context& ctx)
     const TFormat* format = Formats::Find(args.at(0));
     if (!format || !format->CanRead())
         return Cli::UsageError(self, ctx, QStringLiteral("unknown import format '%1'").arg(Cli::Shown(args.at(0))));
-    const QString library = format->LibraryPath();
-    if (!library.isEmpty() && !QFileInfo::exists(library)) {
-        ctx.err << "orvx-cli import: the language library " << library << " is missing\n";
+    if (!Cli::LibraryPresent(*format, "import", ctx))
         return Cli::Failure;
-    }
     const QString in = args.at(1), out = args.at(2);
     TKnowledgeBase kb;
     kb.Init();

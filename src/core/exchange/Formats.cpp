@@ -12,7 +12,6 @@
 #include "model/KnowledgeBase.h"
 #include "plugins/ImportedBase.h"
 
-#include <QFileInfo>
 #include <mutex>
 
 namespace {
@@ -43,13 +42,10 @@ TFormat languageFormat(const QString& key, const QString& caption, const QString
     };
     // An export writes the program only once the library made it: a missing or failing
     // library leaves no file (and no "[Error]" text) behind.
-    f.Write = [lib](const TKnowledgeBase& kb, const QString& file) {
-        const QString path = LanguageLibrary::Path(lib);
-        if (!QFileInfo::exists(path))
-            return TFormatResult::Fail(QStringLiteral("the language library %1 is missing").arg(path));
+    f.Write = [program = f.Text](const TKnowledgeBase& kb, const QString& file) {
         QString text;
-        if (LanguageLibrary::KnowledgeBaseText(path, kb, text) != 0)
-            return TFormatResult::Fail(QStringLiteral("the language library %1 failed").arg(path));
+        if (TFormatResult made = program(kb, text); !made)
+            return made;
         QStringList lines = text.split(QLatin1Char('\n'));
         if (!lines.isEmpty() && lines.last().isEmpty())
             lines.removeLast();
