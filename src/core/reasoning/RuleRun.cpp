@@ -19,7 +19,11 @@
 #include <QLocale>
 #include <QPointer>
 
+#include <atomic>
+#include <functional>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 namespace RuleRun {
 
@@ -58,6 +62,71 @@ QString workDir()
     return ProgramFolder::Path(QStringLiteral("Data"));
 }
 
+// The threads that make program texts for the window. None is left behind: the program waits for the
+// ones still working when the application ends (and, failing that, when its statics go), so that none
+// runs on while the libraries it uses are torn down.
+class TPreparations {
+public:
+    ~TPreparations() { JoinAll(); }
+
+    void Add(std::function<void()> work)
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        pruneLocked();
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        threads_.push_back({std::thread([work = std::move(work), done] {
+                                work();
+                                done->store(true);
+                            }),
+                            done});
+    }
+
+    void JoinAll()
+    {
+        std::vector<TWorker> all;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            all.swap(threads_);
+        }
+        for (auto& w : all)
+            if (w.Thread.joinable())
+                w.Thread.join();
+    }
+
+private:
+    struct TWorker {
+        std::thread Thread;
+        std::shared_ptr<std::atomic<bool>> Done;
+    };
+
+    void pruneLocked()
+    {
+        for (auto it = threads_.begin(); it != threads_.end();) {
+            if (it->Done->load()) {
+                it->Thread.join();
+                it = threads_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    std::mutex mutex_;
+    std::vector<TWorker> threads_;
+};
+
+TPreparations& preparations()
+{
+    static TPreparations p;
+    static const bool hooked = [] {
+        if (QCoreApplication::instance())
+            qAddPostRoutine([] { preparations().JoinAll(); });
+        return true;
+    }();
+    (void)hooked;
+    return p;
+}
+
 } // namespace
 
 std::shared_ptr<TRRPManager> Start(const TKnowledgeBase& kb, const QString& library, TRuleRunner& runner)
@@ -73,17 +142,20 @@ std::shared_ptr<TRRPManager> StartInBackground(std::shared_ptr<const TKnowledgeB
     auto manager = newCurrentManager();
     runner.Prepare(manager->KB);
     const QPointer<TRuleRunner> target(&runner);
-    std::thread([kb = std::move(kb), library, manager, target, dir = workDir()] {
+    preparations().Add([kb = std::move(kb), library, manager, target, dir = workDir()] {
         auto prepared = TRRPManager::Prepare(ProgramText(*kb, library), dir);
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!app)
+            return; // the application is ending
         // Back on the window's thread; a runner gone meanwhile (the dialog closed) starts nothing.
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
+            app,
             [manager, target, prepared = std::move(prepared), dir]() mutable {
                 if (target && target->IsPreparing()) // not cancelled or dropped meanwhile
                     manager->Launch(std::move(prepared), dir, *target);
             },
             Qt::QueuedConnection);
-    }).detach();
+    });
     return manager;
 }
 
