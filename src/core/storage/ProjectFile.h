@@ -38,6 +38,9 @@ bool WriteTo(TKnowledgeBase& kb, QIODevice& sink);
 
 // The texts shown to the user.
 QString ReadFailureText();
+// A failure as the user is told it, one line each: the failure's text, the file and, when the
+// reader or writer gave one, its reason (e.g. "Start-end tags mismatch at byte 2999").
+QString FailureReport(const QString& path, const Failure& failure);
 QString WriteFailureText();
 QString WriteSuccessText(const TKnowledgeBase& kb);
 
