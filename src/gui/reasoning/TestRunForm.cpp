@@ -92,7 +92,8 @@ TTestRunForm::TTestRunForm(TSetup setup, QWidget* parent)
     buttons->addWidget(back_);
     buttons->addWidget(forward_);
     layout->addLayout(buttons);
-    resize(760, 560);
+    // Wide enough that the result panels (600 wide at the least) fit beside the steps.
+    resize(900, 620);
 
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
     connect(back_, &QPushButton::clicked, this, &TTestRunForm::Back);

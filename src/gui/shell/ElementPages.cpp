@@ -141,6 +141,8 @@ TElementPages::TElementPages(QWidget* parent)
     integrity_->hide();
 
     auto* bottom = new QHBoxLayout;
+    // the buttons keep clear of the window's edge
+    bottom->setContentsMargins(0, 2, 6, 2);
     check_ = new QPushButton(QStringLiteral("Проверить целостность (Check)"), this);
     check_->setObjectName(QString::fromLatin1(MainFormControls::CheckButton));
     translit_ = new QToolButton(this);
@@ -261,7 +263,11 @@ void TElementPages::layDescription(QTreeWidgetItem* node)
     // grows down to its content.
     const int width = std::max(descriptionArea_->viewport()->width(), 400);
     description_->resize(width, description_->height());
+    // Long descriptions let the window paint between their rows: no second layout may start
+    // on the same surface meanwhile.
+    laying_ = true;
     const int bottom = Descriptions::Node(node, shownBases_, description_, shownHooks_);
+    laying_ = false;
     description_->resize(width, std::max(bottom + 5, descriptionArea_->viewport()->height()));
     laidWidth_ = descriptionArea_->viewport()->width();
 }
@@ -269,6 +275,10 @@ void TElementPages::layDescription(QTreeWidgetItem* node)
 void TElementPages::relayDescription()
 {
     // The pages always show the tree's current node.
+    if (laying_) {
+        relayTimer_->start();
+        return;
+    }
     QTreeWidgetItem* node = shownTree_ ? shownTree_->currentItem() : nullptr;
     if (!node || descriptionArea_->viewport()->width() == laidWidth_)
         return;

@@ -87,6 +87,7 @@ private:
     std::vector<std::shared_ptr<TKnowledgeBase>> shownBases_;
     Descriptions::THooks shownHooks_;
     int laidWidth_ = -1;
+    bool laying_ = false;
     QTimer* relayTimer_ = nullptr;
 
     QSplitter* split_ = nullptr;

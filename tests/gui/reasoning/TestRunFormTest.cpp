@@ -9,6 +9,7 @@
 #include "storage/OperationsLog.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QPushButton>
 #include <QTest>
 
@@ -69,6 +70,7 @@ TEST_F(TestRunDialog, RunsTheSampleShowsTheFiredRulesAndOkStoresTheTask)
     EXPECT_TRUE(forward->isEnabled());
     EXPECT_FALSE(button(form, "BackButton")->isEnabled());
     EXPECT_TRUE(textsIn(&form).contains("Initial facts:"));
+    form.grab().save(QDir::temp().filePath("orvex-test-run-start.png"));
 
     QTest::mouseClick(forward, Qt::LeftButton);
     ASSERT_EQ(form.Page(), 1);
@@ -80,6 +82,8 @@ TEST_F(TestRunDialog, RunsTheSampleShowsTheFiredRulesAndOkStoresTheTask)
     const int rule = car->IndexOfRuleByName(fired.first().trimmed());
     ASSERT_GE(rule, 0);
     EXPECT_TRUE(textsIn(&form).contains((*car->Rules)[rule]->Name)) << "the first fired rule is shown";
+    // Pictures of the two pages, for a person to look at.
+    form.grab().save(QDir::temp().filePath("orvex-test-run-results.png"));
 
     const int tasksBefore = car->Tasks->Count();
     const std::shared_ptr<TTask> prepared = form.PreparedTask();
