@@ -87,7 +87,9 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments().mid(1);
     QTextStream out(stdout);
 
-    // The project files named on the command line, summarised on the console.
+    TMainForm window;
+    // The project files named on the command line, summarised on the console
+    // (after the window, whose settings choose the language of the messages).
     for (const QString& arg : args) {
         if (!arg.contains(QLatin1String(".ekb")))
             continue;
@@ -95,7 +97,7 @@ int main(int argc, char** argv)
         kb.Init();
         ProjectFile::Failure failure;
         if (ProjectFile::ReadQuiet(arg, kb, &failure) != 0) {
-            out << arg << ": " << failure.message << "\n";
+            out << arg << ": " << failure.message << (failure.detail.isEmpty() ? QString() : ": " + failure.detail) << "\n";
             continue;
         }
         const int problems = kb.Kind == 0 ? kb.CheckForCErrors() : 0;
@@ -106,7 +108,6 @@ int main(int argc, char** argv)
     }
     out.flush();
 
-    TMainForm window;
     window.show();
 
     QString screenshot = optionValue(args, QStringLiteral("--screenshot"));

@@ -31,8 +31,10 @@ TEST(CliCheck, UnreadableFileExitsTwoWithTheReadersMessage)
 {
     const CliResult r = runCli({"check", kFixtures + "/no-such-file.ekb"});
     EXPECT_EQ(r.exitCode, 2);
-    EXPECT_TRUE(r.err.contains(QString::fromUtf8("Выбран неверный файл"))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.startsWith("The chosen file cannot be read as a knowledge base\n")) << r.err.toStdString();
     EXPECT_TRUE(r.out.isEmpty());
+    const CliResult ru = runCli({"--lang", "ru", "check", kFixtures + "/no-such-file.ekb"});
+    EXPECT_TRUE(ru.err.startsWith(QString::fromUtf8("Выбран неверный файл\n"))) << ru.err.toStdString();
 }
 
 TEST(CliCheck, EveryBundledSampleIsClean)

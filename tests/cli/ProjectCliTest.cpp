@@ -87,7 +87,7 @@ TEST_P(UnreadableProject, GivesTheReadersMessageAndExitTwo)
         args << dir.filePath("out.ekb");
     const CliResult r = runCli(args);
     EXPECT_EQ(r.exitCode, 2);
-    EXPECT_TRUE(r.err.startsWith(QString::fromUtf8("Выбран неверный файл\n"))) << r.err.toStdString();
+    EXPECT_TRUE(r.err.startsWith("The chosen file cannot be read as a knowledge base\n")) << r.err.toStdString();
     EXPECT_TRUE(r.out.isEmpty());
     EXPECT_FALSE(QFile::exists(dir.filePath("out.ekb")));
 }

@@ -330,11 +330,12 @@ TEST_F(MainWindowTest, AFolderIsMadeRenamedAndFilled)
     ASSERT_TRUE(enabled("NewFolderButton"));
     shell().NewFolder();
     ASSERT_EQ(kb.FactPackageList->Count(), folders + 1);
-    auto* folder = kb.FactPackageList->ObjectAs<TTmObj>(kb.FactPackageList->Count() - 1);
-    ASSERT_NE(folder, nullptr);
-    EXPECT_EQ(folder->Name, "New package");
     QTreeWidgetItem* made = tree().currentItem();
-    ASSERT_EQ(TreeItems::ObjectOf(made).get(), folder);
+    auto* folder = TreeItems::ObjectAs<TTmObj>(made).get();
+    ASSERT_NE(folder, nullptr);
+    EXPECT_GE(kb.FactPackageList->IndexOfObject(folder), 0);
+    EXPECT_EQ(folder->Name, "New package");
+    EXPECT_EQ(folder->ID2, 11);
 
     // The caption edited in place renames the folder.
     made->setText(0, "Engine");

@@ -1,4 +1,6 @@
-// The production sample: diagnosing why a car does not start, overheats or brakes badly.
+// The production sample: diagnosing why a car does not start, overheats or brakes badly. Its
+// initial facts are what a mechanic saw of one car: a run joins facts by their templates
+// only, so observations of several cars would mix into conclusions that fit none of them.
 #include "SampleBuilder.h"
 #include "Samples.h"
 
@@ -58,7 +60,7 @@ void scale(SampleBuilder& b, Text name, Text description, const char* min, const
 
 std::unique_ptr<TKnowledgeBase> MakeCarDiagnosis(Lang lang)
 {
-    SampleBuilder b(lang, QStringLiteral("1843200117"), {"Car fault diagnosis", "Диагностика неисправностей автомобиля"},
+    SampleBuilder b(lang, {"1843200117", "1843200118"}, {"Car fault diagnosis", "Диагностика неисправностей автомобиля"},
                     {"Finds the likely cause of common faults of a passenger car from what the driver and a "
                      "mechanic can observe: starting problems, overheating and brake faults.",
                      "Определяет вероятную причину типичных неисправностей легкового автомобиля по тому, что "
@@ -66,13 +68,13 @@ std::unique_ptr<TKnowledgeBase> MakeCarDiagnosis(Lang lang)
                     0);
     TKnowledgeBase& kb = b.Base();
 
-    // Packages: templates by unit, facts by car, rules by symptom, rule templates together.
+    // Packages: templates by unit, facts by where they were seen, rules by symptom, rule
+    // templates together.
     const QString power = b.Package(*kb.TempPackageList, "1700001", {"Power unit", "Силовой агрегат"}, 0);
     const QString electrics = b.Package(*kb.TempPackageList, "1700002", {"Electrics", "Электрооборудование"}, 0);
     const QString chassis = b.Package(*kb.TempPackageList, "1700003", {"Chassis", "Ходовая часть"}, 0);
-    const QString car1 = b.Package(*kb.FactPackageList, "1700011", {"Car 1 frosty morning", "Автомобиль 1 морозное утро"}, 1);
-    const QString car2 = b.Package(*kb.FactPackageList, "1700012", {"Car 2 summer traffic", "Автомобиль 2 летняя пробка"}, 1);
-    const QString car3 = b.Package(*kb.FactPackageList, "1700013", {"Car 3 workshop visit", "Автомобиль 3 визит в сервис"}, 1);
+    const QString bay = b.Package(*kb.FactPackageList, "1700011", {"Under the bonnet", "Под капотом"}, 1);
+    const QString road = b.Package(*kb.FactPackageList, "1700012", {"On the road", "На ходу"}, 1);
     const QString families = b.Package(*kb.GRulePackageList, "1700021", {"Rule families", "Семейства правил"}, 2);
     const QString starting = b.Package(*kb.RulePackageList, "1700031", {"Starting problems", "Проблемы пуска"}, 3);
     const QString battery = b.Package(*kb.RulePackageList, "1700032", {"Battery", "Аккумулятор"}, 3, starting);
@@ -141,40 +143,21 @@ std::unique_ptr<TKnowledgeBase> MakeCarDiagnosis(Lang lang)
          {{"Recommendation", "Рекомендация"}, "String", {"", ""}},
          {{"Urgency", "Срочность"}, "Symbol", {"low;medium;high", "низкая;средняя;высокая"}}});
 
-    // Observations of three cars.
-    b.Fact(*engine, {"Car 1: the engine cranks slowly and does not start", "Автомобиль 1: двигатель медленно прокручивается и не запускается"},
-           {{eStarts, kNo}, {eCranking, {"slow", "медленная"}}, {eNoise, {"none", "нет"}}, {eTemperature, etCold}}, car1);
-    b.Fact(*batt, {"Car 1: battery at minus 20", "Автомобиль 1: аккумулятор при минус 20"},
-           {{bVoltage, N("11.6")}, {bTerminals, {"corroded", "окисленные"}}, {bAge, N("5")}}, car1);
-    b.Fact(*starter, {"Car 1: starter turns slowly", "Автомобиль 1: стартер вращается медленно"},
-           {{sSound, {"normal", "нормальный"}}}, car1);
-    b.Fact(*fuelSystem, {"Car 1: tank half full", "Автомобиль 1: бак заполнен наполовину"},
-           {{fLevel, {"FL-enough", "УТ-достаточно"}}, {fPressure, N("3.4")}, {fSmell, kNo}}, car1);
-    b.Fact(*ignition, {"Car 1: spark present", "Автомобиль 1: искра есть"}, {{iSpark, kYes}, {iPlugs, {"good", "исправны"}}}, car1);
-    b.Fact(*engine, {"Car 2: the engine runs hot in traffic", "Автомобиль 2: двигатель греется в пробке"},
-           {{eStarts, kYes}, {eCranking, {"normal", "нормальная"}}, {eNoise, {"none", "нет"}}, {eTemperature, etHot}}, car2);
-    b.Fact(*cooling, {"Car 2: the fan stays still", "Автомобиль 2: вентилятор не включается"},
-           {{cCoolant, {"normal", "норма"}}, {cFan, {"does not work", "не работает"}}}, car2);
-    b.Fact(*brakes, {"Car 2: brakes are fine", "Автомобиль 2: тормоза в порядке"},
-           {{kPedal, {"firm", "упругая"}}, {kNoise, {"none", "нет"}}, {kPads, N("7.5")}}, car2);
-    b.Fact(*batt, {"Car 2: battery healthy", "Автомобиль 2: аккумулятор исправен"},
-           {{bVoltage, N("12.7")}, {bTerminals, {"clean", "чистые"}}, {bAge, N("2")}}, car2);
-    b.Fact(*engine, {"Car 3: the engine cranks but does not start", "Автомобиль 3: двигатель прокручивается, но не запускается"},
-           {{eStarts, kNo}, {eCranking, {"normal", "нормальная"}}, {eNoise, {"none", "нет"}}, {eTemperature, etNormal}}, car3);
-    b.Fact(*fuelSystem, {"Car 3: strong smell of petrol", "Автомобиль 3: сильный запах бензина"},
-           {{fLevel, {"FL-low", "УТ-мало"}}, {fPressure, N("3.6")}, {fSmell, kYes}}, car3);
-    b.Fact(*ignition, {"Car 3: wet plugs", "Автомобиль 3: мокрые свечи"}, {{iSpark, kYes}, {iPlugs, {"fouled", "залиты"}}}, car3);
-    b.Fact(*brakes, {"Car 3: squeal when braking", "Автомобиль 3: скрип при торможении"},
-           {{kPedal, {"firm", "упругая"}}, {kNoise, {"squeal", "скрип"}}, {kPads, N("2.5")}}, car3);
-    b.Fact(*cooling, {"Car 3: coolant topped up last month", "Автомобиль 3: жидкость доливали месяц назад"},
-           {{cCoolant, {"normal", "норма"}}, {cFan, {"works", "работает"}}}, car3);
-    b.Fact(*starter, {"Car 3: starter sounds normal", "Автомобиль 3: стартер звучит нормально"},
-           {{sSound, {"normal", "нормальный"}}}, car3);
-    b.Fact(*diagnosis, {"Car 3: last service note", "Автомобиль 3: запись о прошлом обслуживании"},
-           {{dFault, {"Worn brake pads", "Изношены тормозные колодки"}},
-            {dRecommendation, {"Replace the front pads at the next service", "Заменить передние колодки при следующем ТО"}},
-            {dUrgency, {"medium", "средняя"}}},
-           car3);
+    // What the mechanic saw of the car brought in on a cold morning: it cranks but does not
+    // start and smells of petrol, and its brakes squeal. A run finds the flooded engine and
+    // the worn pads, and nothing that needs another car's observations.
+    b.Fact(*engine, {"The engine cranks but does not start", "Двигатель прокручивается, но не запускается"},
+           {{eStarts, kNo}, {eCranking, {"normal", "нормальная"}}, {eNoise, {"none", "нет"}}, {eTemperature, etCold}}, bay);
+    b.Fact(*batt, {"The battery holds its charge", "Аккумулятор держит заряд"},
+           {{bVoltage, N("12.6")}, {bTerminals, {"clean", "чистые"}}, {bAge, N("3")}}, bay);
+    b.Fact(*starter, {"The starter sounds normal", "Стартер звучит нормально"}, {{sSound, {"normal", "нормальный"}}}, bay);
+    b.Fact(*fuelSystem, {"A strong smell of petrol", "Сильный запах бензина"},
+           {{fLevel, {"FL-enough", "УТ-достаточно"}}, {fPressure, N("3.6")}, {fSmell, kYes}}, bay);
+    b.Fact(*ignition, {"Wet spark plugs", "Мокрые свечи"}, {{iSpark, kYes}, {iPlugs, {"fouled", "залиты"}}}, bay);
+    b.Fact(*cooling, {"Coolant and fan in order", "Охлаждающая жидкость и вентилятор в порядке"},
+           {{cCoolant, {"normal", "норма"}}, {cFan, {"works", "работает"}}}, bay);
+    b.Fact(*brakes, {"A squeal when braking", "Скрип при торможении"},
+           {{kPedal, {"firm", "упругая"}}, {kNoise, {"squeal", "скрип"}}, {kPads, N("2.5")}}, road);
 
     auto conclude = [&](Text fault, Text recommendation, Text urgency) {
         return Part{"add", diagnosis, {{dFault, fault}, {dRecommendation, recommendation}, {dUrgency, urgency}}};
@@ -324,7 +307,7 @@ std::unique_ptr<TKnowledgeBase> MakeCarDiagnosis(Lang lang)
 
     b.Task({"The car does not start", "Автомобиль не заводится"},
            {"Consultation for a driver whose car will not start", "Консультация водителя, у которого не заводится автомобиль"},
-           "12.03.2024", "02.04.2024", *engine, {{eStarts, kNo}, {eCranking, {"slow", "медленная"}}}, {"Query", "Запрос"});
+           "12.03.2024", "02.04.2024", *engine, {{eStarts, kNo}, {eCranking, {"normal", "нормальная"}}}, {"Query", "Запрос"});
 
     return b.Take();
 }

@@ -87,7 +87,7 @@ enum { cAge, cSystolic, cDiastolic, cPulse, cChestPain, cEcg, cDiagnosis, cTreat
 
 std::unique_ptr<TKnowledgeBase> MakePatients(Lang lang)
 {
-    SampleBuilder b(lang, QStringLiteral("1843200233"), {"Patient cases", "Случаи пациентов"},
+    SampleBuilder b(lang, {"1843200233", "1843200234"}, {"Patient cases", "Случаи пациентов"},
                     {"Cases of patients with a respiratory infection or a heart complaint, with the diagnosis and "
                      "the treatment that helped. A new patient is compared with them to find similar cases.",
                      "Случаи пациентов с респираторной инфекцией или жалобами на сердце, с диагнозом и лечением, "

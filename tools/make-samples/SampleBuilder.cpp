@@ -11,11 +11,11 @@
 
 namespace samples {
 
-SampleBuilder::SampleBuilder(Lang lang, const QString& id, Text name, Text description, int kind) : lang_(lang)
+SampleBuilder::SampleBuilder(Lang lang, Text id, Text name, Text description, int kind) : lang_(lang)
 {
     kb_ = std::make_unique<TKnowledgeBase>();
     kb_->Init();
-    kb_->ID = id;
+    kb_->ID = Tr(id);
     kb_->Name = Tr(name);
     kb_->ShortName = ServiceName(kb_->Name);
     kb_->Kind = kind;

@@ -46,7 +46,8 @@ struct Part {
 
 class SampleBuilder {
 public:
-    SampleBuilder(Lang lang, const QString& id, Text name, Text description, int kind);
+    // Each language has an ID of its own, so that both forms of a sample can be open at once.
+    SampleBuilder(Lang lang, Text id, Text name, Text description, int kind);
 
     QString Tr(const Text& t) const;
     static QString ServiceName(const QString& name);

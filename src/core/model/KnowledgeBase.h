@@ -126,16 +126,18 @@ public:
     // package). The caller appends it. 0, -1 on failure.
     int MakeRuleByGRule(const TGRule* G, const QString& PkgID, std::shared_ptr<TRule>& R) const;
 
-    // --- bulk copying from another base into this one. Elements that this base held
-    // already before the copy began (same content) are not copied again.
+    // --- bulk copying from another base into this one. Every selected element is copied,
+    // except one that this base held before the copy began equal in every field, name
+    // included (identifiers, hashes and drawing positions aside): that one is left out and
+    // listed in Skipped when given (BulkCopy::SkipsText words the list for the user).
     // Masks: one character per element of KB1's lists, "1" copies it. 0, -1 on failure
     // (" [Error]" is appended to Name), -2 when every mask is empty.
     int CopyRFT(const TKnowledgeBase* KB1, const QString& RL, const QString& FL, const QString& TL,
-                const QString& VL, const QString& FuL);
+                const QString& VL, const QString& FuL, std::vector<TCopySkip>* Skipped = nullptr);
     // The ticked nodes of a check tree whose first root is the source base's node; V4
     // copies scales as well. 0, -1 on failure.
-    int CopyRFT_V2(const std::vector<TCheckNode>& LV);
-    int CopyRFT_V4(const std::vector<TCheckNode>& LV);
+    int CopyRFT_V2(const std::vector<TCheckNode>& LV, std::vector<TCopySkip>* Skipped = nullptr);
+    int CopyRFT_V4(const std::vector<TCheckNode>& LV, std::vector<TCopySkip>* Skipped = nullptr);
     // Every template, fact, rule, rule template, scale and package of K1, as they are.
     int CopyRFT_V3(const TKnowledgeBase* K1);
 

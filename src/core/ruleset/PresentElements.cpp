@@ -1,15 +1,9 @@
 #include "ruleset/PresentElements.h"
 
-#include "model/FScale.h"
-#include "model/Fact.h"
-#include "model/GRule.h"
 #include "model/KnowledgeBase.h"
-#include "model/Rule.h"
-#include "model/Slot.h"
-#include "model/Task.h"
-#include "model/Template.h"
+#include "storage/snapshot/SnapshotFields.h"
 
-#include <QStringList>
+#include <type_traits>
 
 namespace {
 
@@ -21,105 +15,143 @@ void put(QString& key, const QString& text)
     key += text;
 }
 
-template <class List, class Key>
-QSet<QString> keysOf(const List& list, Key key)
+// Identifiers, hashes and drawing positions are not content: a copy takes new identifiers,
+// hashes are recomputed by whoever compares them, and positions follow the drawing.
+template <class T, class M>
+bool notContent(M T::*field)
+{
+    if constexpr (requires { &T::ID; })
+        if constexpr (std::is_same_v<decltype(&T::ID), M T::*>)
+            if (field == &T::ID)
+                return true;
+    if constexpr (requires { &T::Hash; })
+        if constexpr (std::is_same_v<decltype(&T::Hash), M T::*>)
+            if (field == &T::Hash)
+                return true;
+    if constexpr (requires { &T::DrawParams; })
+        if constexpr (std::is_same_v<decltype(&T::DrawParams), M T::*>)
+            if (field == &T::DrawParams)
+                return true;
+    return false;
+}
+
+template <class T>
+void putFields(QString& key, const T& e);
+
+void putValue(QString& key, const QString& s)
+{
+    put(key, s);
+}
+
+void putValue(QString& key, int v)
+{
+    put(key, QString::number(v));
+}
+
+// A line list by its text; the terms a scale's list owns by their own fields.
+void putValue(QString& key, const std::unique_ptr<TLineList>& lines)
+{
+    if (!lines) {
+        key += QLatin1Char('-');
+        return;
+    }
+    put(key, lines->Text());
+    for (int i = 0; i < lines->Count(); ++i)
+        if (const auto* term = lines->ObjectAs<TFVar>(i))
+            putFields(key, *term);
+}
+
+template <class E>
+void putValue(QString& key, const std::unique_ptr<TList<E>>& list)
+{
+    if (!list) {
+        key += QLatin1Char('-');
+        return;
+    }
+    key += QString::number(list->Count()) + QLatin1Char('[');
+    for (const auto& e : *list) {
+        if (e)
+            putFields(key, *e);
+        else
+            key += QLatin1Char('-');
+    }
+    key += QLatin1Char(']');
+}
+
+void putValue(QString& key, const std::shared_ptr<TFact>& f)
+{
+    if (f)
+        putFields(key, *f);
+    else
+        key += QLatin1Char('-');
+}
+
+template <class T>
+void putFields(QString& key, const T& e)
+{
+    key += QLatin1Char('{');
+    Snapshot::ForEachField<T>([&](auto field) {
+        if (notContent(field))
+            return;
+        // A copied slot reads an empty data type as "String": the two are the same slot.
+        if constexpr (std::is_same_v<T, TSlot> && std::is_same_v<decltype(field), decltype(&TSlot::DataType)>)
+            if (field == &TSlot::DataType && e.DataType.isEmpty()) {
+                putValue(key, QStringLiteral("String"));
+                return;
+            }
+        putValue(key, e.*field);
+    });
+    key += QLatin1Char('}');
+}
+
+template <class List>
+QSet<QString> keysOf(const List& list)
 {
     QSet<QString> out;
     out.reserve(list.Count());
     for (const auto& e : list)
         if (e)
-            out.insert(key(*e));
+            out.insert(TPresentElements::KeyOf(*e));
     return out;
+}
+
+template <class T>
+QString keyOf(const T& e)
+{
+    QString key;
+    putFields(key, e);
+    return key;
 }
 
 } // namespace
 
 TPresentElements::TPresentElements(const TKnowledgeBase& kb)
-    : templates_(keysOf(*kb.Templates, TemplateKey)),
-      facts_(keysOf(*kb.Facts, [](const TFact& f) { return FactKey(&f); })),
-      rules_(keysOf(*kb.Rules, RuleKey)),
-      grules_(keysOf(*kb.GRules, GRuleKey)),
-      scales_(keysOf(*kb.FScales, ScaleKey)),
-      tasks_(keysOf(*kb.Tasks, TaskKey))
+    : templates_(keysOf(*kb.Templates)),
+      facts_(keysOf(*kb.Facts)),
+      rules_(keysOf(*kb.Rules)),
+      grules_(keysOf(*kb.GRules)),
+      scales_(keysOf(*kb.FScales)),
+      tasks_(keysOf(*kb.Tasks))
 {
 }
 
-QString TPresentElements::TemplateKey(const TTemplate& t)
+QString TPresentElements::KeyOf(const TTemplate& t) { return keyOf(t); }
+QString TPresentElements::KeyOf(const TFact& f) { return keyOf(f); }
+QString TPresentElements::KeyOf(const TRule& r) { return keyOf(r); }
+QString TPresentElements::KeyOf(const TGRule& g) { return keyOf(g); }
+QString TPresentElements::KeyOf(const TFScale& s) { return keyOf(s); }
+
+QString TPresentElements::KeyOf(const TTask& t)
 {
-    QStringList slots;
-    for (const auto& s : *t.Slots)
-        slots << s->ShortName;
-    slots.sort();
-    QString key;
-    put(key, t.ShortName);
-    for (const QString& s : slots)
-        put(key, s);
+    // The task's own fields and its query case; where its links lead is not content.
+    QString key = keyOf(t);
+    putValue(key, t.F1);
     return key;
 }
 
-QString TPresentElements::FactKey(const TFact* f)
-{
-    QString key;
-    if (!f)
-        return key;
-    put(key, f->ShortName);
-    for (const auto& s : *f->Slots) {
-        put(key, s->ShortName);
-        put(key, s->Constraint);
-        put(key, s->Value);
-    }
-    return key;
-}
-
-QString TPresentElements::RuleKey(const TRule& r)
-{
-    QString key = QString::number(r.Conditions->Count()) + QLatin1Char('>');
-    for (const auto& c : *r.Conditions)
-        put(key, FactKey(c ? c->Fact.get() : nullptr));
-    for (const auto& a : *r.Actions) {
-        put(key, a ? a->Operator : QString());
-        put(key, FactKey(a ? a->Fact.get() : nullptr));
-    }
-    return key;
-}
-
-QString TPresentElements::GRuleKey(const TGRule& g)
-{
-    QString key;
-    put(key, g.ShortName);
-    for (auto* list : {g.Conditions.get(), g.Actions.get()}) {
-        key += QString::number(list->Count()) + QLatin1Char('>');
-        for (const auto& c : *list) {
-            put(key, c->ShortName);
-            for (const auto& s : *c->Slots)
-                put(key, s->ShortName);
-            key += QLatin1Char(';');
-        }
-    }
-    return key;
-}
-
-QString TPresentElements::ScaleKey(const TFScale& s)
-{
-    QString key;
-    put(key, s.Name);
-    for (int i = 0; i < s.TermCount(); ++i)
-        put(key, s.Term(i) ? s.Term(i)->Name : QString());
-    return key;
-}
-
-QString TPresentElements::TaskKey(const TTask& t)
-{
-    QString key;
-    put(key, t.Name);
-    put(key, t.Description);
-    put(key, FactKey(t.F1.get()));
-    return key;
-}
-
-bool TPresentElements::HasTemplate(const TTemplate& t) const { return templates_.contains(TemplateKey(t)); }
-bool TPresentElements::HasFact(const TFact& f) const { return facts_.contains(FactKey(&f)); }
-bool TPresentElements::HasRule(const TRule& r) const { return rules_.contains(RuleKey(r)); }
-bool TPresentElements::HasGRule(const TGRule& g) const { return grules_.contains(GRuleKey(g)); }
-bool TPresentElements::HasScale(const TFScale& s) const { return scales_.contains(ScaleKey(s)); }
-bool TPresentElements::HasTask(const TTask& t) const { return tasks_.contains(TaskKey(t)); }
+bool TPresentElements::HasTemplate(const TTemplate& t) const { return templates_.contains(KeyOf(t)); }
+bool TPresentElements::HasFact(const TFact& f) const { return facts_.contains(KeyOf(f)); }
+bool TPresentElements::HasRule(const TRule& r) const { return rules_.contains(KeyOf(r)); }
+bool TPresentElements::HasGRule(const TGRule& g) const { return grules_.contains(KeyOf(g)); }
+bool TPresentElements::HasScale(const TFScale& s) const { return scales_.contains(KeyOf(s)); }
+bool TPresentElements::HasTask(const TTask& t) const { return tasks_.contains(KeyOf(t)); }

@@ -1,7 +1,9 @@
 #pragma once
-// What a base holds before a bulk copy into it begins, by content, so that copying the
-// same elements again adds nothing twice. Elements the copy itself adds are not entered:
-// a source that holds two equal elements is copied as it is.
+// What a base holds before a bulk copy into it begins, so that copying the very same
+// elements again adds nothing twice. Two elements count as the same only when every field a
+// copy carries is equal, names included: identifiers (a copy takes new ones), content hashes
+// (derived) and drawing positions do not count. Elements the copy itself adds are not
+// entered: a source that holds two equal elements is copied as it is.
 #include "model/ModelFwd.h"
 
 #include <QSet>
@@ -11,26 +13,20 @@ class TPresentElements {
 public:
     explicit TPresentElements(const TKnowledgeBase& kb);
 
-    // Same ShortName and the same slot service names.
     bool HasTemplate(const TTemplate& t) const;
-    // Same ShortName and, slot by slot, the same ShortName, Constraint and Value.
     bool HasFact(const TFact& f) const;
-    // Conditions and actions alike (facts as for HasFact, action operators), whatever the
-    // rule is named: the content by which the rule editor refuses a second equal rule.
     bool HasRule(const TRule& r) const;
-    // Same ShortName and the same components with the same slots, in order.
     bool HasGRule(const TGRule& g) const;
-    // Same Name and term names.
     bool HasScale(const TFScale& s) const;
-    // Same Name, Description and query case.
     bool HasTask(const TTask& t) const;
 
-    static QString TemplateKey(const TTemplate& t);
-    static QString FactKey(const TFact* f);
-    static QString RuleKey(const TRule& r);
-    static QString GRuleKey(const TGRule& g);
-    static QString ScaleKey(const TFScale& s);
-    static QString TaskKey(const TTask& t);
+    // The content of one element as one text; equal texts mean equal elements.
+    static QString KeyOf(const TTemplate& t);
+    static QString KeyOf(const TFact& f);
+    static QString KeyOf(const TRule& r);
+    static QString KeyOf(const TGRule& g);
+    static QString KeyOf(const TFScale& s);
+    static QString KeyOf(const TTask& t);
 
 private:
     QSet<QString> templates_, facts_, rules_, grules_, scales_, tasks_;

@@ -60,12 +60,17 @@ int DeleteElement(TKnowledgeBase& kb, const TObject* held);
 // when the folder is not kb's.
 int DeleteFolder(TKnowledgeBase& kb, const TTmObj* folder);
 
-// A new folder "New package" (translated) of package kind 0..3 (templates, facts, rule
-// templates, rules) inside `enclosing` (null: at the group's top). ID = seconds since the
-// start of now's year (a later free number when taken); ID2 = kind, +10 when nested; the
-// line ID=name joins the kind's package list, which is sorted. Returns the folder (owned by
-// the list line), null on failure (no such kind, `enclosing` not a folder of that kind).
-TTmObj* NewFolder(TKnowledgeBase& kb, int kind, const TTmObj* enclosing, const QDateTime& now);
+// The ID2 of a folder the window makes for package kind 0..3 (templates, facts, rule
+// templates, rules): the kind itself when it is made beside an element, the kind + 10 when
+// it is made on a group or a folder (the facts group gives 11, a fact 1), wherever the folder
+// then stands. -1 for another kind.
+int FolderID2(int packageKind, bool besideElement);
+// A new folder "New package" (translated) with that ID2 (0..3 or 10..13; the package kind is
+// ID2 % 10) inside `enclosing` (null: at the group's top). ID = seconds since the start of
+// now's year (a later free number when taken); the line ID=name joins the kind's package
+// list, which is sorted. Returns the folder (owned by the list line), null on failure (no
+// such ID2, `enclosing` not a folder of that kind).
+TTmObj* NewFolder(TKnowledgeBase& kb, int id2, const TTmObj* enclosing, const QDateTime& now);
 // Sets the folder's Name and its package-list line; sorts the lists. 0, -1 when not kb's.
 int RenameFolder(TKnowledgeBase& kb, TTmObj& folder, const QString& name);
 // The package kind (0..3) of a template, fact, rule template or rule; -1 otherwise.

@@ -23,42 +23,42 @@ QString DeletionCaption(const TObject* held)
     QString name;
     switch (KindOf(held)) {
     case TElementKind::Base:
-        return LS(QStringLiteral("Close")) + QStringLiteral(" базы знаний: ") +
+        return LS(QStringLiteral("Close")) + QLatin1Char(' ') + LS(QStringLiteral("базы знаний: ")) +
                static_cast<const TKnowledgeBase*>(held)->Name;
     case TElementKind::Folder:
-        phrase = QStringLiteral("папки: ");
+        phrase = LS(QStringLiteral("папки: "));
         name = static_cast<const TTmObj*>(held)->Name;
         break;
     case TElementKind::Rule:
-        phrase = QStringLiteral("правила: ");
+        phrase = LS(QStringLiteral("правила: "));
         name = static_cast<const TRule*>(held)->Name;
         break;
     case TElementKind::Template:
-        phrase = QStringLiteral("образца/шаблона: ");
+        phrase = LS(QStringLiteral("образца/шаблона: "));
         name = static_cast<const TTemplate*>(held)->Name;
         break;
     case TElementKind::GRule:
-        phrase = QStringLiteral("образца/шаблона правила: ");
+        phrase = LS(QStringLiteral("образца/шаблона правила: "));
         name = static_cast<const TGRule*>(held)->Name;
         break;
     case TElementKind::Fact:
-        phrase = QStringLiteral("факта: ");
+        phrase = LS(QStringLiteral("факта: "));
         name = static_cast<const TFact*>(held)->Name;
         break;
     case TElementKind::Slot:
-        phrase = QStringLiteral("свойства/слота: ");
+        phrase = LS(QStringLiteral("свойства/слота: "));
         name = static_cast<const TSlot*>(held)->Name;
         break;
     case TElementKind::Term:
-        phrase = QStringLiteral("переменной: ");
+        phrase = LS(QStringLiteral("переменной: "));
         name = static_cast<const TFVar*>(held)->Name;
         break;
     case TElementKind::Scale:
-        phrase = QStringLiteral("scale: ");
+        phrase = LS(QStringLiteral("scale: "));
         name = static_cast<const TFScale*>(held)->Name;
         break;
     case TElementKind::Task:
-        phrase = QStringLiteral("задачи: ");
+        phrase = LS(QStringLiteral("задачи: "));
         name = static_cast<const TTask*>(held)->ID;
         break;
     default:

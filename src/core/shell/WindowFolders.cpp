@@ -34,9 +34,18 @@ int PackageListKindOf(const TKnowledgeBase& kb, const TTmObj* folder)
     return -1;
 }
 
-TTmObj* NewFolder(TKnowledgeBase& kb, int kind, const TTmObj* enclosing, const QDateTime& now)
+int FolderID2(int packageKind, bool besideElement)
 {
-    TLineList* list = PackageList(kb, kind);
+    if (packageKind < 0 || packageKind > 3)
+        return -1;
+    return besideElement ? packageKind : packageKind + 10;
+}
+
+TTmObj* NewFolder(TKnowledgeBase& kb, int id2, const TTmObj* enclosing, const QDateTime& now)
+{
+    const bool known = (id2 >= 0 && id2 <= 3) || (id2 >= 10 && id2 <= 13);
+    const int kind = id2 % 10;
+    TLineList* list = known ? PackageList(kb, kind) : nullptr;
     if (!list || !now.isValid())
         return nullptr;
     if (enclosing && PackageListKindOf(kb, enclosing) != kind)
@@ -51,7 +60,7 @@ TTmObj* NewFolder(TKnowledgeBase& kb, int kind, const TTmObj* enclosing, const Q
     folder->ID = QString::number(number);
     folder->Name = LS(QStringLiteral("New package"));
     folder->ID_Root = enclosing ? enclosing->ID : QString();
-    folder->ID2 = kind + (enclosing ? 10 : 0);
+    folder->ID2 = id2;
     TTmObj* out = folder.get();
     const QString line = folder->ID + QLatin1Char('=') + folder->Name;
     list->AddObject(line, std::move(folder));

@@ -35,6 +35,14 @@ QString WriteSuccessText(const TKnowledgeBase& kb)
     return LS(QStringLiteral("The knowledge base: ")) + kb.Name + LS(QStringLiteral("is successfully saved"));
 }
 
+QString FailureReport(const QString& path, const Failure& failure)
+{
+    QString text = failure.message + QLatin1Char('\n') + LS(QStringLiteral("File")) + QStringLiteral(": ") + path;
+    if (!failure.detail.isEmpty())
+        text += QLatin1Char('\n') + LS(QStringLiteral("Reason")) + QStringLiteral(": ") + failure.detail;
+    return text;
+}
+
 int Read(const QString& path, TKnowledgeBase& kb, Warning* warning)
 {
     Failure failure;
@@ -46,7 +54,7 @@ int Read(const QString& path, TKnowledgeBase& kb, Warning* warning)
             *warning = replaced;
         return 0;
     }
-    Messages::Show(TMessageKind::Plain, failure.message);
+    Messages::Show(TMessageKind::Plain, FailureReport(path, failure));
     return -1;
 }
 
@@ -83,7 +91,7 @@ int Write(TKnowledgeBase& kb, const QString& path)
 {
     Failure failure;
     if (WriteQuiet(kb, path, &failure) != 0) {
-        Messages::Show(TMessageKind::Error, failure.message);
+        Messages::Show(TMessageKind::Error, FailureReport(path, failure));
         return -1;
     }
     Messages::Show(TMessageKind::Information, WriteSuccessText(kb));

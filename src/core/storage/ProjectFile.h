@@ -52,6 +52,9 @@ QString ReadFailureText();
 QString ReplacementWarningText(int n);
 // The question before saving a base that was read with n replacements.
 QString ReplacementSaveQuestion(int n);
+// A failure as the user is told it, one line each: the failure's text, the file and, when the
+// reader or writer gave one, its reason (e.g. "Start-end tags mismatch at byte 2999").
+QString FailureReport(const QString& path, const Failure& failure);
 QString WriteFailureText();
 QString WriteSuccessText(const TKnowledgeBase& kb);
 

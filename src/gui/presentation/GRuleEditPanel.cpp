@@ -61,7 +61,7 @@ QWidget* addPart(const TKnowledgeBase& K, QWidget* panel, const QString& caption
     h.CreateLabel(part, caption, 4, 0, 40, TColors::Black, TColors::None, fsBold);
     QLabel* add = h.CreatePicture(part, 2, TAlign::None, ViewPictures::List(), ViewPictures::AddTemplate, 16, 45);
     if (add) {
-        add->setToolTip(QStringLiteral("Добавить шаблон факта в правило"));
+        add->setToolTip(LS(QStringLiteral("Добавить шаблон факта в правило")));
         TInterfaceHelper::SetTag(add, tag);
         const QPointer<QWidget> target = part;
         OnClick(add, [&K, target, tag, hooks] {

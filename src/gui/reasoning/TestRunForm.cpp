@@ -58,6 +58,11 @@ TTestRunForm::TTestRunForm(TSetup setup, QWidget* parent)
     middle->addWidget(pages_, 1);
     auto* choose = new QWidget(pages_);
     auto* chooseLayout = new QVBoxLayout(choose);
+    // What testing is about stands on the page itself rather than in a box to click away.
+    intro_ = new QLabel(choose);
+    intro_->setObjectName(QStringLiteral("IntroLabel"));
+    intro_->setWordWrap(true);
+    chooseLayout->addWidget(intro_);
     baseList_ = new QComboBox(choose);
     baseList_->setObjectName(QStringLiteral("BaseList"));
     baseList_->setEditable(true);
@@ -91,7 +96,8 @@ TTestRunForm::TTestRunForm(TSetup setup, QWidget* parent)
     buttons->addWidget(back_);
     buttons->addWidget(forward_);
     layout->addLayout(buttons);
-    resize(760, 560);
+    // Wide enough that the result panels (600 wide at the least) fit beside the steps.
+    resize(900, 620);
 
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
     connect(back_, &QPushButton::clicked, this, &TTestRunForm::Back);
@@ -100,15 +106,22 @@ TTestRunForm::TTestRunForm(TSetup setup, QWidget* parent)
     connect(baseList_->lineEdit(), &QLineEdit::editingFinished, this,
             [this] { ChooseBase(baseList_->currentText()); });
 
+    int first = 0;
+    for (size_t i = 0; i < ruleBases_.size(); ++i)
+        if (ruleBases_[i] == setup_.Preselected)
+            first = static_cast<int>(i);
     if (!ruleBases_.empty()) {
-        task_ = RuleRun::PrepareTask(*ruleBases_.front(), QDateTime::currentDateTime());
+        task_ = RuleRun::PrepareTask(*ruleBases_[static_cast<size_t>(first)], QDateTime::currentDateTime());
         run_ = std::make_shared<TRRPManager>();
         run_->Init();
     }
     retranslate();
     showPage(0);
-    if (!ruleBases_.empty())
-        ChooseBase(ruleBases_.front()->Name);
+    if (!ruleBases_.empty()) {
+        // by position: two open bases may share a name
+        baseList_->setCurrentIndex(first);
+        showInitialFacts();
+    }
 }
 
 TTestRunForm::~TTestRunForm()
@@ -140,6 +153,7 @@ void TTestRunForm::retranslate()
     step2_->setText(Translation::Get(8, QStringLiteral("STEP 3:")) + QLatin1Char(' ') + Translation::Get(8, QStringLiteral("Testing results preview")));
     cancel_->setText(Translation::Get(8, QStringLiteral("Cancel")));
     back_->setText(Translation::Get(8, QStringLiteral("<< Back")));
+    intro_->setText(LS(QStringLiteral("Для тестирования базы знаний необходимо указать начальные условия, затем запустить машину вывода. Машина вывода, используя начальные данные и знания, описанные в базе знаний, осуществит логический вывод. Далее редактор представит результаты работы машины вывода, по которым эксперт может оценить правильность созданной базы знаний.")));
 }
 
 int TTestRunForm::Page() const
@@ -159,15 +173,13 @@ void TTestRunForm::showEvent(QShowEvent* e)
     if (shownOnce_)
         return;
     shownOnce_ = true;
-    // Asked once the dialog is on screen, so that the box stands over it.
+    if (!ruleBases_.empty())
+        return;
+    // Said once the dialog is on screen, so that the box stands over it.
     QTimer::singleShot(0, this, [this] {
-        if (ruleBases_.empty()) {
-            MMessageBox(2, 0, QStringLiteral("0=") + Translation::Get(8, QStringLiteral("There are no rule-bases so testing is unavaliable")),
-                        this);
-            reject();
-            return;
-        }
-        MMessageBox(0, 0, QStringLiteral("0=") + LS(QStringLiteral("Для тестирования базы знаний необходимо указать начальные условия, затем запустить машину вывода. Машина вывода, используя начальные данные и знания, описанные в базе знаний, осуществит логический вывод. Далее редактор представит результаты работы машины вывода, по которым эксперт может оценить правильность созданной базы знаний.")), this);
+        MMessageBox(2, 0, QStringLiteral("0=") + Translation::Get(8, QStringLiteral("There are no rule-bases so testing is unavaliable")),
+                    this);
+        reject();
     });
 }
 

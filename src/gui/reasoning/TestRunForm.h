@@ -35,6 +35,9 @@ public:
         TOperationsLog* Log = nullptr;
         // Help messages 61 and 62 for the help pane of the two pages (none: no pane).
         const TList<THelpMessage>* Help = nullptr;
+        // The base chosen at first: the selected node's (none, or not a production base of
+        // Bases: the first).
+        std::shared_ptr<TKnowledgeBase> Preselected;
     };
     explicit TTestRunForm(TSetup setup, QWidget* parent = nullptr);
     ~TTestRunForm() override;
@@ -83,6 +86,7 @@ private:
     std::unique_ptr<TRuleRunner> runner_;
     bool shownOnce_ = false;
 
+    QLabel* intro_ = nullptr;
     QLabel* step1_ = nullptr;
     QLabel* step2_ = nullptr;
     QStackedWidget* pages_ = nullptr;

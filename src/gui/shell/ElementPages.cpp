@@ -26,6 +26,7 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidgetItem>
 #include <QVBoxLayout>
@@ -69,6 +70,7 @@ TElementPages::TElementPages(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     split_ = new QSplitter(Qt::Vertical, this);
+    split_->setObjectName(QStringLiteral("PagesSplit"));
     layout->addWidget(split_, 1);
 
     tabs_ = new QTabWidget(split_);
@@ -85,6 +87,11 @@ TElementPages::TElementPages(QWidget* parent)
     description_->setPalette(cream);
     descriptionArea_->setWidget(description_);
     descriptionArea_->viewport()->installEventFilter(this);
+    // A resized page lays its description out again, once the resizing settles.
+    relayTimer_ = new QTimer(this);
+    relayTimer_->setSingleShot(true);
+    relayTimer_->setInterval(80);
+    connect(relayTimer_, &QTimer::timeout, this, &TElementPages::relayDescription);
     (new QVBoxLayout(descriptionPage))->addWidget(descriptionArea_);
 
     QWidget* loomPage = page(tabs_, TabSheet5, QStringLiteral("Loom"));
@@ -134,6 +141,8 @@ TElementPages::TElementPages(QWidget* parent)
     integrity_->hide();
 
     auto* bottom = new QHBoxLayout;
+    // the buttons keep clear of the window's edge
+    bottom->setContentsMargins(0, 2, 6, 2);
     check_ = new QPushButton(QStringLiteral("Проверить целостность (Check)"), this);
     check_->setObjectName(QString::fromLatin1(MainFormControls::CheckButton));
     translit_ = new QToolButton(this);
@@ -225,10 +234,10 @@ void TElementPages::Show(QTreeWidgetItem* node, const std::vector<std::shared_pt
     tabs_->setTabText(tabs_->indexOf(loom_->parentWidget()), LS(QStringLiteral("Loom Scheme")));
     descriptionArea_->hide();
     const auto kb = ProjectTree::GetKBForNode(node, bases);
-    const int bottom = Descriptions::Node(node, bases, description_, hooks);
-    // the cream surface fills the page and grows with its content
-    description_->resize(std::max(descriptionArea_->viewport()->width(), 400),
-                         std::max(bottom + 5, descriptionArea_->viewport()->height()));
+    shownTree_ = node->treeWidget();
+    shownBases_ = bases;
+    shownHooks_ = hooks;
+    layDescription(node);
     descriptionArea_->show();
 
     const auto held = TreeItems::ObjectOf(node);
@@ -246,6 +255,36 @@ void TElementPages::Show(QTreeWidgetItem* node, const std::vector<std::shared_pt
     codeBase_ = kb;
     codePending_ = CodeLibraryPresent();
     WriteCodeIfShown();
+}
+
+void TElementPages::layDescription(QTreeWidgetItem* node)
+{
+    // The labels take their widths from the surface: it gets the page's width first, then
+    // grows down to its content.
+    const int width = std::max(descriptionArea_->viewport()->width(), 400);
+    description_->resize(width, description_->height());
+    // Long descriptions let the window paint between their rows: no second layout may start
+    // on the same surface meanwhile.
+    laying_ = true;
+    const int bottom = Descriptions::Node(node, shownBases_, description_, shownHooks_);
+    laying_ = false;
+    description_->resize(width, std::max(bottom + 5, descriptionArea_->viewport()->height()));
+    laidWidth_ = descriptionArea_->viewport()->width();
+}
+
+void TElementPages::relayDescription()
+{
+    // The pages always show the tree's current node.
+    if (laying_) {
+        relayTimer_->start();
+        return;
+    }
+    QTreeWidgetItem* node = shownTree_ ? shownTree_->currentItem() : nullptr;
+    if (!node || descriptionArea_->viewport()->width() == laidWidth_)
+        return;
+    const int scrolled = descriptionArea_->verticalScrollBar()->value();
+    layDescription(node);
+    descriptionArea_->verticalScrollBar()->setValue(scrolled);
 }
 
 void TElementPages::WriteCodeIfShown()
@@ -280,6 +319,11 @@ void TElementPages::ShowProblems(const QStringList& captions)
 
 bool TElementPages::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Resize && watched == descriptionArea_->viewport()) {
+        if (shownTree_)
+            relayTimer_->start();
+        return QWidget::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::Wheel) {
         QScrollBar* bar = watched == descriptionArea_->viewport() ? descriptionArea_->verticalScrollBar()
                                                                   : loom_->verticalScrollBar();

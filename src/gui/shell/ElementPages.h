@@ -4,6 +4,7 @@
 // tree node holds; the commands around it belong to the element shell.
 #include "gui/presentation/Descriptions.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 #include <vector>
@@ -15,6 +16,8 @@ class QPushButton;
 class QScrollArea;
 class QSplitter;
 class QTabWidget;
+class QTimer;
+class QTreeWidget;
 class QToolButton;
 class QTreeWidgetItem;
 class TKnowledgeBase;
@@ -68,6 +71,9 @@ protected:
 
 private:
     QString codeFor(TObject* held, TRule* rule, TKnowledgeBase* kb) const;
+    // Lays the node's description out at the page's present width.
+    void layDescription(QTreeWidgetItem* node);
+    void relayDescription();
 
     // What the code page waits to show: the node's object, the rule it is part of (or is),
     // its base. Held weakly: the tree may be rebuilt or the element deleted meanwhile.
@@ -75,6 +81,14 @@ private:
     std::weak_ptr<TRule> codeRule_;
     std::weak_ptr<TKnowledgeBase> codeBase_;
     bool codePending_ = false;
+
+    // What the description was laid out from, to lay it out again at another width.
+    QPointer<QTreeWidget> shownTree_;
+    std::vector<std::shared_ptr<TKnowledgeBase>> shownBases_;
+    Descriptions::THooks shownHooks_;
+    int laidWidth_ = -1;
+    bool laying_ = false;
+    QTimer* relayTimer_ = nullptr;
 
     QSplitter* split_ = nullptr;
     QTabWidget* tabs_ = nullptr;

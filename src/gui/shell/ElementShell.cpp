@@ -175,7 +175,14 @@ TElementShell::TElementShell(QMainWindow& window, TAppSettings& settings, TProje
     connect(pages_, &TElementPages::OrderedFactsToggled, this, [this] { Reselect(); });
     connect(pages_, &TElementPages::PageChanged, this, [this] { applyStates(); });
     connect(pages_, &TElementPages::CodeWritten, this, [this](int lines) { progress_->setMaximum(std::max(lines, 1)); });
-    connect(pages_->Problems(), &QListWidget::currentRowChanged, this, &TElementShell::JumpToProblem);
+    // A click goes to its problem's element even on the row already current; keys that move
+    // the current row go there too.
+    connect(pages_->Problems(), &QListWidget::itemClicked, this,
+            [this](QListWidgetItem* item) { JumpToProblem(pages_->Problems()->row(item)); });
+    connect(pages_->Problems(), &QListWidget::currentRowChanged, this, [this](int row) {
+        if (QApplication::mouseButtons() == Qt::NoButton)
+            JumpToProblem(row);
+    });
 
     // Help messages for the controls the pointer moves over.
     const auto carryHelp = [this](QObject* w, int id) {
@@ -224,7 +231,7 @@ void TElementShell::buildBanner()
     keyword_->setObjectName(QStringLiteral("KeywordEdit"));
     // the keyword opens the Administrator policy: it is not shown as it is typed
     keyword_->setEchoMode(QLineEdit::Password);
-    keyword_->setPlaceholderText(QStringLiteral("Ключевое слово"));
+    keyword_->setPlaceholderText(LS(QStringLiteral("Ключевое слово")));
     keyword_->setMaximumWidth(160);
     keyword_->installEventFilter(this);
     layout->addWidget(bannerText_, 1);
@@ -293,6 +300,11 @@ void TElementShell::Reselect()
     pages_->Show(node, tree_.Bases(), hooks);
     const auto task = TreeItems::ObjectAs<TTask>(node);
     const auto kb = node ? selectedKB() : nullptr;
+    // The problem list belongs to the base it was made for: another base's node clears it.
+    if (const auto checked = checked_.lock(); !checked || checked != kb) {
+        checked_.reset();
+        pages_->ShowProblems({});
+    }
     if (task && kb) {
         es_->ShowTask(kb, task);
         // in expert-system mode a task is a consultation: its page comes first
@@ -480,8 +492,15 @@ void TElementShell::folderRenamed(QTreeWidgetItem* item)
         item->setText(0, folder->Name);
         return;
     }
-    WindowCommands::RenameFolder(*kb, *folder, item->text(0));
+    const QString name = item->text(0);
+    const QString caption = LS(QStringLiteral("Rename the folder")) + QStringLiteral(": ") + folder->Name +
+                            QStringLiteral(" -> ") + name;
+    if (!edit(caption, TOperationsLog::Edit, [&] { return WindowCommands::RenameFolder(*kb, *folder, name) == 0; })) {
+        const QSignalBlocker quiet(&tree_);
+        item->setText(0, folder->Name);
+    }
     Reselect();
+    project_.OperationsList().Reload();
 }
 
 void TElementShell::NewFolder()
@@ -494,7 +513,8 @@ void TElementShell::NewFolder()
     const TElementKind kind = KindOf(held.get());
     int packageKind = -1;
     const TTmObj* enclosing = nullptr;
-    if (folderKind(kind)) {
+    const bool besideElement = folderKind(kind);
+    if (besideElement) {
         // beside the element, inside its folder if it has one
         packageKind = WindowCommands::PackageKindOf(held.get());
         enclosing = TreeItems::ObjectAs<TTmObj>(node->parent()).get();
@@ -518,9 +538,15 @@ void TElementShell::NewFolder()
             if (auto f = TreeItems::ObjectAs<TTmObj>(n); f && f->ID == root)
                 enclosing = f.get();
     }
-    TTmObj* folder = WindowCommands::NewFolder(*kb, packageKind, enclosing, QDateTime::currentDateTime());
-    if (!folder)
+    TTmObj* folder = nullptr;
+    if (!edit(LS(QStringLiteral("Create a folder")) + QStringLiteral(": ") + LS(QStringLiteral("New package")),
+              TOperationsLog::Create, [&] {
+                  folder = WindowCommands::NewFolder(*kb, WindowCommands::FolderID2(packageKind, besideElement),
+                                                     enclosing, QDateTime::currentDateTime());
+                  return folder != nullptr;
+              }))
         return;
+    project_.OperationsList().Reload();
     tree_.Rebuild();
     if (QTreeWidgetItem* made = ProjectTree::FindNode(&tree_, folder)) {
         tree_.setCurrentItem(made);
@@ -670,10 +696,18 @@ void TElementShell::JumpToProblem(int row)
     const auto items = kb->CErrorItems();
     if (row >= static_cast<int>(items.size()) || !items[static_cast<size_t>(row)].Object)
         return;
-    const TObject* element = items[static_cast<size_t>(row)].Object;
-    const TElementKind kind = KindOf(element);
-    if (folderKind(kind))
-        tree_.Select(*element);
+    // Whatever the problem names, its node is where the user wants to go.
+    tree_.Select(*items[static_cast<size_t>(row)].Object);
+}
+
+void TElementShell::Retranslate()
+{
+    keyword_->setPlaceholderText(LS(QStringLiteral("Ключевое слово")));
+    // The keyword field is hidden only once the keyword has switched the policy.
+    bannerText_->setText(keyword_->isHidden() && administrator_
+                             ? LS(QStringLiteral("Внимание! Активирован режим Администратора"))
+                             : LS(QStringLiteral("Domain-Specific Editor Mode")));
+    Reselect();
 }
 
 void TElementShell::SetAdministrator(bool administrator)
@@ -696,7 +730,7 @@ void TElementShell::KeywordEntered(const QString& typed)
     // The banner stays to say what happened; only the field goes.
     banner_->parentWidget()->setVisible(true);
     keyword_->hide();
-    bannerText_->setText(QStringLiteral("Внимание! Активирован режим Администратора"));
+    bannerText_->setText(LS(QStringLiteral("Внимание! Активирован режим Администратора")));
 }
 
 std::unique_ptr<QMenu> TElementShell::ContextMenu()
@@ -819,6 +853,7 @@ void TElementShell::runByRules()
     setup.Languages = languages_.get();
     setup.Log = &project_.Log();
     setup.Help = &settings_.HelpMessages;
+    setup.Preselected = kb;
     TTestRunForm form(setup, &window_);
     std::weak_ptr<TTask> made;
     connect(&form, &TTestRunForm::TaskCreated, this,

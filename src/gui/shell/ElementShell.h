@@ -40,6 +40,8 @@ public:
 
     // What the selected node shows and enables, from scratch.
     void Reselect();
+    // After a language switch: the texts set in code, then Reselect.
+    void Retranslate();
 
     // The commands; each acts on the tree's selection.
     void Delete();

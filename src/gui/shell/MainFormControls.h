@@ -41,6 +41,7 @@ inline constexpr const char* CreateCFMItem = "CreateCFMItem";
 inline constexpr const char* DecisionTablesItem = "DecisionTablesItem";
 inline constexpr const char* TinyLoomItem = "TinyLoomItem";
 inline constexpr const char* CloseKBItem = "CloseKBItem";
+inline constexpr const char* UndoItem = "UndoItem";
 inline constexpr const char* ServiceMenu = "ServiceMenu";
 inline constexpr const char* ModeMenu = "ModeMenu";
 inline constexpr const char* OperatorItem = "OperatorItem";
@@ -108,7 +109,7 @@ inline constexpr const char* All[] = {
     LoadItem, SaveItem, SaveAsItem, RecentFilesMenu, ImportMenu, ExportMenu, ExitItem, KBMenu, NewKBItem,
     CreateMenu, NewTemplateItem, NewFactItem, NewGRuleItem, NewRuleItem, EntityReportsItem, ReportItem,
     ImportDataItem, ImportRulesItem, CheckItem, RunByRulesItem, RunByCasesItem, AggregateItem, ReverseItem,
-    CreateESItem, CreateCFMItem, DecisionTablesItem, TinyLoomItem, CloseKBItem, ServiceMenu, ModeMenu,
+    CreateESItem, CreateCFMItem, DecisionTablesItem, TinyLoomItem, CloseKBItem, UndoItem, ServiceMenu, ModeMenu,
     OperatorItem, AdministratorItem, InferenceMenu, DictionariesItem, LanguageMenu, RussianItem, EnglishItem,
     ExpertSystemsMenu, HelpMenu, AboutItem, DocumentationItem, CopyToMenu, DeleteButton, EditButton,
     TranslitButton, CheckButton, OpenButton, SaveButton, NewButton, DetailItem,

@@ -5,6 +5,7 @@
 #include "gui/shell/MainFormControls.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -44,6 +45,8 @@ TMainMenus::TMainMenus(QMainWindow& window)
     add(file, ExitItem, QStringLiteral("Выход"));
 
     QMenu* kb = top(KBMenu, QStringLiteral("База знаний"));
+    add(kb, UndoItem, QStringLiteral("Отменить последнюю операцию"));
+    kb->addSeparator();
     add(kb, NewKBItem, QStringLiteral("Новая база знаний"));
     QMenu* create = submenu(kb, CreateMenu, QStringLiteral("Создать"));
     add(create, NewTemplateItem, QStringLiteral("Образец (шаблон)"));
@@ -89,6 +92,15 @@ TMainMenus::TMainMenus(QMainWindow& window)
     QMenu* help = top(HelpMenu, QStringLiteral("Справка"));
     add(help, AboutItem, QStringLiteral("О программе"));
     add(help, DocumentationItem, QStringLiteral("Документация"));
+
+    // The keys every desktop program answers to.
+    Action(OpenItem)->setShortcut(QKeySequence::Open);
+    Action(SaveItem)->setShortcut(QKeySequence::Save);
+    Action(SaveAsItem)->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    Action(NewKBItem)->setShortcut(QKeySequence::New);
+    Action(UndoItem)->setShortcut(QKeySequence::Undo);
+    Action(ExitItem)->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    Action(DocumentationItem)->setShortcut(QKeySequence(Qt::Key_F1));
 
     fileBar_ = window_.addToolBar(QStringLiteral("File"));
     fileBar_->setObjectName(QStringLiteral("FileToolBar"));

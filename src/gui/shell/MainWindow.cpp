@@ -8,11 +8,29 @@
 #include "gui/dialogs/TranslateWindow.h"
 
 #include "util/Application.h"
+#include "util/ProgramFolder.h"
 
 #include <QCloseEvent>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QProgressBar>
+#include <QScreen>
+#include <QSettings>
 #include <QSplitter>
+
+namespace {
+
+// Where the window keeps its size, place and splitters: a file of the program folder, like
+// every other setting of the program (orvx.cfg itself is rewritten with two keys only).
+QString windowSettingsPath()
+{
+    return ProgramFolder::Path(QStringLiteral("Config/window.cfg"));
+}
+
+// The splitters whose positions are kept, by object name.
+const char* const kKeptSplitters[] = {"Columns", "LeftColumn", "PagesSplit"};
+
+} // namespace
 
 TMainForm::TMainForm(QWidget* parent)
     : QMainWindow(parent)
@@ -20,8 +38,8 @@ TMainForm::TMainForm(QWidget* parent)
 {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Orvex"));
-    resize(1024, 700);
     setMinimumSize(640, 420);
+    placeOnScreen();
     settings_->Load();
     previousHandler_ = InstallMessageBox(this);
     menus_ = std::make_unique<TMainMenus>(*this);
@@ -41,7 +59,7 @@ void TMainForm::SetLanguage(const QString& folder)
     settings_->SetLanguage(folder);
     TranslateWindow(this, 13, *settings_->Language);
     shell_->LanguageChanged();
-    elements_->Reselect();
+    elements_->Retranslate();
 }
 
 void TMainForm::StartUp(const QStringList& args)
@@ -56,6 +74,7 @@ void TMainForm::closeEvent(QCloseEvent* e)
         return;
     }
     settings_->SaveConfig();
+    saveWindowSettings();
     QMainWindow::closeEvent(e);
 }
 
@@ -80,6 +99,7 @@ void TMainForm::showEvent(QShowEvent* e)
     if (!columnsPlaced_) {
         columnsPlaced_ = true;
         keepColumns(true);
+        restoreSplitters();
         // the caption of the first activation; an expert system may set its own later
         setWindowTitle(QLatin1Char(' ') + Application::Title() + QStringLiteral(" v.") + Application::Version());
     }
@@ -111,4 +131,38 @@ void TMainForm::CloseProgressPanel()
 {
     if (progressPanel_)
         progressPanel_->hide();
+}
+
+QSize TMainForm::FittingSize(const QRect& available)
+{
+    // Nine tenths of the screen, no larger than a comfortable working size.
+    return {std::min(available.width() * 9 / 10, 1600), std::min(available.height() * 9 / 10, 1000)};
+}
+
+void TMainForm::placeOnScreen()
+{
+    QSettings kept(windowSettingsPath(), QSettings::IniFormat);
+    if (restoreGeometry(kept.value(QStringLiteral("geometry")).toByteArray()))
+        return;
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 700);
+    const QSize size = FittingSize(available).expandedTo(minimumSize());
+    setGeometry(QRect(available.center() - QPoint(size.width() / 2, size.height() / 2), size));
+}
+
+void TMainForm::restoreSplitters()
+{
+    QSettings kept(windowSettingsPath(), QSettings::IniFormat);
+    for (const char* name : kKeptSplitters)
+        if (auto* splitter = findChild<QSplitter*>(QString::fromLatin1(name)))
+            splitter->restoreState(kept.value(QString::fromLatin1(name)).toByteArray());
+}
+
+void TMainForm::saveWindowSettings()
+{
+    QSettings kept(windowSettingsPath(), QSettings::IniFormat);
+    kept.setValue(QStringLiteral("geometry"), saveGeometry());
+    for (const char* name : kKeptSplitters)
+        if (auto* splitter = findChild<QSplitter*>(QString::fromLatin1(name)))
+            kept.setValue(QString::fromLatin1(name), splitter->saveState());
 }

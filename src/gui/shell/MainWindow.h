@@ -32,6 +32,9 @@ public:
     // Start-up once the window is shown: the files named in args, or the start dialog.
     void StartUp(const QStringList& args);
 
+    // The size the window first opens at on a screen of that available area.
+    static QSize FittingSize(const QRect& available);
+
     // The progress panel of long commands: a raised 250 x 15 panel at (270, 250) holding a
     // progress bar, made on the first request and shown; CloseProgressPanel hides it.
     QProgressBar* ProgressPanel();
@@ -54,4 +57,9 @@ private:
     QFrame* progressPanel_ = nullptr;
     QProgressBar* progressBar_ = nullptr;
     void keepColumns(bool initial);
+    // The size and place kept from the last run (Config/window.cfg), else a size that fits
+    // the screen, centred.
+    void placeOnScreen();
+    void restoreSplitters();
+    void saveWindowSettings();
 };

@@ -52,6 +52,7 @@ void TProjectShell::buildLeftColumn()
     auto* columns = new QSplitter(Qt::Horizontal, &window_);
     columns->setObjectName(QStringLiteral("Columns"));
     auto* left = new QSplitter(Qt::Vertical, columns);
+    left->setObjectName(QStringLiteral("LeftColumn"));
     auto* group = new QGroupBox(QStringLiteral("Базы знаний (проекты)"), left);
     group->setObjectName(QString::fromLatin1(MainFormControls::RzGroupBox1));
     auto* groupLayout = new QHBoxLayout(group);
@@ -98,11 +99,12 @@ void TProjectShell::connectMenus()
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
-    const auto save = [this] { commands_->Save(selectedBase()); };
+    // Saving wants a node of the base itself: the root stands for no base here.
+    const auto save = [this] { commands_->Save(tree_->SelectedBase()); };
     on(OpenItem, [this] { commands_->Open(); });
     on(LoadItem, [this] { commands_->Load(); });
     on(SaveItem, save);
-    on(SaveAsItem, [this] { commands_->SaveAs(selectedBase()); });
+    on(SaveAsItem, [this] { commands_->SaveAs(tree_->SelectedBase()); });
     recentMenu_ = menus_.Menu(RecentFilesMenu);
     // files may have gone since the menu was filled
     connect(recentMenu_, &QMenu::aboutToShow, this, &TProjectShell::fillRecentMenu);
@@ -111,6 +113,8 @@ void TProjectShell::connectMenus()
             window_.close();
     });
     on(NewKBItem, &TProjectShell::NewBase);
+    // The newest entry of the operations list, as a double click on it would.
+    on(UndoItem, [this] { operations_->UndoAt(0); });
     on(CloseKBItem, &TProjectShell::CloseSelectedBase);
     russian_ = on(RussianItem, [this] { Q_EMIT LanguageRequested(QStringLiteral("ru/")); });
     english_ = on(EnglishItem, [this] { Q_EMIT LanguageRequested(QStringLiteral("en/")); });

@@ -6,7 +6,10 @@
 #include "gui/presentation/TreeItems.h"
 #include "storage/OpenBases.h"
 
+#include <QHelpEvent>
+#include <QHeaderView>
 #include <QSignalBlocker>
+#include <QToolTip>
 
 TProjectTreeView::TProjectTreeView(TOpenBases& bases, QWidget* parent)
     : QTreeWidget(parent)
@@ -53,6 +56,36 @@ void TProjectTreeView::Rebuild()
     }
     quiet.unblock();
     Q_EMIT Rebuilt();
+}
+
+bool TProjectTreeView::CaptionCut(QTreeWidgetItem* item) const
+{
+    if (!item)
+        return false;
+    const QRect cell = visualItemRect(item);
+    if (cell.isEmpty())
+        return false;
+    // The caption starts after the picture and the item's margins; it is cut where the
+    // column or the visible area ends, whichever comes first.
+    const int pictureWidth = item->icon(0).isNull() ? 0 : iconSize().width() + 4;
+    const int textLeft = cell.left() + pictureWidth + 6;
+    const int right = std::min(cell.right(), std::min(viewport()->width(), header()->sectionViewportPosition(0) +
+                                                                               header()->sectionSize(0)));
+    return textLeft + fontMetrics().horizontalAdvance(item->text(0)) > right;
+}
+
+bool TProjectTreeView::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto* help = static_cast<QHelpEvent*>(event);
+        QTreeWidgetItem* item = itemAt(help->pos());
+        if (item && CaptionCut(item))
+            QToolTip::showText(help->globalPos(), item->text(0), viewport(), visualItemRect(item));
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QTreeWidget::viewportEvent(event);
 }
 
 std::shared_ptr<TObject> TProjectTreeView::SelectedObject() const

@@ -30,6 +30,12 @@ public:
     void Rebuild();
     // The object held by the selected node (null for the root and groups).
     std::shared_ptr<TObject> SelectedObject() const;
+    // Whether the item's caption is too long for what the tree shows of it; such a caption
+    // is shown whole as the item's tool tip.
+    bool CaptionCut(QTreeWidgetItem* item) const;
+
+protected:
+    bool viewportEvent(QEvent* event) override;
 
 Q_SIGNALS:
     // The tree was rebuilt; the selection may have moved.

@@ -283,7 +283,7 @@ int TInterfaceHelper::FreeChildren(QWidget* container)
         return 0;
     } catch (...) {
         Messages::Show(TMessageKind::Error,
-                       QStringLiteral("Ошибка в процессе освобождения памяти занятой объектами схемы"));
+                       LS(QStringLiteral("Ошибка в процессе освобождения памяти занятой объектами схемы")));
         return -1;
     }
 }

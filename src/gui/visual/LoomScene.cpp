@@ -28,7 +28,7 @@ void TLoomScene::Empty()
         selected_ = nullptr;
     } catch (const std::exception&) {
         Messages::Show(TMessageKind::Error,
-                       QStringLiteral("Ошибка в процессе освобождения памяти занятой объектами схемы"));
+                       LS(QStringLiteral("Ошибка в процессе освобождения памяти занятой объектами схемы")));
     }
 }
 

@@ -217,6 +217,26 @@ TEST_F(SampleRun, ATaskIsRunOnceAndKeepsItsRun)
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
 }
 
+// The sample describes one car: what fires is what that car has, each once, and nothing
+// joined from observations that do not belong together.
+TEST_F(SampleRun, TheSamplesRunFindsWhatItsCarHas)
+{
+    for (const auto& [file, expected] :
+         {std::pair{"car_diagnosis_en.ekb", QStringList{"Flooded engine", "Worn pads"}},
+          std::pair{"car_diagnosis_ru.ekb", QStringList{QString::fromUtf8("Залитые свечи"), QString::fromUtf8("Изношенные колодки")}}}) {
+        TKnowledgeBase sample;
+        sample.Init();
+        ASSERT_EQ(ProjectFile::ReadQuiet(QStringLiteral(ORVX_SOURCE_DIR "/resources/Data/") + file, sample), 0);
+        const auto manager = RuleRun::Run(sample, RuleRun::LibraryFor(nullptr));
+        ASSERT_TRUE(manager && manager->KB);
+        QStringList fired;
+        for (const auto& r : RuleRun::FiredRules(sample, manager->KB->FiredRules, true))
+            fired << r->Name;
+        fired.sort();
+        EXPECT_EQ(fired, expected) << file << " " << messages.join('\n').toStdString();
+    }
+}
+
 TEST_F(SampleRun, WithoutProgramTextNothingFires)
 {
     int result = 99;

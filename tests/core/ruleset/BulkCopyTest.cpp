@@ -1,6 +1,9 @@
 // Copying many elements from one base into another: by masks, by the ticks of a check
-// tree, or everything; copying the same elements again adds nothing twice.
+// tree, or everything; copying the very same elements again adds nothing twice, and says so.
 #include "ModelBuilders.h"
+#include "ruleset/BulkCopy.h"
+
+#include <functional>
 
 #include <QSet>
 #include <gtest/gtest.h>
@@ -274,28 +277,102 @@ TEST(CopyTicked, AnEmptyTreeCopiesNothing)
 
 // --- the same elements copied again
 
-TEST(CopyAgain, SecondCopyAddsNothingAndTheBaseStaysClean)
+std::vector<std::string> skipsOf(const std::vector<TCopySkip>& skipped)
+{
+    std::vector<std::string> out;
+    for (const TCopySkip& s : skipped)
+        out.push_back(QString("%1 %2 %3").arg(static_cast<int>(s.Kind)).arg(s.ID, s.Name).toStdString());
+    return out;
+}
+
+TEST(CopyAgain, ASecondCopyOfTheSameElementsAddsNothingAndSaysWhatItLeftOut)
 {
     Source src;
     auto tree = treeOf(src);
     tick(tree, kEverything);
     auto target = fixture::base("Target");
-    target->Templates->Add(templ("T001", "patient", {{"sex", "m;f"}, {"age", ""}}, "my patient")); // the same slots
-    target->Facts->Add(fact("F001", "patient", {{"age", "70"}, {"sex", "m"}}, "mine"));
-
-    ASSERT_EQ(target->CopyRFT_V4(tree), 0);
+    std::vector<TCopySkip> skipped;
+    ASSERT_EQ(target->CopyRFT_V4(tree, &skipped), 0);
+    EXPECT_TRUE(skipped.empty());
     const QString once = contents(*target);
-    EXPECT_EQ(once, "T:my patient T:t-diagnosis F:mine F:f1 F:f3 F:f2 R:r1 G:G001 G:G002 P:p1 S:s1 "
-                    "K:11=cases K:12=old K:13=shapes");
-    ASSERT_EQ(target->CopyRFT_V2(tree), 0);
-    ASSERT_EQ(target->CopyRFT_V4(tree), 0);
-    ASSERT_EQ(target->CopyRFT(src.kb.get(), "11", "1111", "11", "11", "1"), 0);
+
+    ASSERT_EQ(target->CopyRFT_V4(tree, &skipped), 0);
+    EXPECT_EQ(contents(*target), once);
+    const auto k = [](TElementKind kind) { return std::to_string(static_cast<int>(kind)); };
+    EXPECT_EQ(skipsOf(skipped), (std::vector<std::string>{
+        k(TElementKind::Template) + " T001 t-patient", k(TElementKind::Template) + " T002 t-diagnosis",
+        k(TElementKind::Folder) + " 11 cases", k(TElementKind::Fact) + " F001 f1", k(TElementKind::Folder) + " 12 old",
+        k(TElementKind::Fact) + " F003 f3", k(TElementKind::Fact) + " F002 f2", k(TElementKind::Folder) + " 13 shapes",
+        k(TElementKind::GRule) + " G001 G001", k(TElementKind::GRule) + " G002 G002", k(TElementKind::Rule) + " R001 r1",
+        k(TElementKind::Task) + " P001 p1", k(TElementKind::Scale) + " S001 s1"}));
+    const QString text = BulkCopy::SkipsText(skipped);
+    EXPECT_TRUE(text.startsWith("0=Not copied: the knowledge base already holds these elements unchanged:\r\n0=[T001] t-patient"));
+    EXPECT_TRUE(text.contains("\r\n0=[R001] r1\r\n"));
+    EXPECT_EQ(BulkCopy::SkipsText({}), QString());
+
+    // By masks: the rule, facts and templates the tree copied are there; r2 and f4 are not.
+    skipped.clear();
+    ASSERT_EQ(target->CopyRFT(src.kb.get(), "11", "1111", "11", "11", "0", &skipped), 0);
     QString expected = once;
     expected.replace(" R:r1 ", " R:r1 R:r2 ").replace("F:f2 ", "F:f2 F:f4 ");
-    EXPECT_EQ(contents(*target), expected) << "only the rule and the fact that were not ticked in the tree come in";
+    EXPECT_EQ(contents(*target), expected);
+    EXPECT_EQ(skipped.size(), 8u) << "two rule templates, r1, f1 to f3 and two templates";
     EXPECT_EQ(target->CheckForCErrors(), 0) << target->CErrors->Text().toStdString();
     EXPECT_EQ(repeatedIds(*target), QStringList());
 }
+
+// The target holds an element that differs from the source's in one field only: the
+// source's element is copied all the same.
+struct DifferenceCase {
+    const char* name;
+    std::function<void(TKnowledgeBase&)> change; // applied to the target's copies
+    const char* copied;                         // what the second copy adds
+};
+
+class CopyAgainAfterAChange : public ::testing::TestWithParam<DifferenceCase> {};
+
+TEST_P(CopyAgainAfterAChange, TheChangedElementIsCopiedAgain)
+{
+    Source src;
+    auto target = fixture::base("Target");
+    ASSERT_EQ(target->CopyRFT(src.kb.get(), "11", "1111", "11", "00", "0"), 0);
+    GetParam().change(*target);
+    const QString before = contents(*target);
+    std::vector<TCopySkip> skipped;
+    ASSERT_EQ(target->CopyRFT(src.kb.get(), "11", "1111", "11", "00", "0", &skipped), 0);
+    QStringList added = contents(*target).split(' ');
+    for (const QString& item : before.split(' '))
+        added.removeOne(item);
+    EXPECT_EQ(added.join(' '), GetParam().copied);
+    EXPECT_EQ(skipped.size(), QString(GetParam().copied).isEmpty() ? 8u : 7u);
+}
+
+TRule& firstRule(TKnowledgeBase& kb) { return *(*kb.Rules)[0]; }
+TFact& firstFact(TKnowledgeBase& kb) { return *(*kb.Facts)[0]; }
+
+INSTANTIATE_TEST_SUITE_P(Fields, CopyAgainAfterAChange, ::testing::Values(
+    DifferenceCase{"renamedRule", [](TKnowledgeBase& kb) { firstRule(kb).Name = "my r1"; }, "R:r1"},
+    DifferenceCase{"ruleServiceName", [](TKnowledgeBase& kb) { firstRule(kb).ShortName = "r1b"; }, "R:r1"},
+    DifferenceCase{"ruleSalience", [](TKnowledgeBase& kb) { firstRule(kb).Salience = "5"; }, "R:r1"},
+    DifferenceCase{"ruleCertainty", [](TKnowledgeBase& kb) { firstRule(kb).CF = "0.5"; }, "R:r1"},
+    DifferenceCase{"ruleConditionOperator", [](TKnowledgeBase& kb) { (*firstRule(kb).Conditions)[0]->Operator = "or"; }, "R:r1"},
+    DifferenceCase{"ruleConditionFactName", [](TKnowledgeBase& kb) { (*firstRule(kb).Conditions)[0]->Fact->Name = "x"; }, "R:r1"},
+    DifferenceCase{"renamedFact", [](TKnowledgeBase& kb) { firstFact(kb).Name = "my f1"; }, "F:f1"},
+    DifferenceCase{"factDescription", [](TKnowledgeBase& kb) { firstFact(kb).Description = "seen"; }, "F:f1"},
+    DifferenceCase{"factMode", [](TKnowledgeBase& kb) { firstFact(kb).Mode = "0"; }, "F:f1"},
+    DifferenceCase{"factSlotName", [](TKnowledgeBase& kb) { (*firstFact(kb).Slots)[0]->Name = "Age"; }, "F:f1"},
+    DifferenceCase{"factFolder", [](TKnowledgeBase& kb) { firstFact(kb).PackageName.clear(); }, "F:f1"},
+    DifferenceCase{"renamedTemplate", [](TKnowledgeBase& kb) { (*kb.Templates)[0]->Name = "Patient"; }, "T:t-patient"},
+    DifferenceCase{"templateSlotDataType", [](TKnowledgeBase& kb) { (*(*kb.Templates)[1]->Slots)[0]->DataType = "Number"; },
+                   "T:t-diagnosis"},
+    DifferenceCase{"identifiersHashesAndPositionsDoNotCount", [](TKnowledgeBase& kb) {
+        firstRule(kb).ID = "R099";
+        firstRule(kb).Hash = "1_2";
+        firstRule(kb).DrawParams->Add("x=5");
+        firstFact(kb).ID = "F099";
+        firstFact(kb).GetHash();
+    }, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CopyAgain, EqualElementsOfOneSourceAreAllCopiedAndConflictsStayVisible)
 {

@@ -1,6 +1,7 @@
 // Making, renaming and filling folders from the main window.
 #include "ModelBuilders.h"
 #include "shell/WindowCommands.h"
+#include "storage/ProjectFile.h"
 #include "util/Messages.h"
 
 #include <QTimeZone>
@@ -16,28 +17,80 @@ const QDateTime kNow(QDate(2024, 1, 2), QTime(0, 0, 10), QTimeZone::utc());
 TEST(NewFolder, OnAGroupMakesATopLevelFolderNamedAfterTheSecondOfTheYear)
 {
     auto kb = fixture::base();
-    TTmObj* folder = WindowCommands::NewFolder(*kb, 1, nullptr, kNow);
+    TTmObj* folder = WindowCommands::NewFolder(*kb, 11, nullptr, kNow);
     ASSERT_NE(folder, nullptr);
     EXPECT_EQ(folder->ID, "86410");
     EXPECT_EQ(folder->Name, "New package");
     EXPECT_EQ(folder->ID_Root, "");
-    EXPECT_EQ(folder->ID2, 1);
+    EXPECT_EQ(folder->ID2, 11);
     EXPECT_EQ(kb->FactPackageList->Text(), "86410=New package\r\n");
     EXPECT_EQ(kb->FactPackageList->ObjectAs<TTmObj>(0), folder) << "the line owns the folder";
     for (const TLineList* other : {kb->TempPackageList.get(), kb->GRulePackageList.get(), kb->RulePackageList.get()})
         EXPECT_TRUE(other->IsEmpty());
 }
 
-TEST(NewFolder, BesideAnElementInAFolderNestsInThatFolder)
+// Where the window makes a folder decides its ID2: beside an element the package kind, on a
+// group or a folder the kind + 10, whether or not the new folder ends up inside another.
+struct PlaceCase {
+    const char* name;
+    int packageKind;
+    bool besideElement;
+    bool inAFolder;
+    int id2;
+    TLineList* (*list)(TKnowledgeBase&);
+};
+
+TLineList* templates(TKnowledgeBase& kb) { return kb.TempPackageList.get(); }
+TLineList* facts(TKnowledgeBase& kb) { return kb.FactPackageList.get(); }
+TLineList* grules(TKnowledgeBase& kb) { return kb.GRulePackageList.get(); }
+TLineList* rules(TKnowledgeBase& kb) { return kb.RulePackageList.get(); }
+
+class FolderPlace : public ::testing::TestWithParam<PlaceCase> {};
+
+TEST_P(FolderPlace, GivesTheID2OfWhereItWasMade)
+{
+    const PlaceCase& c = GetParam();
+    auto kb = fixture::base();
+    TLineList* list = c.list(*kb);
+    addPackage(*list, "500", "Outer", c.packageKind + 10);
+    const TTmObj* outer = list->ObjectAs<TTmObj>(0);
+    const int id2 = WindowCommands::FolderID2(c.packageKind, c.besideElement);
+    EXPECT_EQ(id2, c.id2);
+    TTmObj* folder = WindowCommands::NewFolder(*kb, id2, c.inAFolder ? outer : nullptr, kNow);
+    ASSERT_NE(folder, nullptr);
+    EXPECT_EQ(folder->ID2, c.id2);
+    EXPECT_EQ(folder->ID_Root, c.inAFolder ? "500" : "");
+    EXPECT_GE(list->IndexOfObject(folder), 0) << "in its kind's list";
+    EXPECT_EQ(list->Count(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Selections, FolderPlace, ::testing::Values(
+    PlaceCase{"templatesGroup", 0, false, false, 10, templates},
+    PlaceCase{"factsGroup", 1, false, false, 11, facts},
+    PlaceCase{"ruleTemplatesGroup", 2, false, false, 12, grules},
+    PlaceCase{"rulesGroup", 3, false, false, 13, rules},
+    PlaceCase{"aFolderOfFacts", 1, false, true, 11, facts},
+    PlaceCase{"aTemplate", 0, true, false, 0, templates},
+    PlaceCase{"aFact", 1, true, false, 1, facts},
+    PlaceCase{"aRuleTemplate", 2, true, false, 2, grules},
+    PlaceCase{"aRule", 3, true, false, 3, rules},
+    PlaceCase{"aRuleInAFolder", 3, true, true, 3, rules}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(NewFolder, TheID2IsStoredInTheProjectFile)
 {
     auto kb = fixture::base();
-    addPackage(*kb->RulePackageList, "500", "Alarms", 3);
-    auto* alarms = kb->RulePackageList->ObjectAs<TTmObj>(0);
-    TTmObj* folder = WindowCommands::NewFolder(*kb, 3, alarms, kNow);
-    ASSERT_NE(folder, nullptr);
-    EXPECT_EQ(folder->ID_Root, "500");
-    EXPECT_EQ(folder->ID2, 13);
-    EXPECT_EQ(kb->RulePackageList->Text(), "500=Alarms\r\n86410=New package\r\n");
+    ASSERT_NE(WindowCommands::NewFolder(*kb, WindowCommands::FolderID2(1, false), nullptr, kNow), nullptr);
+    ASSERT_NE(WindowCommands::NewFolder(*kb, WindowCommands::FolderID2(3, true), nullptr, kNow), nullptr);
+    const QByteArray xml = ProjectFile::ToBytes(*kb);
+    EXPECT_TRUE(xml.contains("<FactPackageList><Package><ID>86410</ID><Name>New package</Name><ID_Root/><ID2>11</ID2>"))
+        << xml.toStdString();
+    EXPECT_TRUE(xml.contains("<RulePackageList><Package><ID>86410</ID><Name>New package</Name><ID_Root/><ID2>3</ID2>"))
+        << xml.toStdString();
+    auto read = fixture::base();
+    ASSERT_EQ(ProjectFile::ReadBytes(xml, *read), 0);
+    EXPECT_EQ(read->FactPackageList->ObjectAs<TTmObj>(0)->ID2, 11);
+    EXPECT_EQ(read->RulePackageList->ObjectAs<TTmObj>(0)->ID2, 3);
 }
 
 TEST(NewFolder, TakesTheNextFreeNumberAndKeepsTheListSorted)
@@ -45,7 +98,7 @@ TEST(NewFolder, TakesTheNextFreeNumberAndKeepsTheListSorted)
     auto kb = fixture::base();
     addPackage(*kb->TempPackageList, "86410", "Zeta", 0);
     addPackage(*kb->TempPackageList, "86411", "Alpha", 0);
-    TTmObj* folder = WindowCommands::NewFolder(*kb, 0, nullptr, kNow);
+    TTmObj* folder = WindowCommands::NewFolder(*kb, 10, nullptr, kNow);
     ASSERT_NE(folder, nullptr);
     EXPECT_EQ(folder->ID, "86412");
     EXPECT_EQ(kb->TempPackageList->Text(), "86411=Alpha\r\n86412=New package\r\n86410=Zeta\r\n");
@@ -56,8 +109,10 @@ TEST(NewFolder, RefusesAnUnknownKindOrAnEnclosingFolderOfAnotherKind)
     auto kb = fixture::base();
     addPackage(*kb->FactPackageList, "7", "Cases", 1);
     const auto* factFolder = kb->FactPackageList->ObjectAs<TTmObj>(0);
-    EXPECT_EQ(WindowCommands::NewFolder(*kb, 4, nullptr, kNow), nullptr);
+    for (const int id2 : {4, 9, 14, -1, 20})
+        EXPECT_EQ(WindowCommands::NewFolder(*kb, id2, nullptr, kNow), nullptr) << id2;
     EXPECT_EQ(WindowCommands::NewFolder(*kb, 0, factFolder, kNow), nullptr);
+    EXPECT_EQ(WindowCommands::FolderID2(4, false), -1);
     EXPECT_TRUE(kb->TempPackageList->IsEmpty());
     EXPECT_EQ(kb->FactPackageList->Count(), 1);
 }
@@ -68,7 +123,7 @@ TEST(NewFolder, TakesItsNameThroughTheTranslation)
         return file == 12 && key == QLatin1String("New package") ? QStringLiteral("Новый пакет") : QString();
     });
     auto kb = fixture::base();
-    const TTmObj* folder = WindowCommands::NewFolder(*kb, 2, nullptr, kNow);
+    const TTmObj* folder = WindowCommands::NewFolder(*kb, 12, nullptr, kNow);
     Translation::SetLookup(previous);
     ASSERT_NE(folder, nullptr);
     EXPECT_EQ(folder->Name, "Новый пакет");

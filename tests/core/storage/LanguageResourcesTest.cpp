@@ -8,8 +8,10 @@
 #include <QDirIterator>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+#include <QSet>
 #include <map>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -115,6 +117,133 @@ TEST(LanguageResources, EveryKeyUsedInTheCodeIsInBothLanguages)
                 << langPath(lang, k.file).mid(kSource.size() + 1).toStdString();
         }
     }
+}
+
+// --- texts that would stay Russian in English mode
+
+struct Literal {
+    qsizetype pos;
+    QString text; // adjacent literals joined, escapes as written
+};
+
+// The string literals of C++ source, outside comments and character literals; literals that
+// follow each other with only blanks between are one text.
+std::vector<Literal> literalsOf(const QString& code)
+{
+    std::vector<Literal> out;
+    qsizetype lastEnd = -1;
+    const qsizetype n = code.size();
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = code.at(i);
+        if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
+            qsizetype j = i + 1;
+            QString text;
+            while (j < n && code.at(j) != c) {
+                if (code.at(j) == QLatin1Char('\\') && j + 1 < n)
+                    text += code.at(j++);
+                text += code.at(j++);
+            }
+            if (c == QLatin1Char('"')) {
+                if (lastEnd >= 0 && !out.empty() && code.mid(lastEnd, i - lastEnd).trimmed().isEmpty())
+                    out.back().text += text;
+                else
+                    out.push_back({i, text});
+                lastEnd = j + 1;
+            }
+            i = j + 1;
+        } else if (code.mid(i, 2) == QLatin1String("//")) {
+            const qsizetype e = code.indexOf(QLatin1Char('\n'), i);
+            i = e < 0 ? n : e;
+        } else if (code.mid(i, 2) == QLatin1String("/*")) {
+            const qsizetype e = code.indexOf(QLatin1String("*/"), i);
+            i = e < 0 ? n : e + 2;
+        } else {
+            ++i;
+        }
+    }
+    return out;
+}
+
+// A Russian literal the translation takes care of: a key of LS or Translation::Get.
+bool isLookedUp(const QString& code, qsizetype pos)
+{
+    static const QRegularExpression before(QStringLiteral(
+        R"((\bLS\(\s*|\bTranslation::Get\(\s*\d+\s*,\s*)((QStringLiteral|QString|QLatin1String|QString::fromUtf8)\(\s*)?$)"));
+    const qsizetype from = std::max<qsizetype>(0, pos - 80);
+    return before.match(code.mid(from, pos - from)).hasMatch();
+}
+
+// The Russian captions controls carry until the window is translated: the values of control
+// keys (name + "c" or "h") in the Russian files, each with its English counterpart.
+QSet<QString> replacedCaptions()
+{
+    static const QRegularExpression controlKey(QStringLiteral(R"(^\w+(c|h)$)"));
+    QSet<QString> out;
+    for (const int n : kFileNumbers) {
+        const auto ru = readKeys("ru", n);
+        const auto en = readKeys("en", n);
+        for (const auto& [key, value] : ru)
+            if (controlKey.match(key).hasMatch() && en.count(key))
+                out.insert(value);
+    }
+    return out;
+}
+
+TEST(LanguageResources, TheLiteralScannerSkipsCommentsAndCharacters)
+{
+    const QString code = QStringLiteral(
+        "a = LS(\"Один\"); // \"Два\"\n"
+        "b = QLatin1Char('\"'); c = \"Три\" \"четыре\"; /* \"Пять\" */ d = '\\''; e = \"x\\\"y\";\n");
+    QStringList found;
+    for (const Literal& l : literalsOf(code))
+        found << l.text;
+    EXPECT_EQ(found, (QStringList{"Один", "Тричетыре", "x\\\"y"}));
+    EXPECT_TRUE(isLookedUp(code, code.indexOf("\"Один")));
+    EXPECT_FALSE(isLookedUp(code, code.indexOf("\"Три")));
+}
+
+// A text built in code from pieces shows every piece in the user's language: a Russian
+// literal in the code is a key the translation looks up, a caption the window's translation
+// replaces, or one of the fixed texts below, which are the same in both languages.
+TEST(LanguageResources, NoRussianPieceBypassesTheTranslation)
+{
+    // file -> the fixed texts it may hold, and why they are fixed
+    const std::map<QString, QSet<QString>> fixed = {
+        // the transliteration tables
+        {"src/core/model/Translit.cpp", {}},
+        // the rule text form the test run reads back (split at " ЕСЛИ ", " И ", " ТО ")
+        {"src/core/exchange/clips/ClipsRuleWriter.cpp",
+         {" И ", ": ЕСЛИ", " ИЛИ", " И", " ТО", " удалить", " изменить", " остановить"}},
+        {"src/core/reasoning/RRPManager.cpp", {" И ", " И \\n", " ЕСЛИ ", " ЕСЛИ \\n", " ТО ", "\\n ТО \\n"}},
+        // words the tree's pictures are chosen by, in either language's captions
+        {"src/core/presentation/NodeImages.cpp", {"перем", "прецедентов", "Функ"}},
+        // the simple data type names of a slot, Russian by definition
+        {"src/core/model/ElementTexts.cpp", {"Строка", "Число", "Символ"}},
+        // the Russian base types, offered only in Russian
+        {"src/core/storage/commands/NewBaseEditor.cpp", {"продукции", "прецеденты"}},
+        // how a certainty factor slot is recognised by its name
+        {"src/core/visual/LoomText.cpp", {"коэффициент уверенности", "КУ"}},
+    };
+    static const QRegularExpression russian(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
+    const QSet<QString> captions = replacedCaptions();
+    QStringList bypassing;
+    QDirIterator it(kSource + "/src", {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString where = path.mid(kSource.size() + 1);
+        QStringList lines;
+        ASSERT_EQ(TextFile::ReadLines(path, lines), 0) << path.toStdString();
+        const QString code = lines.join('\n');
+        const auto fixedHere = fixed.find(where);
+        for (const Literal& l : literalsOf(code)) {
+            if (!l.text.contains(russian) || isLookedUp(code, l.pos) || captions.contains(l.text))
+                continue;
+            if (fixedHere != fixed.end() && (fixedHere->second.isEmpty() || fixedHere->second.contains(l.text)))
+                continue;
+            bypassing << where + ": \"" + l.text + "\"";
+        }
+    }
+    EXPECT_TRUE(bypassing.isEmpty()) << bypassing.join('\n').toStdString();
 }
 
 TEST(LanguageResources, RussianFilesCoverEveryEnglishKey)

@@ -19,6 +19,16 @@ using namespace storagetest;
 const QString kReadFailure = QString::fromUtf8("Выбран неверный файл");
 const QString kWriteFailure = QStringLiteral("Sorry, there was an error while saving the knowledge base (project)");
 
+// What the user is told: the failure, the file and the reason, one line each.
+void expectReport(const QString& shown, const QString& failure, const QString& path)
+{
+    const QStringList lines = shown.split('\n');
+    ASSERT_EQ(lines.size(), 3) << shown.toStdString();
+    EXPECT_EQ(lines[0], failure);
+    EXPECT_EQ(lines[1], "File: " + path);
+    EXPECT_TRUE(lines[2].startsWith("Reason: ") && lines[2].size() > 8) << lines[2].toStdString();
+}
+
 QByteArray repeated(const QByteArray& part, int n)
 {
     QByteArray out;
@@ -51,7 +61,7 @@ TEST_P(ReaderRejects, WithTheMessageAndMinusOne)
     EXPECT_EQ(ProjectFile::Read(path, *kb), -1);
     ASSERT_EQ(log.shown.size(), 1u);
     EXPECT_EQ(log.shown[0].first, TMessageKind::Plain);
-    EXPECT_EQ(log.shown[0].second, kReadFailure);
+    expectReport(log.shown[0].second, kReadFailure, path);
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, ReaderRejects, ::testing::Values(
@@ -84,7 +94,8 @@ TEST(ReaderRejects, MissingFileAndFolder)
     EXPECT_EQ(ProjectFile::Read(dir.filePath("nosuch.ekb"), *kb), -1);
     EXPECT_EQ(ProjectFile::Read(dir.path(), *kb), -1);
     ASSERT_EQ(log.shown.size(), 2u);
-    EXPECT_EQ(log.shown[1].second, kReadFailure);
+    expectReport(log.shown[0].second, kReadFailure, dir.filePath("nosuch.ekb"));
+    expectReport(log.shown[1].second, kReadFailure, dir.path());
 }
 
 TEST(ReaderRejects, KeepsWhatWasReadBeforeTheFailure)
@@ -135,7 +146,7 @@ protected:
         EXPECT_EQ(rc, -1);
         ASSERT_EQ(log_.shown.size(), 1u);
         EXPECT_EQ(log_.shown[0].first, TMessageKind::Error);
-        EXPECT_EQ(log_.shown[0].second, kWriteFailure);
+        EXPECT_TRUE(log_.shown[0].second.startsWith(kWriteFailure + "\nFile: ")) << log_.shown[0].second.toStdString();
         EXPECT_EQ(readAll(target_), old_);
         // no temporary file left behind
         EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"base.ekb"});
@@ -154,7 +165,7 @@ TEST_F(FailingSave, PathIsAFolder)
     EXPECT_EQ(ProjectFile::Write(*kb, dir_.filePath("folder.ekb")), -1);
     EXPECT_TRUE(QFileInfo(dir_.filePath("folder.ekb")).isDir());
     ASSERT_EQ(log_.shown.size(), 1u);
-    EXPECT_EQ(log_.shown[0].second, kWriteFailure);
+    expectReport(log_.shown[0].second, kWriteFailure, dir_.filePath("folder.ekb"));
 }
 
 TEST_F(FailingSave, ParentIsAFile)

@@ -203,8 +203,12 @@ TEST(ProjectFileMessages, AreLookedUpInLanguageFile012)
     Translation::SetLookup(previous);
     ASSERT_EQ(log.shown.size(), 3u);
     EXPECT_EQ(log.shown[0].second, "<The knowledge base: >B<is successfully saved>");
-    EXPECT_EQ(log.shown[1].second, "<Sorry, there was an error while saving the knowledge base (project)>");
-    EXPECT_EQ(log.shown[2].second, QString::fromUtf8("<Выбран неверный файл>"));
+    EXPECT_TRUE(log.shown[1].second.startsWith("<Sorry, there was an error while saving the knowledge base (project)>\n<File>: " +
+                                                 dir.path() + "\n<Reason>: "))
+        << log.shown[1].second.toStdString();
+    EXPECT_TRUE(log.shown[2].second.startsWith(QString::fromUtf8("<Выбран неверный файл>\n<File>: ") +
+                                                 dir.filePath("none.ekb") + "\n<Reason>: "))
+        << log.shown[2].second.toStdString();
 }
 
 } // namespace

@@ -159,7 +159,12 @@ TEST_P(SampleBase, HasTheAdvertisedContent)
     EXPECT_EQ(kb_->Kind, GetParam().kind);
     if (GetParam().kind == 0) {
         EXPECT_GE(kb_->Templates->Count(), 6);
-        EXPECT_GE(kb_->Facts->Count(), 15);
+        // What was seen of one car: a run joins facts by template, so there is one car.
+        EXPECT_GE(kb_->Facts->Count(), 6);
+        QSet<QString> observed;
+        for (const auto& f : *kb_->Facts)
+            observed.insert(f->ShortName);
+        EXPECT_EQ(observed.size(), kb_->Facts->Count()) << "one observation a template";
         EXPECT_GE(kb_->Rules->Count(), 12);
         EXPECT_GE(kb_->GRules->Count(), 3);
         EXPECT_GE(kb_->RulePackageList->Count(), 2);
@@ -175,6 +180,17 @@ TEST_P(SampleBase, HasTheAdvertisedContent)
     } else {
         EXPECT_GE(kb_->Templates->Count(), 2);
         EXPECT_GE(kb_->Facts->Count(), 30);
+    }
+}
+
+TEST(SampleBases, EachLanguageHasABaseIDOfItsOwn)
+{
+    QSet<QString> ids;
+    for (const char* file : {"car_diagnosis_en.ekb", "car_diagnosis_ru.ekb", "patients_en.ekb", "patients_ru.ekb"}) {
+        auto kb = freshBase();
+        ASSERT_EQ(ProjectFile::ReadQuiet(samplePath(file), *kb), 0) << file;
+        EXPECT_FALSE(ids.contains(kb->ID)) << file;
+        ids.insert(kb->ID);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "model/Translit.h"
 #include "gui/presentation/TermRows.h"
 #include "gui/visual/InterfaceHelper.h"
+#include "util/Messages.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -295,7 +296,7 @@ TEST_F(GRuleEditPanelTest, RowsShowTheComponentsAndReadBackAsTemplatesOfTheBase)
     EXPECT_EQ(names(GRuleEditPanel::Chosen(panel(), GRuleEditPanel::ConditionTag, *kb)), QStringList{"Patient"});
     EXPECT_EQ(names(GRuleEditPanel::Chosen(panel(), GRuleEditPanel::ActionTag, *kb)), QStringList{"Diagnosis"});
 
-    QLabel* add = pictureIn(thenPart, "Добавить шаблон факта в правило");
+    QLabel* add = pictureIn(thenPart, LS("Добавить шаблон факта в правило"));
     ASSERT_TRUE(add);
     EXPECT_EQ(TInterfaceHelper::Tag(add), GRuleEditPanel::ActionTag);
     const int before = panel()->height();
@@ -319,10 +320,10 @@ TEST_F(GRuleEditPanelTest, TheEditorDecidesWhetherToAddOrRemove)
     hooks.Changed = [&] { ++changes; };
     ShowEditGRulePanel(*kb, nullptr, &page, 0, 0, hooks);
     EXPECT_TRUE(part(GRuleEditPanel::ConditionTag)->findChildren<QComboBox*>().isEmpty());
-    QTest::mouseClick(pictureIn(part(GRuleEditPanel::ActionTag), "Добавить шаблон факта в правило"), Qt::LeftButton);
+    QTest::mouseClick(pictureIn(part(GRuleEditPanel::ActionTag), LS("Добавить шаблон факта в правило")), Qt::LeftButton);
     EXPECT_TRUE(part(GRuleEditPanel::ActionTag)->findChildren<QComboBox*>().isEmpty());
     const int before = changes;
-    QTest::mouseClick(pictureIn(part(GRuleEditPanel::ConditionTag), "Добавить шаблон факта в правило"), Qt::LeftButton);
+    QTest::mouseClick(pictureIn(part(GRuleEditPanel::ConditionTag), LS("Добавить шаблон факта в правило")), Qt::LeftButton);
     EXPECT_EQ(part(GRuleEditPanel::ConditionTag)->findChildren<QComboBox*>().size(), 1);
     EXPECT_GT(changes, before);
     QTest::mouseClick(pictureIn(part(GRuleEditPanel::ConditionTag), "Delete"), Qt::LeftButton);

@@ -83,8 +83,8 @@ TEST_F(TablesTest, ScaleTableStartsFiftyBelowWithFourRows)
     EXPECT_EQ(rows[0]->y(), 55);
     EXPECT_EQ(cellTexts(rows[0]), (QStringList{"Domain", "[35; 42]"}));
     EXPECT_EQ(cellTexts(rows[1]), (QStringList{"Terms", "{low; high}"}));
-    EXPECT_EQ(cellTexts(rows[2]), (QStringList{"UnitName", "-"})) << "empty units";
-    EXPECT_EQ(cellTexts(rows[3]), (QStringList{"FunctionType", "Tabular"}));
+    EXPECT_EQ(cellTexts(rows[2]), (QStringList{"Units", "-"})) << "empty units";
+    EXPECT_EQ(cellTexts(rows[3]), (QStringList{"Membership function", "Tabular"}));
     EXPECT_EQ(rows[0]->height(), 20);
     EXPECT_GE(rows[1]->height(), 20);
     EXPECT_EQ(next, rows[3]->y() + rows[3]->height());

@@ -10,6 +10,7 @@
 #include "WaitUntil.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QTest>
@@ -49,7 +50,7 @@ TEST_F(TestRunDialog, RunsTheSampleShowsTheFiredRulesAndOkStoresTheTask)
     open.Add(patients);
     open.Add(car);
     TOperationsLog log(open);
-    TTestRunForm form({{patients, car}, nullptr, &log, nullptr});
+    TTestRunForm form({{patients, car}, nullptr, &log, nullptr, {}});
     TKnowledgeBase* storedIn = nullptr;
     std::shared_ptr<TTask> stored;
     QObject::connect(&form, &TTestRunForm::TaskCreated, [&](TKnowledgeBase* kb, std::shared_ptr<TTask> task) {
@@ -61,16 +62,19 @@ TEST_F(TestRunDialog, RunsTheSampleShowsTheFiredRulesAndOkStoresTheTask)
 
     ASSERT_EQ(form.RuleBases().size(), 1u) << "only production bases are offered";
     EXPECT_EQ(form.ChosenBase(), car);
-    EXPECT_EQ(form.windowTitle(), "Testing the rule-base");
-    ASSERT_EQ(boxes.size(), 1);
-    EXPECT_TRUE(boxes[0].startsWith(QString::fromUtf8("0=To test the knowledge base"))) << boxes[0].toStdString();
+    EXPECT_EQ(form.windowTitle(), "Testing the rule base");
+    EXPECT_TRUE(boxes.isEmpty()) << "a clean base opens without a box to click away";
+    EXPECT_TRUE(textsIn(&form).contains("To test the knowledge base, give the initial conditions"));
+    EXPECT_TRUE(textsIn(&form).contains("Steps 1 and 2: choose the knowledge base and look at its initial facts"));
+    EXPECT_TRUE(textsIn(&form).contains("Step 3: look at the results of the test run"));
     QPushButton* forward = button(form, "ForwardButton");
     ASSERT_TRUE(forward);
     EXPECT_EQ(form.Page(), 0);
-    EXPECT_EQ(forward->text(), "Next >>");
+    EXPECT_EQ(forward->text(), "Next >");
     EXPECT_TRUE(forward->isEnabled());
     EXPECT_FALSE(button(form, "BackButton")->isEnabled());
     EXPECT_TRUE(textsIn(&form).contains("Initial facts:"));
+    form.grab().save(QDir::temp().filePath("orvex-test-run-start.png"));
 
     QTest::mouseClick(forward, Qt::LeftButton);
     ASSERT_EQ(form.Page(), 1);
@@ -83,6 +87,8 @@ TEST_F(TestRunDialog, RunsTheSampleShowsTheFiredRulesAndOkStoresTheTask)
     const int rule = car->IndexOfRuleByName(fired.first().trimmed());
     ASSERT_GE(rule, 0);
     EXPECT_TRUE(textsIn(&form).contains((*car->Rules)[rule]->Name)) << "the first fired rule is shown";
+    // Pictures of the two pages, for a person to look at.
+    form.grab().save(QDir::temp().filePath("orvex-test-run-results.png"));
 
     const int tasksBefore = car->Tasks->Count();
     const std::shared_ptr<TTask> prepared = form.PreparedTask();
@@ -101,11 +107,11 @@ TEST_F(TestRunDialog, RunsTheSampleShowsTheFiredRulesAndOkStoresTheTask)
 
 TEST_F(TestRunDialog, WithoutProductionBasesItTellsAndCloses)
 {
-    TTestRunForm form({{patients}, nullptr, nullptr, nullptr});
+    TTestRunForm form({{patients}, nullptr, nullptr, nullptr, {}});
     form.show();
     settle();
     ASSERT_EQ(boxes.size(), 1);
-    EXPECT_EQ(boxes[0], "0=There are no rule-bases so testing is unavaliable");
+    EXPECT_EQ(boxes[0], "0=There are no rule bases open, so there is nothing to test");
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.result(), QDialog::Rejected);
 }
@@ -117,14 +123,14 @@ TEST_F(TestRunDialog, ABaseWithIntegrityErrorsCannotBeRun)
     twin->Name = "Engine";
     twin->ShortName = "Engine";
     car->Templates->Add(twin);
-    TTestRunForm form({{car}, nullptr, nullptr, nullptr});
+    TTestRunForm form({{car}, nullptr, nullptr, nullptr, {}});
     ASSERT_FALSE(boxes.isEmpty());
     const QString report = boxes.last();
-    EXPECT_TRUE(report.startsWith("0=The following violations of the knowledge base consistency are detected: \r\n"))
+    EXPECT_TRUE(report.startsWith("0=The knowledge base has these integrity problems: \r\n"))
         << report.toStdString();
     EXPECT_TRUE(report.contains("[T099]: Shortname of the template: \"Engine\" is a duplicate"))
         << report.toStdString();
-    EXPECT_TRUE(report.endsWith("\r\n0=It is impossible to continue testing"));
+    EXPECT_TRUE(report.endsWith("\r\n0=Testing cannot go on"));
     QPushButton* forward = button(form, "ForwardButton");
     EXPECT_FALSE(forward->isEnabled());
     form.Forward();
@@ -135,7 +141,7 @@ TEST_F(TestRunDialog, ABaseWithIntegrityErrorsCannotBeRun)
 TEST_F(TestRunDialog, ABaseWithoutFactsShowsNoData)
 {
     auto empty = withoutFacts();
-    TTestRunForm form({{empty, car}, nullptr, nullptr, nullptr});
+    TTestRunForm form({{empty, car}, nullptr, nullptr, nullptr, {}});
     EXPECT_EQ(form.ChosenBase(), empty);
     EXPECT_TRUE(textsIn(&form).contains("no data"));
     EXPECT_FALSE(button(form, "ForwardButton")->isEnabled());
@@ -147,10 +153,20 @@ TEST_F(TestRunDialog, ABaseWithoutFactsShowsNoData)
     EXPECT_TRUE(button(form, "ForwardButton")->isEnabled());
 }
 
+TEST_F(TestRunDialog, ThePreselectedBaseIsChosenFirst)
+{
+    auto other = read("car_diagnosis_ru.ekb");
+    TTestRunForm form({{car, patients, other}, nullptr, nullptr, nullptr, other});
+    EXPECT_EQ(form.ChosenBase(), other);
+    EXPECT_TRUE(textsIn(&form).contains(QString::fromUtf8("Аккумулятор"))) << "its initial facts are shown";
+    TTestRunForm notARuleBase({{car, patients}, nullptr, nullptr, nullptr, patients});
+    EXPECT_EQ(notARuleBase.ChosenBase(), car) << "a case base is not offered: the first production base is";
+}
+
 TEST_F(TestRunDialog, WithoutALanguageTheRunHasNoProgramAndNothingToKeep)
 {
     TLanguageLibraries none; // nothing found: index -1
-    TTestRunForm form({{car}, &none, nullptr, nullptr});
+    TTestRunForm form({{car}, &none, nullptr, nullptr, {}});
     form.Forward();
     ASSERT_EQ(form.Page(), 1);
     ASSERT_TRUE(runOver(form));
@@ -165,7 +181,7 @@ TEST_F(TestRunDialog, WithoutALanguageTheRunHasNoProgramAndNothingToKeep)
 
     form.Back();
     EXPECT_EQ(form.Page(), 0);
-    EXPECT_EQ(ok->text(), "Next >>");
+    EXPECT_EQ(ok->text(), "Next >");
 }
 
 // The engine may crash, hang or be cancelled: the dialog says so, never shows it as a normal

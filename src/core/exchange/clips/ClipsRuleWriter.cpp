@@ -6,6 +6,7 @@
 #include "model/Fact.h"
 #include "model/Rule.h"
 #include "model/Slot.h"
+#include "util/Messages.h"
 
 #include <QSet>
 #include <algorithm>
@@ -152,7 +153,7 @@ void TClipsWriter::writeRule(Out& o, const TRule& r)
     bool salienceOk = true;
     const int salience = salienceOf(r.Salience, salienceOk);
     if (!salienceOk)
-        o.Comment(QStringLiteral("priority \"") + CommentText(r.Salience) + QStringLiteral("\" is not an integer of -10000..10000"));
+        o.Comment(LS(QStringLiteral("priority \"%1\" is not an integer of -10000..10000")).arg(CommentText(r.Salience)));
     QString declare = QStringLiteral("(declare (salience ") + QString::number(salience) + QLatin1Char(')');
     if (fuzzy) {
         const QString cf = Number(r.CF.trimmed().isEmpty() ? QStringLiteral("1") : r.CF.trimmed());
@@ -164,7 +165,7 @@ void TClipsWriter::writeRule(Out& o, const TRule& r)
     auto writeCondition = [&](int i) {
         const TCondition* c = (*r.Conditions)[i];
         if (!c->Fact) {
-            o.Comment(QStringLiteral("condition without a fact"));
+            o.Comment(LS(QStringLiteral("condition without a fact")));
             return;
         }
         QStringList tests;
@@ -195,7 +196,7 @@ void TClipsWriter::writeRule(Out& o, const TRule& r)
     for (int j = 0; j < na; ++j) {
         if (!extra[static_cast<size_t>(j)])
             continue;
-        o.Comment(QStringLiteral("the fact the rule retracts"));
+        o.Comment(LS(QStringLiteral("the fact the rule retracts")));
         o.Code(QStringLiteral("?r%1 <- ").arg(j + 1) + factText(*(*r.Actions)[j]->Fact, true, nc + j + 1, nullptr));
     }
 
@@ -212,7 +213,7 @@ void TClipsWriter::writeRule(Out& o, const TRule& r)
             continue;
         }
         if (!a->Fact) {
-            o.Comment(QStringLiteral("action without a fact"));
+            o.Comment(LS(QStringLiteral("action without a fact")));
             continue;
         }
         if (op == QLatin1String("add") || op.isEmpty()) {
@@ -247,7 +248,7 @@ void TClipsWriter::writeRule(Out& o, const TRule& r)
         } else if (op == QLatin1String("mdf")) {
             const TTemplatePlan* p = plan_.Find(a->Fact->ShortName);
             if (t < 0) {
-                o.Comment(QStringLiteral("no condition matches the fact to modify: it is asserted"));
+                o.Comment(LS(QStringLiteral("no condition matches the fact to modify: it is asserted")));
                 o.Code(QStringLiteral("(assert ") + factText(*a->Fact, false, 0, nullptr) + QLatin1Char(')'));
             } else if (p && p->Ordered()) {
                 // Ordered facts cannot be modified: the fact is replaced.
@@ -262,7 +263,7 @@ void TClipsWriter::writeRule(Out& o, const TRule& r)
                 o.Code(QStringLiteral("(modify ?f%1").arg(t + 1) + changes + QLatin1Char(')'));
             }
         } else {
-            o.Comment(QStringLiteral("action \"") + CommentText(op) + QStringLiteral("\" is not known and is left out"));
+            o.Comment(LS(QStringLiteral("action \"%1\" is not known and is left out")).arg(CommentText(op)));
         }
     }
     o.Unindent();

@@ -11,6 +11,7 @@
 #include "model/Rule.h"
 #include "model/Slot.h"
 #include "model/Template.h"
+#include "util/Messages.h"
 
 #include <QRegularExpression>
 
@@ -123,8 +124,8 @@ void TClipsWriter::writeTemplate(Out& o, const TTemplatePlan& p)
         o.Header(p.Source->ID, p.Source->Name);
         o.Keyed(kDescription, p.Source->Description);
     } else {
-        o.Comment(QStringLiteral("Template ") + Symbol(p.ShortName)
-                  + QStringLiteral(" is not in the base: declared from the slots its facts use"));
+        o.Comment(LS(QStringLiteral("Template %1 is not in the base: declared from the slots its facts use"))
+                      .arg(Symbol(p.ShortName)));
     }
     QString head = QStringLiteral("(deftemplate ") + Symbol(p.ShortName);
     if (p.Source)
@@ -133,7 +134,7 @@ void TClipsWriter::writeTemplate(Out& o, const TTemplatePlan& p)
         QStringList fields;
         for (const TSlotPlan& s : p.Slots)
             fields << Symbol(s.ShortName);
-        o.Comment(QStringLiteral("Facts of this template are ordered: (") + Symbol(p.ShortName)
+        o.Comment(LS(QStringLiteral("Facts of this template are ordered:")) + QStringLiteral(" (") + Symbol(p.ShortName)
                   + (fields.isEmpty() ? QString() : QStringLiteral(" ") + fields.join(QLatin1Char(' '))) + QLatin1Char(')'));
         o.BeginPrefix(kOrderedMark + QLatin1Char(' '));
     }
@@ -259,8 +260,8 @@ QString TClipsWriter::KnowledgeBase(const TKnowledgeBase& kb)
     o.Line(QStringLiteral("; Knowledge base [") + ClipsAnnotations::IdText(kb.ID) + QStringLiteral("] ") + CommentText(kb.Name));
     o.Keyed(kShortName, kb.ShortName);
     o.Keyed(kDescription, kb.Description);
-    o.Comment(dialect_ == Dialect::FuzzyClips ? QStringLiteral("FuzzyCLIPS program text made by Orvex.")
-                                              : QStringLiteral("CLIPS 6.30 program text made by Orvex."));
+    o.Comment(dialect_ == Dialect::FuzzyClips ? LS(QStringLiteral("FuzzyCLIPS program text made by Orvex."))
+                                              : LS(QStringLiteral("CLIPS 6.30 program text made by Orvex.")));
     nameFuzzyScales();
     if (dialect_ == Dialect::FuzzyClips)
         writeFuzzyScales(o);
@@ -270,9 +271,9 @@ QString TClipsWriter::KnowledgeBase(const TKnowledgeBase& kb)
     }
     for (const TTemplate* t : plan_.Duplicates()) {
         o.Blank();
-        o.Comment(QStringLiteral("Template [") + ClipsAnnotations::IdText(t->ID) + QStringLiteral("] ")
-                  + CommentText(t->Name) + QStringLiteral(" repeats the name ") + Symbol(t->ShortName)
-                  + QStringLiteral(" and is left out"));
+        o.Comment(LS(QStringLiteral("Template %1 repeats the name %2 and is left out"))
+                      .arg(QStringLiteral("[") + ClipsAnnotations::IdText(t->ID) + QStringLiteral("] ") + CommentText(t->Name),
+                           Symbol(t->ShortName)));
     }
     for (const auto& v : *kb.Vars) {
         o.Blank();

@@ -5,6 +5,7 @@
 
 #include "model/FScale.h"
 #include "model/KnowledgeBase.h"
+#include "util/Messages.h"
 
 #include <QSet>
 #include <algorithm>
@@ -136,9 +137,8 @@ void TClipsWriter::writeFuzzyScales(Out& o)
         if (!minOk)
             min = 0;
         if (!maxOk || max <= min) {
-            o.Comment(QStringLiteral("the scale's bounds \"") + CommentText(s->Min) + QStringLiteral("\" .. \"")
-                      + CommentText(s->Max) + QStringLiteral("\" give no universe: ") + num(min) + QStringLiteral(" .. ")
-                      + num(min + 1) + QStringLiteral(" is used"));
+            o.Comment(LS(QStringLiteral("the scale's bounds \"%1\" .. \"%2\" give no universe: %3 .. %4 is used"))
+                          .arg(CommentText(s->Min), CommentText(s->Max), num(min), num(min + 1)));
             max = min + 1;
         }
         o.Code(QStringLiteral("(deftemplate ") + scaleNames_.value(s->Name));

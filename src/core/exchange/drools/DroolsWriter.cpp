@@ -7,6 +7,7 @@
 #include "model/Rule.h"
 #include "model/Slot.h"
 #include "model/Template.h"
+#include "util/Messages.h"
 
 #include <algorithm>
 
@@ -147,7 +148,7 @@ QString TDroolsWriter::rule(const TRule& r, const QString& name) const
         lines << comment(r.Description);
     lines << QStringLiteral("rule ") + JavaString(name);
     lines << QStringLiteral("    salience ") + QString::number(salienceOf(r.Salience.isEmpty() ? QStringLiteral("1") : r.Salience));
-    lines << QStringLiteral("    ") + comment(QStringLiteral("certainty factor ") + (r.CF.isEmpty() ? QStringLiteral("1") : r.CF));
+    lines << QStringLiteral("    ") + comment(LS(QStringLiteral("certainty factor")) + QLatin1Char(' ') + (r.CF.isEmpty() ? QStringLiteral("1") : r.CF));
     lines << QStringLiteral("when");
 
     const auto groups = CodeValue::ConditionRuns(r);
@@ -172,7 +173,7 @@ QString TDroolsWriter::rule(const TRule& r, const QString& name) const
     auto pattern = [&](int i) {
         const TFact* f = (*r.Conditions)[i]->Fact.get();
         if (!f)
-            return QStringLiteral("// condition without a fact");
+            return comment(LS(QStringLiteral("condition without a fact")));
         return (bound.contains(i) ? QStringLiteral("$c%1 : ").arg(i + 1) : QString()) + constraints(*f);
     };
     if (single) {
@@ -201,7 +202,7 @@ QString TDroolsWriter::rule(const TRule& r, const QString& name) const
         if (op == QLatin1String("halt")) {
             lines << QStringLiteral("    drools.halt();");
         } else if (!a->Fact) {
-            lines << QStringLiteral("    // action without a fact");
+            lines << QStringLiteral("    ") + comment(LS(QStringLiteral("action without a fact")));
         } else if (op == QLatin1String("add") || op.isEmpty() || (op == QLatin1String("mdf") && t < 0)) {
             for (const QString& l : construction(*a->Fact, QStringLiteral("fact%1").arg(j + 1)))
                 lines << QStringLiteral("    ") + l;
@@ -220,7 +221,7 @@ QString TDroolsWriter::rule(const TRule& r, const QString& name) const
             }
             lines << QStringLiteral("    modify( $c%1 ) { ").arg(t + 1) + sets.join(QStringLiteral(", ")) + QStringLiteral(" }");
         } else {
-            lines << QStringLiteral("    ") + comment(QStringLiteral("action \"") + op + QStringLiteral("\" is not known and is left out"));
+            lines << QStringLiteral("    ") + comment(LS(QStringLiteral("action \"%1\" is not known and is left out")).arg(op));
         }
     }
     lines << QStringLiteral("end");
@@ -233,10 +234,10 @@ QString TDroolsWriter::KnowledgeBase(const TKnowledgeBase& kb)
     nameTypes();
     QStringList parts;
     QString head = QStringLiteral("package ") + PackageName(kb.ShortName.isEmpty() ? kb.Name : kb.ShortName) + QStringLiteral(";\n\n");
-    head += comment(QStringLiteral("Knowledge base ") + kb.Name) + QLatin1Char('\n');
+    head += comment(LS(QStringLiteral("Knowledge base")) + QLatin1Char(' ') + kb.Name) + QLatin1Char('\n');
     if (!kb.Description.isEmpty())
         head += comment(kb.Description) + QLatin1Char('\n');
-    head += comment(QStringLiteral("Drools rule text made by Orvex.")) + QLatin1Char('\n');
+    head += comment(LS(QStringLiteral("Drools rule text made by Orvex."))) + QLatin1Char('\n');
     parts << head;
     for (const TTemplatePlan& p : plan_.Templates())
         parts << declaration(p);

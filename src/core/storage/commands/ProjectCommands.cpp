@@ -63,26 +63,26 @@ int TProjectCommands::Open()
     const QString path = ui_.ChooseFileToOpen(DialogTitle(LS(QStringLiteral("Open"))), ProjectFilter(), DataFolder());
     if (path.isEmpty())
         return NotAdded;
-    return OpenFile(path, TRecent::BeforeReading);
+    return OpenFile(path, TRecent::Join);
 }
 
 int TProjectCommands::OpenRecent(const QString& caption)
 {
     QString path = caption;
     path.remove(QLatin1Char('&'));
-    return OpenFile(path, TRecent::AfterReading);
+    return OpenFile(path, TRecent::Join);
 }
 
 int TProjectCommands::OpenFile(const QString& path, TRecent recent)
 {
     auto kb = New<TKnowledgeBase>();
     kb->FileName = path;
-    if (recent == TRecent::BeforeReading)
-        addToRecent(path);
     int replaced = 0;
     if (read(path, *kb, &replaced) != 0)
         return ReadFailed;
-    if (recent == TRecent::AfterReading)
+    // Only a file that could be read is worth offering again; one that is already open
+    // still joins the list, before the check below.
+    if (recent != TRecent::Never)
         addToRecent(path);
     const QString id = kb->ID;
     int added = NotAdded;
@@ -116,10 +116,23 @@ int TProjectCommands::Load()
     int replaced = 0;
     if (read(path, *scratch_, &replaced) != 0)
         return -1;
-    // The export and import dialog that lets the user copy elements out of the loaded base
-    // comes later; until then the base stays loaded and the user is told so.
-    ui_.Tell(TMessageKind::Information, LS(QStringLiteral("The knowledge base is loaded: ")) + scratch_->Name);
+    // Choosing elements of the loaded base to copy into an open one belongs to the export
+    // and import dialog, which this build does not have: the user is told what was done and
+    // what was not.
+    ui_.Tell(TMessageKind::Information, LoadReport(*scratch_));
     return 0;
+}
+
+QString TProjectCommands::LoadReport(const TKnowledgeBase& loaded)
+{
+    return LS(QStringLiteral("The file was read, but nothing was added to the open knowledge bases")) +
+           QStringLiteral(": ") + loaded.Name + QLatin1Char('\n') + LS(QStringLiteral("Templates")) +
+           QStringLiteral(": ") + QString::number(loaded.Templates->Count()) + QStringLiteral(", ") +
+           LS(QStringLiteral("Facts")) + QStringLiteral(": ") + QString::number(loaded.Facts->Count()) +
+           QStringLiteral(", ") + LS(QStringLiteral("Rules")) + QStringLiteral(": ") +
+           QString::number(loaded.Rules->Count()) + QLatin1Char('\n') +
+           LS(QStringLiteral("Copying chosen elements of a loaded file into an open knowledge base is not "
+                             "available yet. To work with the file, open it."));
 }
 
 int TProjectCommands::Save(TKnowledgeBase* kb)
@@ -143,7 +156,7 @@ int TProjectCommands::read(const QString& path, TKnowledgeBase& kb, int* replace
     ProjectFile::Failure failure;
     ProjectFile::Warning warning;
     if (ProjectFile::ReadQuiet(path, kb, &failure, &warning) != 0) {
-        ui_.Tell(TMessageKind::Plain, failure.message);
+        ui_.Tell(TMessageKind::Plain, ProjectFile::FailureReport(path, failure));
         return -1;
     }
     if (warning.replaced > 0)
@@ -170,7 +183,7 @@ int TProjectCommands::write(TKnowledgeBase& kb, const QString& path)
 {
     ProjectFile::Failure failure;
     if (ProjectFile::WriteQuiet(kb, path, &failure) != 0) {
-        ui_.Tell(TMessageKind::Error, failure.message);
+        ui_.Tell(TMessageKind::Error, ProjectFile::FailureReport(path, failure));
         return -1;
     }
     ui_.Tell(TMessageKind::Information, ProjectFile::WriteSuccessText(kb));
@@ -225,7 +238,8 @@ int TProjectCommands::CloseBase(TKnowledgeBase* kb)
     if (!ui_.AskYesNo(LS(QStringLiteral("Close the knowledge base?"))))
         return -2;
     const TEditOutcome closed = TEditRunner(log_).Run(
-        LS(QStringLiteral("Close")) + QStringLiteral(" базы знаний: ") + kb->Name, TOperationsLog::Delete, [&] {
+        LS(QStringLiteral("Close")) + QLatin1Char(' ') + LS(QStringLiteral("базы знаний: ")) + kb->Name,
+        TOperationsLog::Delete, [&] {
             // A save the user asked for that fails keeps the base open rather than losing it.
             if (ui_.AskYesNo(LS(QStringLiteral("Save the knowledge base?"))) && SaveBase(*kb, true) == -1)
                 return false;

@@ -22,8 +22,8 @@ public:
 
     // Results of the opening commands.
     enum TOpenResult { Added = 0, ReadFailed = -1, NotAdded = -2 };
-    // When the opened path joins the recent files.
-    enum class TRecent { BeforeReading, AfterReading, Never };
+    // Whether a path that could be read joins the recent files.
+    enum class TRecent { Join, Never };
 
     // The base the load command reads into; "Knowledge base" and its ID, kind 0.
     TKnowledgeBase& Scratch() { return *scratch_; }
@@ -34,18 +34,22 @@ public:
     static QString ProjectFilter();
     static QString DataFolder();
 
-    // Open command: the open dialog, then OpenFile (the path joins the recent files first).
+    // Open command: the open dialog, then OpenFile.
     int Open();
     // Reads the file into a new base, logs "Open: knowledge base" and adds the base unless
     // one with its ID is open ("The knowledge base is already open") or one with its Name is
-    // and the user declines.
+    // and the user declines. A file that could be read joins the recent files (unless
+    // `recent` is Never), whether or not the base is added; one that could not never does.
     int OpenFile(const QString& path, TRecent recent);
     // A recent-files menu item: its caption without "&" is the path.
     int OpenRecent(const QString& caption);
 
-    // Load command: reads a chosen file into the scratch base and keeps it there. 0, -1 when
-    // reading failed, -2 when cancelled.
+    // Load command: reads a chosen file into the scratch base and keeps it there, and says
+    // so (LoadReport): nothing joins the open bases. 0, -1 when reading failed, -2 when
+    // cancelled.
     int Load();
+    // What the load command tells: the base read, its counts, and that nothing was added.
+    static QString LoadReport(const TKnowledgeBase& loaded);
 
     // Save command on the base of the selected node (null: none selected). 0 saved, -1 on a
     // failure (message shown), -2 when the user declined or cancelled.

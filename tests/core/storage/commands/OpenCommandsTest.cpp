@@ -59,28 +59,35 @@ TEST_F(OpenCommandsTest, ABaseWithAnOpenBasesNameIsAddedOnlyWhenTheUserSaysSo)
     EXPECT_EQ(ui.questions, QStringList(2, "The Knowledge base with the same name is already open. Still open?"));
 }
 
-TEST_F(OpenCommandsTest, RecentFilesJoinTheLogAtTheirOwnMoment)
+TEST_F(OpenCommandsTest, OnlyFilesThatCouldBeReadJoinTheRecentFiles)
 {
     const QString file = baseFile("a.ekb", "111", "Garden");
     const QString broken = path("broken.ekb");
-    storagetest::writeAll(broken, "<Structure>");
+    storagetest::writeAll(broken, "<Structure><Name>x</Name></Structur>");
 
-    // The open command lists even a file that cannot be read; the menu only a readable one.
     ui.files = {broken};
     EXPECT_EQ(commands->Open(), Result::ReadFailed);
-    EXPECT_EQ(recent(), QStringList{broken});
-    EXPECT_EQ(shownTexts(), QStringList{ProjectFile::ReadFailureText()});
+    EXPECT_TRUE(recent().isEmpty());
     EXPECT_EQ(log.Count(), 0);
+    // The message names the file and the reader's reason, one line each.
+    ASSERT_EQ(shownTexts().size(), 1);
+    const QStringList lines = shownTexts().first().split('\n');
+    ASSERT_EQ(lines.size(), 3) << shownTexts().first().toStdString();
+    EXPECT_EQ(lines[0], ProjectFile::ReadFailureText());
+    EXPECT_EQ(lines[1], "File: " + broken);
+    EXPECT_TRUE(lines[2].startsWith("Reason: Start-end tags mismatch at byte ")) << lines[2].toStdString();
 
     EXPECT_EQ(commands->OpenRecent("&" + file), Result::Added) << "the caption's & is no part of the path";
-    EXPECT_EQ(recent(), (QStringList{file, broken}));
-    EXPECT_EQ(commands->OpenFile(broken, TProjectCommands::TRecent::AfterReading), Result::ReadFailed);
-    EXPECT_EQ(recent(), (QStringList{file, broken}));
+    EXPECT_EQ(recent(), QStringList{file});
+    EXPECT_EQ(commands->OpenFile(broken, TProjectCommands::TRecent::Join), Result::ReadFailed);
+    EXPECT_EQ(commands->OpenFile(path("missing.ekb"), TProjectCommands::TRecent::Join), Result::ReadFailed);
+    EXPECT_EQ(recent(), QStringList{file});
+    EXPECT_TRUE(shownTexts().last().contains("File: " + path("missing.ekb") + "\nReason: "));
 
     // The start dialog's list does not touch the log.
     const QString other = baseFile("b.ekb", "222", "Orchard");
     EXPECT_EQ(commands->OpenFile(other, TProjectCommands::TRecent::Never), Result::Added);
-    EXPECT_EQ(recent(), (QStringList{file, broken}));
+    EXPECT_EQ(recent(), QStringList{file});
 }
 
 TEST_F(OpenCommandsTest, CancellingTheOpenDialogDoesNothing)
@@ -103,7 +110,14 @@ TEST_F(OpenCommandsTest, LoadReadsIntoTheScratchBaseAndKeepsItThere)
     EXPECT_EQ(bases.Count(), 0);
     EXPECT_EQ(scratch.Name, "Orchard");
     EXPECT_EQ(scratch.Templates->Count(), 1) << "the reader empties templates before reading";
-    EXPECT_EQ(shownTexts().last(), "The knowledge base is loaded: Orchard");
+    // Nothing joins the open bases, and the message says so rather than claiming a success.
+    EXPECT_EQ(shownTexts().last(),
+              "The file was read, but nothing was added to the open knowledge bases: Orchard\n"
+              "Templates: 1, Facts: 0, Rules: 0\n"
+              "Copying chosen elements of a loaded file into an open knowledge base is not available yet. "
+              "To work with the file, open it.");
+    EXPECT_EQ(log.Count(), 0);
+    EXPECT_TRUE(recent().isEmpty());
 }
 
 TEST_F(OpenCommandsTest, FilesNamedOnTheCommandLineAreOpenedWithoutQuestions)

@@ -95,7 +95,9 @@ TEST_F(SaveCloseCommandsTest, ABaseWhoseRequestedSaveFailsStaysOpen)
     ui.answers = {true, true};
     EXPECT_EQ(commands->CloseBase(&kb), -1);
     EXPECT_EQ(bases.Count(), 1);
-    EXPECT_EQ(shownTexts().last(), "Sorry, there was an error while saving the knowledge base (project)");
+    EXPECT_TRUE(shownTexts().last().startsWith("Sorry, there was an error while saving the knowledge base (project)\n"
+                                               "File: " + path("no such folder/garden.ekb") + "\nReason: "))
+        << shownTexts().last().toStdString();
     EXPECT_EQ(log.Count(), 0) << "a closing that did not happen leaves no entry behind";
 }
 
