@@ -51,3 +51,4 @@ int RunCheck(const QStringList& args, Cli::Context& ctx);
 int RunRun(const QStringList& args, Cli::Context& ctx);
 int RunCode(const QStringList& args, Cli::Context& ctx);
 int RunFormats(const QStringList& args, Cli::Context& ctx);
+int RunRetrieve(const QStringList& args, Cli::Context& ctx);
