@@ -67,8 +67,8 @@ TFactEditorForm::TFactEditorForm(TFactEditor& editor, TEditRunner& edits, const 
     results_->setObjectName(QStringLiteral("Results"));
     resultsLayout->addWidget(scroll);
     ShowDetail = [](QDialog& d) { d.exec(); };
-    const auto hint = Translation::Get(3, QStringLiteral("RzButton21h"));
-    ForwardButton()->setToolTip(hint);
+    if (const QString hint = Translation::Get(3, QStringLiteral("RzButton21h")); hint != QLatin1String("RzButton21h"))
+        ForwardButton()->setToolTip(hint);
     resize(840, 600);
     if (editor_.FirstPage() == TFactEditor::BasePage)
         showBasePage();
@@ -152,7 +152,12 @@ void TFactEditorForm::buildValuesPage(QWidget* page)
 
 QString TFactEditorForm::forwardCaption(bool last) const
 {
-    return Translation::Get(3, last ? QStringLiteral("RzButton2c") : QStringLiteral("RzButton21c"));
+    // the button's own keys; without them (no language file) the plain captions
+    const QString key = last ? QStringLiteral("RzButton2c") : QStringLiteral("RzButton21c");
+    const QString caption = Translation::Get(3, key);
+    if (caption != key)
+        return caption;
+    return last ? t3("Ok") : t3("Next >>");
 }
 
 void TFactEditorForm::showBasePage()

@@ -17,6 +17,7 @@
 namespace {
 
 constexpr int kRowHeight = 22;
+constexpr int kRowWidth = 590;
 
 // A cell of a detail row: text on a background colour (TColors::None: none).
 void cell(QWidget* row, const QString& text, int left, int width, int colour, int background, bool bold)
@@ -86,18 +87,18 @@ void TCaseResultForm::ShowLine(int line)
     int top = 0;
     for (size_t i = 0; i < d.Rows.size(); ++i) {
         const auto& r = d.Rows[i];
-        TPanel* row = h.CreatePanel(top, 0, kRowHeight, 680, rows_, static_cast<int>(i), TAlign::None, TColors::Cream,
-                                    0, QString());
+        TPanel* row = h.CreatePanel(top, 0, kRowHeight, kRowWidth, rows_, static_cast<int>(i), TAlign::None,
+                                    TColors::Cream, 0, QString());
         if (!row)
             continue;
         row->setObjectName(QStringLiteral("DetailRow"));
-        cell(row, r.Name, 5, 180, TColors::Black, TColors::None, false);
-        cell(row, r.Wanted, 190, 160, TColors::Black, TColors::None, true);
-        cell(row, r.Found, 355, 160, r.Differs ? TColors::Red : TColors::Black, TColors::None, true);
-        cell(row, r.Similarity, 520, 70, TColors::Black, GetColorForOutputResultsPublication(r.Similarity, 1), true);
+        cell(row, r.Name, 5, 160, TColors::Black, TColors::None, false);
+        cell(row, r.Wanted, 170, 150, TColors::Black, TColors::None, true);
+        cell(row, r.Found, 325, 170, r.Differs ? TColors::Red : TColors::Black, TColors::None, true);
+        cell(row, r.Similarity, 500, 55, TColors::Black, GetColorForOutputResultsPublication(r.Similarity, 1), true);
         int text = TColors::Black;
         const int weight = WeightColour(r.Weight, &text);
-        cell(row, r.Weight, 595, 30, text, weight, true);
+        cell(row, r.Weight, 560, 25, text, weight, true);
         top += kRowHeight;
     }
     RunResults::Fit(rows_, top + 5);

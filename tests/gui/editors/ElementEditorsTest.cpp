@@ -17,6 +17,7 @@
 #include "gui/shell/OperationsList.h"
 #include "gui/shell/ProjectShell.h"
 #include "gui/shell/ProjectTreeView.h"
+#include "gui/visual/Panel.h"
 #include "model/FScale.h"
 #include "model/Fact.h"
 #include "model/KnowledgeBase.h"
@@ -96,6 +97,18 @@ TEST_F(EditorsWindowTest, ATemplateWithAFuzzySlotAndItsScale)
             scale->MaxEdit()->setText("42.5");
             Q_EMIT scale->MaxEdit()->editingFinished();
             QApplication::processEvents();
+            // three points for the first term, the middle one fully a member
+            QWidget* term = scale->TermRows()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).value(0);
+            ASSERT_NE(term, nullptr);
+            term->findChild<QSpinBox*>()->setValue(3);
+            QApplication::processEvents();
+            term = scale->TermRows()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly).value(0);
+            const auto cells = term->findChildren<TPanel*>(Qt::FindDirectChildrenOnly).value(0)->findChildren<QLineEdit*>(
+                Qt::FindDirectChildrenOnly);
+            ASSERT_EQ(cells.size(), 6);
+            EXPECT_EQ(cells[2]->text(), "21.25");
+            cells[3]->setText("1");
+            Q_EMIT cells[3]->editingFinished();
             picture(*scale, "scale-editor");
             scale->OkButton()->click();
             return;
@@ -145,6 +158,7 @@ TEST_F(EditorsWindowTest, ATemplateWithAFuzzySlotAndItsScale)
     ASSERT_GE(s, 0);
     EXPECT_EQ(now.FScales->Items(s)->Max, "42.5");
     EXPECT_EQ(now.FScales->Items(s)->Term(0)->Name, "fvt-val_0");
+    EXPECT_EQ(now.FScales->Items(s)->Term(0)->ListOfValues->Text(), "0=0\r\n21.25=1\r\n42.5=0\r\n");
     EXPECT_EQ(tree().SelectedObject().get(), made) << "the new template is selected";
     EXPECT_EQ(logNames().mid(0, 2), (QStringList{"Create a new template: Visit card", "Create a new scale: F0-v-Temperature"}));
 
