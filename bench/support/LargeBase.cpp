@@ -1,4 +1,5 @@
 #include "LargeBase.h"
+#include "Sequence.h"
 
 #include "model/FScale.h"
 #include "model/Fact.h"
@@ -17,20 +18,6 @@
 #include <cmath>
 
 namespace {
-
-// A fixed linear congruential sequence: the same base on every run and machine.
-class Sequence {
-public:
-    explicit Sequence(quint64 seed) : state_(seed) {}
-    int Next(int bound)
-    {
-        state_ = state_ * 6364136223846793005ULL + 1442695040888963407ULL;
-        return static_cast<int>((state_ >> 33) % static_cast<quint64>(std::max(bound, 1)));
-    }
-
-private:
-    quint64 state_;
-};
 
 constexpr std::array kUnits = {"Pump", "Valve", "Boiler", "Turbine", "Compressor", "Heat exchanger",
                                "Separator", "Feed water tank", "Condenser", "Fan", "Gearbox", "Generator"};

@@ -62,3 +62,4 @@ int RunCode(const QStringList& args, Cli::Context& ctx);
 int RunFormats(const QStringList& args, Cli::Context& ctx);
 int RunExport(const QStringList& args, Cli::Context& ctx);
 int RunImport(const QStringList& args, Cli::Context& ctx);
+int RunRetrieve(const QStringList& args, Cli::Context& ctx);

@@ -55,6 +55,17 @@ const std::vector<Command>& Commands()
          "Facts are written as template facts; --ordered writes ordered facts (all slots).\n"
          "An unreadable file, a missing library or a failed write: exit 2.",
          &RunCode},
+        {"retrieve", "FILE.ekb TEMPLATE SLOT=VALUE[:WEIGHT]... [--save-task OUT.ekb]",
+         "rank the cases of a case base by their similarity to a query",
+         "Reads the case base FILE.ekb and builds a query on the template whose service name is\n"
+         "TEMPLATE: each SLOT (a slot's name or service name) gets VALUE and the weight WEIGHT,\n"
+         "1 to 5 (default 1); slots not given have no value and weight 1. A value holding \":\"\n"
+         "takes an explicit weight (Time=10:30:1). Prints the ranking as the task keeps it,\n"
+         "one line CASEID=similarity per case, best first (\".\" as the decimal mark), exit 0.\n"
+         "--save-task also writes the base with the retrieval as a new task to OUT.ekb.\n"
+         "A retrieval that fails (every value empty): the message on stderr, exit 1. An\n"
+         "unreadable file, a base that is not a case base, an unknown template or slot: exit 2.",
+         &RunRetrieve},
         {"formats", "", "list the exchange formats",
          "Prints one line per format of the program's format table: its key (what `code`\n"
          "and the other commands take), a tab, its caption, a tab, its file extension, a tab,\n"

@@ -1,20 +1,18 @@
 #include "reasoning/SimilarityColour.h"
 
-#include <QLocale>
+#include "reasoning/CaseRetrieval.h"
+
 #include <cmath>
 
 namespace {
 
 constexpr int rgb(int r, int g, int b) { return r | (g << 8) | (b << 16); }
 
-// The user's decimal form first, then the point form.
+// Stored with ".", but files from elsewhere may carry ",": both read, in any locale.
 double readNumber(const QString& text)
 {
-    bool ok = false;
-    double v = QLocale().toDouble(text.trimmed(), &ok);
-    if (!ok)
-        v = QLocale::c().toDouble(text.trimmed(), &ok);
-    return ok ? v : 0.0;
+    double v = 0;
+    return CaseRetrieval::ReadSimilarity(text, v) ? v : 0.0;
 }
 
 } // namespace
@@ -35,4 +33,24 @@ int GetColorForOutputResultsPublication(const QString& Val, int OCount)
     if (a > threshold(0.2))
         return rgb(255, 255, 0);
     return rgb(240, 207, 200);
+}
+
+int WeightColour(const QString& weight, int* text)
+{
+    if (text)
+        *text = rgb(0, 0, 0);
+    switch (weight.isEmpty() ? QChar().unicode() : weight.at(0).unicode()) {
+    case u'2':
+        return rgb(192, 220, 192);
+    case u'3':
+        return rgb(255, 255, 0);
+    case u'4':
+        return rgb(255, 128, 0);
+    case u'5':
+        if (text)
+            *text = rgb(255, 255, 255);
+        return rgb(255, 0, 0);
+    default:
+        return rgb(166, 202, 240);
+    }
 }

@@ -5,6 +5,7 @@
 #include "model/ModelFwd.h"
 #include "model/Object.h"
 
+#include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -36,6 +37,10 @@ int Term(TFVar& V, TKnowledgeBase* K, QWidget* WC, int T);
 // the row's index.
 int CaseTask(const TTask& Task, const TKnowledgeBase& K, QWidget* WC, int T,
              const std::function<void(int)>& openResult = {});
+// The result rows of a case task alone, from top T; with waitPrefix a waiting panel shows
+// waitPrefix + percent + "%)" while they are made.
+int CaseResults(const TTask& Task, const TKnowledgeBase& K, QWidget* WC, int T,
+                const std::function<void(int)>& openResult = {}, const QString& waitPrefix = QString());
 // A task of a production base after its run: every fact's slot table, then what the run
 // said (a limit, a crash; in red), then each fired rule as a panel followed by its action
 // facts, or "No new facts".

@@ -10,9 +10,12 @@
 #include "gui/presentation/ElementPanels.h"
 #include "gui/presentation/ElementTables.h"
 #include "gui/presentation/LabelColumn.h"
+#include "gui/presentation/WaitingProgress.h"
 #include "reasoning/SimilarityColour.h"
 #include "util/Messages.h"
 #include "gui/visual/InterfaceHelper.h"
+
+#include <memory>
 
 namespace Descriptions {
 
@@ -52,8 +55,25 @@ int CaseTask(const TTask& Task, const TKnowledgeBase& K, QWidget* WC, int T, con
             col.Skip(ShowAsTable(*Task.F1, WC, col.Top(), 1) - col.Top());
         col.Skip(5);
         col.Heading(LS(QStringLiteral("  Results of case retrieval:")), 5);
-        int top = col.Top();
-        for (int i = 0; Task.CBRPResults && i < Task.CBRPResults->Count(); ++i) {
+        col.Skip(CaseResults(Task, K, WC, col.Top(), openResult) - col.Top());
+    } catch (...) {
+        // what was laid out stays
+    }
+    return col.Top();
+}
+
+int CaseResults(const TTask& Task, const TKnowledgeBase& K, QWidget* WC, int T,
+                const std::function<void(int)>& openResult, const QString& waitPrefix)
+{
+    int top = T;
+    try {
+        const int count = Task.CBRPResults ? Task.CBRPResults->Count() : 0;
+        std::unique_ptr<TWaitingProgress> wait;
+        if (!waitPrefix.isEmpty())
+            wait = std::make_unique<TWaitingProgress>(WC);
+        for (int i = 0; i < count; ++i) {
+            if (wait)
+                wait->Step(waitPrefix, i, count);
             const QString id = Task.CBRPResults->Names(i);
             const int f = K.IndexOfFactByID(id);
             const QString name = f >= 0 ? (*K.Facts)[f]->Name : QString();
@@ -61,11 +81,10 @@ int CaseTask(const TTask& Task, const TKnowledgeBase& K, QWidget* WC, int T, con
                             openResult ? std::function<void()>([openResult, i] { openResult(i); })
                                        : std::function<void()>());
         }
-        col.Skip(top - col.Top());
     } catch (...) {
-        // what was laid out stays
+        // the rows made so far stay
     }
-    return col.Top();
+    return top;
 }
 
 int RuleTask(const TKnowledgeBase& K, const std::vector<std::shared_ptr<TRule>>& fired, QWidget* WC, int T,

@@ -1,6 +1,7 @@
 #include "gui/shell/ElementShell.h"
 
 #include "gui/dialogs/NewBaseForm.h"
+#include "gui/editors/EditorCommands.h"
 #include "model/KnowledgeBase.h"
 #include "model/Package.h"
 #include "model/Task.h"
@@ -257,6 +258,12 @@ void TElementShell::connectCommands()
     on(AdministratorItem, [this] { SetAdministrator(true); });
     on(RunByRulesItem, &TElementShell::runByRules);
     on(RunByRulesButton, &TElementShell::runByRules);
+    for (const char* name : {NewTemplateItem, TreeNewTemplateButton})
+        on(name, [this] { openEditor(EditorCommands::NewTemplate); });
+    for (const char* name : {NewFactItem, TreeNewFactButton})
+        on(name, [this] { openEditor(EditorCommands::NewFact); });
+    for (const char* name : {RunByCasesItem, RunByCasesButton})
+        on(name, [this] { openEditor(EditorCommands::RunByCases); });
     languages_->LoadKRLDlls();
     Plugins::RegisterPluginFormats();
     if (!languages_->Refused.isEmpty()) {
@@ -295,6 +302,7 @@ void TElementShell::Reselect()
     hooks.StartTaskRun = [this](const std::shared_ptr<TTask>& task, QWidget* WC, int top) {
         return taskRuns_->Show(task, WC, top);
     };
+    hooks.OpenCaseResult = [this](const TTask& task, int line) { EditorCommands::OpenCaseResult(&window_, task, line); };
     progress_->setMaximum(1);
     progress_->setValue(0);
     pages_->Show(node, tree_.Bases(), hooks);
@@ -327,8 +335,8 @@ void TElementShell::applyStates()
     const WindowCommands::TCommandStates st =
         WindowCommands::CommandStates(kind, node ? TreeItems::LevelOf(node) : 0, kb.get(), administrator_);
 
-    // Only a base and a folder have an editor yet.
-    const bool editable = kind == TElementKind::Base || kind == TElementKind::Folder;
+    const bool editable =
+        kind == TElementKind::Base || kind == TElementKind::Folder || EditorCommands::Editable(kind, kb.get());
     menus_.Enable(menus_.Action(TreeEditButton), st.Edit && editable);
     pages_->EditButton()->setEnabled(st.BottomEdit && editable);
     menus_.Enable(menus_.Action(TreeDeleteButton), st.Delete);
@@ -475,7 +483,27 @@ void TElementShell::Edit()
     if (kind == TElementKind::Folder && administrator_) {
         node->setFlags(node->flags() | Qt::ItemIsEditable);
         tree_.editItem(node, 0);
+        return;
     }
+    const auto kb = selectedKB();
+    if (kb && held && EditorCommands::Editable(kind, kb.get()))
+        openEditor([&](const EditorCommands::TContext& c) { return EditorCommands::Edit(c, *kb, *held); });
+}
+
+void TElementShell::openEditor(const std::function<TObject*(const EditorCommands::TContext&)>& open)
+{
+    EditorCommands::TContext c;
+    c.Bases = tree_.Bases();
+    c.Edits = &project_.Edits();
+    c.Help = &settings_.HelpMessages;
+    c.Window = &window_;
+    if (c.Bases.empty())
+        return;
+    TObject* made = open(c);
+    tree_.Rebuild();
+    if (made)
+        tree_.Select(*made);
+    afterChange(false);
 }
 
 void TElementShell::folderRenamed(QTreeWidgetItem* item)

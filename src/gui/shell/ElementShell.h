@@ -27,6 +27,9 @@ class TObject;
 class TProjectShell;
 class TProjectTreeView;
 class TTaskRuns;
+namespace EditorCommands {
+struct TContext;
+}
 
 class TElementShell : public QObject {
     Q_OBJECT
@@ -84,6 +87,8 @@ private:
     bool edit(const QString& name, int kind, const std::function<bool()>& change);
     void folderRenamed(QTreeWidgetItem* item);
     void runByRules();
+    // Opens an element editor; what it made is selected in the rebuilt tree.
+    void openEditor(const std::function<TObject*(const EditorCommands::TContext&)>& open);
     void languageChosen(bool chosen);
     void openDocumentation();
     void showAbout();

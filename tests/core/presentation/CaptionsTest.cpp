@@ -68,6 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ColourCase{"0.76", rgb(192, 220, 192)}, ColourCase{"0.75", rgb(166, 202, 240)},
                       ColourCase{"0.51", rgb(166, 202, 240)}, ColourCase{"0.5", rgb(255, 255, 0)},
                       ColourCase{"0.21", rgb(255, 255, 0)}, ColourCase{"0.2", rgb(240, 207, 200)},
-                      ColourCase{"0", rgb(240, 207, 200)}, ColourCase{"nonsense", rgb(240, 207, 200)}));
+                      ColourCase{"0", rgb(240, 207, 200)}, ColourCase{"nonsense", rgb(240, 207, 200)},
+                      // a file from a locale with a decimal comma
+                      ColourCase{"0,76", rgb(192, 220, 192)}, ColourCase{"0,9", rgb(0, 255, 0)}));
 
 } // namespace

@@ -1,0 +1,131 @@
+#include "gui/editors/EditorCommands.h"
+
+#include "editing/FactEditor.h"
+#include "editing/TemplateEditor.h"
+#include "gui/editors/FactEditorForm.h"
+#include "gui/editors/TemplateEditorForm.h"
+#include "gui/reasoning/CaseResultForm.h"
+#include "gui/shell/MessageBox.h"
+#include "model/Fact.h"
+#include "model/KnowledgeBase.h"
+#include "model/Task.h"
+#include "model/Template.h"
+
+#include <exception>
+
+namespace EditorCommands {
+
+namespace {
+
+TDialogRunner& runner()
+{
+    static TDialogRunner r;
+    return r;
+}
+
+void show(QDialog& d)
+{
+    if (runner())
+        runner()(d);
+    else
+        d.exec();
+}
+
+// Runs an opening; an error raised on the way is shown with its message and nothing is made.
+template <class Open>
+TObject* guarded(const TContext& c, Open&& open)
+{
+    if (c.Bases.empty() || !c.Edits)
+        return nullptr;
+    try {
+        return open();
+    } catch (const std::exception& e) {
+        ShowMessage(TMessageKind::Error, QString::fromLocal8Bit(e.what()), c.Window);
+    }
+    return nullptr;
+}
+
+TObject* templateForm(const TContext& c, TTemplateEditor& editor)
+{
+    TTemplateEditorForm form(editor, *c.Edits, c.Help, c.Window);
+    form.ShowScaleEditor = [](QDialog& d) { show(d); };
+    show(form);
+    return form.Made();
+}
+
+TObject* factForm(const TContext& c, TFactEditor& editor)
+{
+    TFactEditorForm form(editor, *c.Edits, c.Help, c.Window);
+    form.ShowDetail = [](QDialog& d) { show(d); };
+    show(form);
+    if (form.MadeTask())
+        return form.MadeTask();
+    return form.Made();
+}
+
+} // namespace
+
+TDialogRunner SetDialogRunner(TDialogRunner r)
+{
+    std::swap(runner(), r);
+    return r;
+}
+
+TObject* NewTemplate(const TContext& c)
+{
+    return guarded(c, [&] {
+        TTemplateEditor editor(c.Bases);
+        return templateForm(c, editor);
+    });
+}
+
+TObject* NewFact(const TContext& c)
+{
+    return guarded(c, [&] {
+        TFactEditor editor(TFactEditor::TMode::Create, c.Bases);
+        return factForm(c, editor);
+    });
+}
+
+TObject* RunByCases(const TContext& c)
+{
+    return guarded(c, [&] {
+        TFactEditor editor(TFactEditor::TMode::Retrieval, c.Bases);
+        return factForm(c, editor);
+    });
+}
+
+bool Editable(TElementKind kind, const TKnowledgeBase* kb)
+{
+    return kb && (kind == TElementKind::Template || kind == TElementKind::Fact ||
+                  (kind == TElementKind::Task && kb->Kind == 1));
+}
+
+TObject* Edit(const TContext& c, TKnowledgeBase& kb, TObject& held)
+{
+    if (!Editable(KindOf(&held), &kb))
+        return nullptr;
+    return guarded(c, [&]() -> TObject* {
+        if (auto* t = As<TTemplate>(&held)) {
+            TTemplateEditor editor(c.Bases, kb, *t);
+            return templateForm(c, editor);
+        }
+        if (auto* f = As<TFact>(&held)) {
+            TFactEditor editor(c.Bases, kb, *f);
+            return factForm(c, editor);
+        }
+        // A stored retrieval is asked again as a new one, starting from its query.
+        TFactEditor editor(c.Bases, kb, *As<TTask>(&held));
+        return factForm(c, editor);
+    });
+}
+
+void OpenCaseResult(QWidget* window, const TTask& task, int line)
+{
+    if (!task.K1)
+        return;
+    TCaseResultForm detail(task, *task.K1, line, false, window);
+    show(detail);
+}
+
+} // namespace EditorCommands

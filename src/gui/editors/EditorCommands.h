@@ -1,0 +1,45 @@
+#pragma once
+// The main window's commands that open the element editors: new template, new fact, case
+// retrieval, and Edit of a template, a fact or a retrieval task. Each shows its dialog
+// modally and says what it put into a base, for the window to select.
+#include "model/ElementKind.h"
+#include "model/ModelFwd.h"
+#include "model/Object.h"
+#include "model/Service.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QDialog;
+class QWidget;
+class TEditRunner;
+
+namespace EditorCommands {
+
+struct TContext {
+    std::vector<std::shared_ptr<TKnowledgeBase>> Bases; // the open bases, in order
+    TEditRunner* Edits = nullptr;
+    const TList<THelpMessage>* Help = nullptr;
+    QWidget* Window = nullptr;
+};
+
+// Each returns the element made or changed (null when the dialog was cancelled or refused).
+TObject* NewTemplate(const TContext& c);
+TObject* NewFact(const TContext& c);
+// Case retrieval; the task made.
+TObject* RunByCases(const TContext& c);
+// Edit of what a tree node holds in kb: a template, a fact, or a task of a case base.
+TObject* Edit(const TContext& c, TKnowledgeBase& kb, TObject& held);
+// Whether Edit has an editor for that element of kb.
+bool Editable(TElementKind kind, const TKnowledgeBase* kb);
+
+// The detail view of result line `line` of a retrieval task, without stepping.
+void OpenCaseResult(QWidget* window, const TTask& task, int line);
+
+// How the dialogs are shown: modally (the default). Tests drive them instead. Returns the
+// previous way.
+using TDialogRunner = std::function<void(QDialog&)>;
+TDialogRunner SetDialogRunner(TDialogRunner runner);
+
+} // namespace EditorCommands
