@@ -46,12 +46,12 @@ TScaleEditorForm::TScaleEditorForm(TScaleEditor& editor, TEditRunner& edits, QWi
     setWindowTitle(TScaleEditor::Caption());
     auto* layout = new QVBoxLayout(this);
     auto* mode = new QHBoxLayout;
-    existing_ = new QRadioButton(QStringLiteral("Введена ранее:"), this);
+    existing_ = new QRadioButton(LS(QStringLiteral("Entered before:")), this);
     existing_->setObjectName(QStringLiteral("ExistingScale"));
     scales_ = new QComboBox(this);
     scales_->setObjectName(QStringLiteral("ScaleList"));
     scales_->addItems(editor_.ScaleList());
-    new_ = new QRadioButton(QStringLiteral("Новая "), this);
+    new_ = new QRadioButton(LS(QStringLiteral("New scale")), this);
     new_->setObjectName(QStringLiteral("NewScale"));
     mode->addWidget(existing_);
     mode->addWidget(scales_, 1);

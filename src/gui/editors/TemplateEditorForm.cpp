@@ -121,7 +121,7 @@ void TTemplateEditorForm::buildSlotsPage(QWidget* page)
     addSlot_ = TInterfaceHelper().CreatePicture(page, 0, TAlign::None, ViewPictures::List(), ViewPictures::Add, 16, 0);
     if (addSlot_) {
         addSlot_->setObjectName(QStringLiteral("AddSlot"));
-        addSlot_->setToolTip(QStringLiteral("Добавить новый слот (свойство)"));
+        addSlot_->setToolTip(LS(QStringLiteral("Add a new slot (property)")));
         layout->addWidget(addSlot_);
         OnClick(addSlot_, [this] { AddSlotRow(); });
     }

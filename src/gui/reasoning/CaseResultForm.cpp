@@ -34,7 +34,7 @@ TCaseResultForm::TCaseResultForm(const TTask& task, const TKnowledgeBase& kb, in
     , kb_(kb)
 {
     setObjectName(QStringLiteral("CaseResultForm"));
-    setWindowTitle(QStringLiteral(" Подробный просмотр результатов поиска"));
+    setWindowTitle(LS(QStringLiteral("Detailed view of the retrieval results")));
     auto* layout = new QVBoxLayout(this);
     header_ = new QLabel(this);
     header_->setObjectName(QStringLiteral("Header"));
@@ -46,11 +46,11 @@ TCaseResultForm::TCaseResultForm(const TTask& task, const TKnowledgeBase& kb, in
     rows_->setObjectName(QStringLiteral("Rows"));
     layout->addWidget(scroll, 1);
     auto* buttons = new QHBoxLayout;
-    previous_ = new QPushButton(QStringLiteral("<< Назад"), this);
+    previous_ = new QPushButton(LS(QStringLiteral("<< Back")), this);
     previous_->setObjectName(QStringLiteral("PreviousButton"));
-    next_ = new QPushButton(QStringLiteral("Вперед >>"), this);
+    next_ = new QPushButton(LS(QStringLiteral("Next >>")), this);
     next_->setObjectName(QStringLiteral("NextButton"));
-    auto* close = new QPushButton(QStringLiteral("Закрыть"), this);
+    auto* close = new QPushButton(LS(QStringLiteral("Close")), this);
     close->setObjectName(QStringLiteral("CloseButton"));
     buttons->addWidget(previous_);
     buttons->addWidget(next_);
