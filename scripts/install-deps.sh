@@ -12,6 +12,8 @@ PACKAGES=(
   xvfb xauth fonts-dejavu-core
   # strict outside parsers that the tests feed our exports to (never needed by the program)
   raptor2-utils php-cli libxml2-utils
+  # the .docx report is converted to text and PDF, and pages to pictures, to judge it
+  libreoffice-writer-nogui poppler-utils
 )
 
 missing=()

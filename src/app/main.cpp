@@ -10,6 +10,8 @@
 #include "gui/shell/MessageBox.h"
 #include "gui/shell/ProjectShell.h"
 #include "gui/shell/ProjectTreeView.h"
+#include "gui/shell/TransferShell.h"
+#include "exchange/Formats.h"
 #include "storage/OpenBases.h"
 #include "storage/ProjectFile.h"
 #include "util/ProgramFolder.h"
@@ -128,6 +130,14 @@ int main(int argc, char** argv)
             const QString page = optionValue(args, QStringLiteral("--page"));
             if (!page.isEmpty())
                 window.Elements().Pages().Tabs()->setCurrentIndex(page.toInt());
+            // --dialog N shows the export and import dialog in mode N; --import-clips FILE
+            // imports a CLIPS file into it, as if chosen in the file dialog.
+            const QString clips = optionValue(args, QStringLiteral("--import-clips"));
+            const QString dialog = optionValue(args, QStringLiteral("--dialog"));
+            if (const TFormat* f = Formats::Find(Formats::kClips); f && !clips.isEmpty())
+                window.Shell().Transfer().ImportFile(*f, clips);
+            else if (!dialog.isEmpty())
+                window.Shell().Transfer().OpenDialog(dialog.toInt(), nullptr);
         });
 
     if (!screenshot.isEmpty()) {

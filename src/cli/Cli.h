@@ -50,6 +50,15 @@ bool LibraryPresent(const TFormat& format, const char* command, Context& ctx);
 // as \n, \r, \t, \\ and \xHH, so a name from a file can never add or rewrite a line.
 QString Shown(const QString& text);
 
+// Takes "NAME VALUE" out of args. Returns false when NAME is the last argument (no value
+// follows); given tells whether it was there.
+bool TakeOption(QStringList& args, const QString& name, QString& value, bool& given);
+// The identifiers of a --select value: "ID[,ID...]", blanks ignored.
+QStringList SelectedIDs(const QString& value);
+
+// Reads a project file or writes one, saying what went wrong on err as `orvx-cli COMMAND:`.
+int WriteProject(TKnowledgeBase& kb, const QString& path, const char* command, Context& ctx);
+
 } // namespace Cli
 
 // Command entry points.
@@ -62,4 +71,6 @@ int RunCode(const QStringList& args, Cli::Context& ctx);
 int RunFormats(const QStringList& args, Cli::Context& ctx);
 int RunExport(const QStringList& args, Cli::Context& ctx);
 int RunImport(const QStringList& args, Cli::Context& ctx);
+int RunSubset(const QStringList& args, Cli::Context& ctx);
+int RunReport(const QStringList& args, Cli::Context& ctx);
 int RunRetrieve(const QStringList& args, Cli::Context& ctx);

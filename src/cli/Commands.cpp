@@ -71,7 +71,7 @@ const std::vector<Command>& Commands()
          "and the other commands take), a tab, its caption, a tab, its file extension, a tab,\n"
          "whether it is exported, imported or both, and the library that handles it, if any.",
          &RunFormats},
-        {"export", "FORMAT IN.ekb OUT", "write a whole base in an exchange format",
+        {"export", "FORMAT IN.ekb OUT [--select ID[,ID...]]", "write a base, or chosen elements, in an exchange format",
          "Reads IN.ekb and writes all of it to OUT in FORMAT, one of the exported formats that\n"
          "`orvx-cli formats` lists: clips, drools, fuzzyclips (program text made by Dll/cs,\n"
          "Dll/drls, Dll/fzcs), mdl (Rational Rose model; needs Dll/101.dlx), owl (OWL in\n"
@@ -79,18 +79,43 @@ const std::vector<Command>& Commands()
          "tables: for OUT X.csv the files X-facts-N.csv and X-rules-N.csv, not X.csv itself) and\n"
          "txt (entity summary). The ontology URI of owl and rdf is `ontology_uri` of\n"
          "Config/orvx.cfg. OUT is replaced only once completely written; the decision tables\n"
-         "are written all or none. Prints nothing on success (exit 0). An unknown format, an\n"
-         "unreadable IN.ekb, a missing library or a failed write: the message on stderr, exit 2.",
+         "are written all or none. --select writes only the elements of those identifiers\n"
+         "(templates, facts, rule templates, rules, tasks), each fact with its template and each\n"
+         "rule with the templates of its conditions and actions, in a base that keeps the name\n"
+         "but not the identifier of IN.ekb; OUT gets the extension unless it ends with it (any\n"
+         "case), and php also writes OUT_V2.php. Prints nothing on success (exit 0). An unknown\n"
+         "format or identifier, an unreadable IN.ekb, a missing library or a failed write: the\n"
+         "message on stderr, exit 2.",
          &RunExport},
-        {"import", "FORMAT IN OUT.ekb", "read a foreign file into a new project file",
+        {"import", "FORMAT IN OUT.ekb [--into BASE.ekb]", "read a foreign file into a new or an existing base",
          "Reads IN in FORMAT (clips: CLIPS program text through Dll/cs; mdl: a Rational Rose\n"
          "class model, whose classes become templates, attributes slots and associations rule\n"
          "templates) into a new base and writes it to OUT.ekb. Prints one `key: count` line each\n"
          "for templates, facts, grules, rules, functions and vars, then `skipped: N` followed by\n"
          "one indented line per construct left out, saying why. Exit 0 when IN was read, even\n"
          "with constructs skipped; an unknown format, an unreadable IN or a failed write: the\n"
-         "message on stderr, exit 2, and OUT.ekb is left as it was.",
+         "message on stderr, exit 2, and OUT.ekb is left as it was.\n"
+         "--into adds the templates, facts, rule templates, rules and tasks read to the base of\n"
+         "BASE.ekb and writes that base to OUT.ekb (BASE.ekb itself is not changed): each added\n"
+         "element gets a new identifier of that base, and one equal in every field to an element\n"
+         "the base holds is left out. The counts are then those of the whole base, followed by\n"
+         "`already present: N` and one indented line `KIND ID NAME` per element left out.",
          &RunImport},
+        {"subset", "IN.ekb OUT.ekb --select ID[,ID...]", "save chosen elements as a base of their own",
+         "Reads IN.ekb and writes to OUT.ekb a base with its identifier, name, kind and\n"
+         "description and only the elements of those identifiers (templates, facts, rule\n"
+         "templates, rules, tasks, scales), each fact with its template and each rule with the\n"
+         "templates of its conditions and actions; folders come along with what they hold.\n"
+         "Prints nothing on success (exit 0). An unknown identifier, an unreadable IN.ekb or a\n"
+         "failed write: the message on stderr, exit 2, and OUT.ekb is left as it was.",
+         &RunSubset},
+        {"report", "IN.ekb OUT.docx", "write the entity report of a base as a Word document",
+         "Reads IN.ekb and writes to OUT.docx the entity report: the base's name and\n"
+         "description, its templates with their slots, its facts grouped by template in\n"
+         "tables, its rule templates and its rules with the facts of their conditions and\n"
+         "actions. OUT.docx is replaced only once completely written. Prints nothing on success\n"
+         "(exit 0); an unreadable IN.ekb or a failed write: the message on stderr, exit 2.",
+         &RunReport},
     };
     return commands;
 }

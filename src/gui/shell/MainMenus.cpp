@@ -54,8 +54,8 @@ TMainMenus::TMainMenus(QMainWindow& window)
     add(create, NewGRuleItem, QStringLiteral("Обобщенное правило"));
     add(create, NewRuleItem, QStringLiteral("Правило"));
     kb->addSeparator();
-    add(kb, EntityReportsItem, QStringLiteral("Отчеты по сущностям"));
-    add(kb, ReportItem, QStringLiteral("Отчет (.doc)"));
+    add(kb, EntityReportsItem, QStringLiteral("Отчет по сущностям (.txt)"));
+    add(kb, ReportItem, QStringLiteral("Сформировать отчет (.docx)"));
     add(kb, ImportDataItem, QStringLiteral("Импорт данных"));
     add(kb, ImportRulesItem, QStringLiteral("Импорт правил"));
     kb->addSeparator();

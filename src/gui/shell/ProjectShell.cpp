@@ -6,6 +6,7 @@
 #include "gui/shell/MainMenus.h"
 #include "gui/shell/OperationsList.h"
 #include "gui/shell/ProjectTreeView.h"
+#include "gui/shell/TransferShell.h"
 #include "gui/shell/WindowCommandUi.h"
 #include "storage/AppSettings.h"
 #include "storage/OpenBases.h"
@@ -42,6 +43,7 @@ TProjectShell::TProjectShell(QMainWindow& window, TAppSettings& settings, TMainM
     ui_->StartDialog = [this] { ShowStartDialog(); };
     ui_->SelectElement = [this](const TObject& element) { tree_->Select(element); };
     connect(commands_.get(), &TProjectCommands::RecentFilesChanged, this, &TProjectShell::fillRecentMenu);
+    transfer_ = new TTransferShell(window_, settings_, menus_, *bases_, *edits_, *commands_, *tree_, *ui_);
     LanguageChanged();
 }
 
@@ -167,9 +169,7 @@ void TProjectShell::ShowStartDialog()
     TStartForm form(settings_.RecentFiles.ExistingEntries(), *settings_.Language, &window_);
     form.NewBase = [this] { NewBase(); };
     form.Open = [this] { commands_->Open(); };
-    // the CLIPS import comes with the export and import dialog
-    if (auto* import = form.findChild<QPushButton*>(QStringLiteral("ImportKBButton")))
-        import->setEnabled(false);
+    form.Import = [this] { transfer_->Import(QStringLiteral("clips")); };
     form.OpenRecent = [this](const QString& path) {
         return commands_->OpenFile(path, TProjectCommands::TRecent::Never) == TProjectCommands::Added;
     };

@@ -21,6 +21,7 @@ class TEditRunner;
 class TOperationsLog;
 class TProjectCommands;
 class TWindowCommandUi;
+class TTransferShell;
 
 class TProjectShell : public QObject {
     Q_OBJECT
@@ -34,6 +35,8 @@ public:
     TEditRunner& Edits() { return *edits_; }
     TProjectCommands& Commands() { return *commands_; }
     TProjectTreeView& Tree() { return *tree_; }
+    // Export, import, load and save-as through the export and import dialog; reports.
+    TTransferShell& Transfer() { return *transfer_; }
     TOperationsList& OperationsList() { return *operations_; }
     // The help page's surface, where help messages are shown.
     QWidget* HelpPane() const { return helpPane_; }
@@ -75,6 +78,7 @@ private:
     QWidget* helpPane_ = nullptr;
     QWidget* rightColumn_ = nullptr;
     QMenu* recentMenu_ = nullptr;
+    TTransferShell* transfer_ = nullptr;
     QAction* russian_ = nullptr;
     QAction* english_ = nullptr;
 };

@@ -116,9 +116,11 @@ int TProjectCommands::Load()
     int replaced = 0;
     if (read(path, *scratch_, &replaced) != 0)
         return -1;
-    // Choosing elements of the loaded base to copy into an open one belongs to the export
-    // and import dialog, which this build does not have: the user is told what was done and
-    // what was not.
+    if (ChooseLoaded) {
+        ChooseLoaded(path);
+        return 0;
+    }
+    // Without a chooser the user is told what was read and that nothing was added.
     ui_.Tell(TMessageKind::Information, LoadReport(*scratch_));
     return 0;
 }
@@ -218,7 +220,9 @@ int TProjectCommands::SaveAs(TKnowledgeBase* kb)
     }
     if (!confirmReplacements(*kb))
         return -2;
-    // Until the export and import dialog exists, save as asks for a file name and writes.
+    if (SaveCopy)
+        return SaveCopy(*kb);
+    // Without the window's chooser, save as asks for a file name and writes the whole base.
     QString path = ui_.ChooseFileToSave(DialogTitle(LS(QStringLiteral("Save"))), ProjectFilter(), DataFolder());
     if (path.isEmpty())
         return -2;

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QObject>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class TAppSettings;
@@ -48,6 +49,12 @@ public:
     // so (LoadReport): nothing joins the open bases. 0, -1 when reading failed, -2 when
     // cancelled.
     int Load();
+    // When set, a read file is handed to it (the window's element chooser) instead of being
+    // reported, with the path that was read.
+    std::function<void(const QString& path)> ChooseLoaded;
+    // When set, save-as hands the base to it (the window saves a chosen part as a copy) once
+    // the replacement question is answered; its result is save-as's.
+    std::function<int(TKnowledgeBase& kb)> SaveCopy;
     // What the load command tells: the base read, its counts, and that nothing was added.
     static QString LoadReport(const TKnowledgeBase& loaded);
 

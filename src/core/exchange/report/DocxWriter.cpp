@@ -1,0 +1,278 @@
+#include "exchange/report/DocxWriter.h"
+
+#include <QSaveFile>
+#include <quazip/quazip.h>
+#include <quazip/quazipfile.h>
+#include <quazip/quazipnewinfo.h>
+#include <zlib.h>
+
+namespace {
+
+// The parts besides the document: a package that Word and LibreOffice both open, with the
+// built-in grid table style (Word shows it under its localised name).
+const char* const kContentTypes =
+    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+    R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">)"
+    R"(<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>)"
+    R"(<Default Extension="xml" ContentType="application/xml"/>)"
+    R"(<Override PartName="/word/document.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.document.main+xml"/>)"
+    R"(<Override PartName="/word/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.wordprocessingml.styles+xml"/>)"
+    R"(</Types>)";
+
+const char* const kRootRels =
+    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+    R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+    R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="word/document.xml"/>)"
+    R"(</Relationships>)";
+
+const char* const kDocumentRels =
+    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+    R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+    R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>)"
+    R"(</Relationships>)";
+
+const char* const kStyles =
+    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+    R"(<w:styles xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main">)"
+    R"(<w:docDefaults><w:rPrDefault><w:rPr><w:rFonts w:ascii="Times New Roman" w:hAnsi="Times New Roman" w:cs="Times New Roman"/>)"
+    R"(<w:sz w:val="24"/><w:szCs w:val="24"/><w:lang w:val="en-US"/></w:rPr></w:rPrDefault>)"
+    R"(<w:pPrDefault><w:pPr><w:spacing w:after="0" w:line="240" w:lineRule="auto"/></w:pPr></w:pPrDefault></w:docDefaults>)"
+    R"(<w:style w:type="paragraph" w:default="1" w:styleId="Normal"><w:name w:val="Normal"/><w:qFormat/></w:style>)"
+    R"(<w:style w:type="table" w:default="1" w:styleId="TableNormal"><w:name w:val="Normal Table"/><w:uiPriority w:val="99"/>)"
+    R"(<w:semiHidden/><w:unhideWhenUsed/><w:tblPr><w:tblInd w:w="0" w:type="dxa"/><w:tblCellMar><w:top w:w="0" w:type="dxa"/>)"
+    R"(<w:left w:w="108" w:type="dxa"/><w:bottom w:w="0" w:type="dxa"/><w:right w:w="108" w:type="dxa"/></w:tblCellMar></w:tblPr></w:style>)"
+    R"(<w:style w:type="table" w:styleId="TableGrid"><w:name w:val="Table Grid"/><w:basedOn w:val="TableNormal"/><w:uiPriority w:val="59"/>)"
+    R"(<w:tblPr><w:tblBorders><w:top w:val="single" w:sz="4" w:space="0" w:color="auto"/><w:left w:val="single" w:sz="4" w:space="0" w:color="auto"/>)"
+    R"(<w:bottom w:val="single" w:sz="4" w:space="0" w:color="auto"/><w:right w:val="single" w:sz="4" w:space="0" w:color="auto"/>)"
+    R"(<w:insideH w:val="single" w:sz="4" w:space="0" w:color="auto"/><w:insideV w:val="single" w:sz="4" w:space="0" w:color="auto"/>)"
+    R"(</w:tblBorders></w:tblPr></w:style>)"
+    R"(</w:styles>)";
+
+const char* const kDocumentHead =
+    R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+    R"(<w:document xmlns:w="http://schemas.openxmlformats.org/wordprocessingml/2006/main"><w:body>)";
+
+// A4 with 2 cm margins; the tables span the text width.
+const char* const kDocumentTail =
+    R"(<w:sectPr><w:pgSz w:w="11906" w:h="16838"/><w:pgMar w:top="1134" w:right="1134" w:bottom="1134" w:left="1134")"
+    R"( w:header="709" w:footer="709" w:gutter="0"/></w:sectPr></w:body></w:document>)";
+constexpr int kTextWidth = 11906 - 2 * 1134;
+
+constexpr int kChunk = 1 << 16;
+
+bool validXmlChar(char32_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+} // namespace
+
+struct TDocxWriter::TState {
+    QSaveFile file;
+    QuaZip zip;
+    QuaZipFile part;
+    QByteArray buffer;
+    int columns = 0;
+    bool failed = false;
+    QString failure;
+
+    explicit TState(const QString& name)
+        : file(name), zip(&file), part(&zip)
+    {
+    }
+
+    bool addPart(const char* name, const QByteArray& content)
+    {
+        QuaZipFile f(&zip);
+        if (!f.open(QIODevice::WriteOnly, QuaZipNewInfo(QString::fromLatin1(name))) ||
+            f.write(content) != content.size()) {
+            fail(QStringLiteral("the part %1 could not be written").arg(QLatin1String(name)));
+            return false;
+        }
+        f.close();
+        return f.getZipError() == 0 || (fail(QStringLiteral("the part %1 could not be written").arg(QLatin1String(name))), false);
+    }
+    void fail(const QString& why)
+    {
+        if (!failed) {
+            failed = true;
+            failure = why;
+        }
+    }
+};
+
+TDocxWriter::TDocxWriter() = default;
+TDocxWriter::~TDocxWriter()
+{
+    if (d_ && d_->part.isOpen())
+        d_->part.close();
+    if (d_ && d_->zip.isOpen())
+        d_->zip.close();
+    if (d_)
+        d_->file.cancelWriting();
+}
+
+bool TDocxWriter::Open(const QString& file, QString& failure)
+{
+    d_ = std::make_unique<TState>(file);
+    if (!d_->file.open(QIODevice::WriteOnly)) {
+        failure = QStringLiteral("%1 cannot be written: %2").arg(file, d_->file.errorString());
+        return false;
+    }
+    // The zip must leave the file open: only a committed QSaveFile puts it in place.
+    d_->zip.setAutoClose(false);
+    if (!d_->zip.open(QuaZip::mdCreate)) {
+        failure = QStringLiteral("%1 cannot be written as a package").arg(file);
+        return false;
+    }
+    const bool parts = d_->addPart("[Content_Types].xml", kContentTypes) && d_->addPart("_rels/.rels", kRootRels) &&
+                       d_->addPart("word/_rels/document.xml.rels", kDocumentRels) &&
+                       d_->addPart("word/styles.xml", kStyles);
+    // Fast compression: the report of a large base is mostly repeated markup, which even
+    // the lightest level shrinks well, and it must not cost more than writing the base.
+    if (!parts || !d_->part.open(QIODevice::WriteOnly, QuaZipNewInfo(QStringLiteral("word/document.xml")), nullptr, 0,
+                                 Z_DEFLATED, 1)) {
+        failure = d_->failed ? d_->failure : QStringLiteral("%1 cannot be written as a package").arg(file);
+        return false;
+    }
+    d_->buffer.reserve(kChunk + 4096);
+    d_->buffer.append(kDocumentHead);
+    return true;
+}
+
+QString TDocxWriter::Escaped(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (auto it = text.cbegin(); it != text.cend(); ++it) {
+        const QChar c = *it;
+        char32_t code = c.unicode();
+        if (c.isHighSurrogate() && it + 1 != text.cend() && (it + 1)->isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(c, *(it + 1));
+            out += c;
+            out += *++it;
+            continue;
+        }
+        if (c.isSurrogate() || !validXmlChar(code))
+            continue;
+        switch (c.unicode()) {
+        case '&': out += QStringLiteral("&amp;"); break;
+        case '<': out += QStringLiteral("&lt;"); break;
+        case '>': out += QStringLiteral("&gt;"); break;
+        case '"': out += QStringLiteral("&quot;"); break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+void TDocxWriter::write(const QString& xml)
+{
+    if (!d_ || d_->failed)
+        return;
+    d_->buffer.append(xml.toUtf8());
+    if (d_->buffer.size() >= kChunk)
+        flush();
+}
+
+void TDocxWriter::flush()
+{
+    if (d_->buffer.isEmpty() || d_->failed)
+        return;
+    if (d_->part.write(d_->buffer) != d_->buffer.size())
+        d_->fail(QStringLiteral("the document could not be written"));
+    d_->buffer.clear();
+}
+
+void TDocxWriter::runs(const std::vector<TRun>& list, int points, bool boldAll)
+{
+    QString xml;
+    const QString size = QString::number(points * 2);
+    for (const TRun& r : list) {
+        xml += QStringLiteral("<w:r><w:rPr>");
+        if (r.Bold || boldAll)
+            xml += QStringLiteral("<w:b/><w:bCs/>");
+        xml += QStringLiteral("<w:sz w:val=\"%1\"/><w:szCs w:val=\"%1\"/></w:rPr>").arg(size);
+        // Lines of a value are kept as lines: CR LF, CR or LF each break once.
+        QString text = r.Text;
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        for (int i = 0; i < lines.size(); ++i) {
+            if (i > 0)
+                xml += QStringLiteral("<w:br/>");
+            if (!lines[i].isEmpty())
+                xml += QStringLiteral("<w:t xml:space=\"preserve\">") + Escaped(lines[i]) + QStringLiteral("</w:t>");
+        }
+        xml += QStringLiteral("</w:r>");
+    }
+    write(xml);
+}
+
+void TDocxWriter::Paragraph(const std::vector<TRun>& list, int points, bool centred, bool bold)
+{
+    write(centred ? QStringLiteral("<w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr>") : QStringLiteral("<w:p>"));
+    runs(list, points, bold);
+    write(QStringLiteral("</w:p>"));
+}
+
+void TDocxWriter::BeginTable(int columns)
+{
+    if (!d_)
+        return;
+    d_->columns = std::max(columns, 1);
+    QString xml = QStringLiteral("<w:tbl><w:tblPr><w:tblStyle w:val=\"TableGrid\"/><w:tblW w:w=\"5000\" w:type=\"pct\"/>"
+                                 "<w:tblLook w:val=\"04A0\"/></w:tblPr><w:tblGrid>");
+    const QString col = QStringLiteral("<w:gridCol w:w=\"%1\"/>").arg(kTextWidth / d_->columns);
+    for (int i = 0; i < d_->columns; ++i)
+        xml += col;
+    xml += QStringLiteral("</w:tblGrid>");
+    write(xml);
+}
+
+void TDocxWriter::Row(const QStringList& cells, bool bold)
+{
+    if (!d_)
+        return;
+    write(QStringLiteral("<w:tr>"));
+    const QString width = QString::number(kTextWidth / d_->columns);
+    for (int i = 0; i < d_->columns; ++i) {
+        write(QStringLiteral("<w:tc><w:tcPr><w:tcW w:w=\"%1\" w:type=\"dxa\"/></w:tcPr><w:p>").arg(width));
+        if (i < cells.size() && !cells[i].isEmpty())
+            runs({{cells[i], bold}}, 12, false);
+        write(QStringLiteral("</w:p></w:tc>"));
+    }
+    write(QStringLiteral("</w:tr>"));
+}
+
+void TDocxWriter::EndTable()
+{
+    // A paragraph between tables keeps two tables that follow each other apart.
+    write(QStringLiteral("</w:tbl><w:p/>"));
+}
+
+bool TDocxWriter::Commit(QString& failure)
+{
+    if (!d_) {
+        failure = QStringLiteral("no document was started");
+        return false;
+    }
+    write(QString::fromLatin1(kDocumentTail));
+    flush();
+    d_->part.close();
+    if (d_->part.getZipError() != 0)
+        d_->fail(QStringLiteral("the document could not be written"));
+    d_->zip.close();
+    if (d_->zip.getZipError() != 0)
+        d_->fail(QStringLiteral("the package could not be finished"));
+    if (d_->failed) {
+        failure = d_->failure;
+        d_->file.cancelWriting();
+        return false;
+    }
+    if (!d_->file.commit()) {
+        failure = QStringLiteral("%1 could not be put in place: %2").arg(d_->file.fileName(), d_->file.errorString());
+        return false;
+    }
+    return true;
+}
