@@ -230,7 +230,7 @@ TEST(Transfer, ExportWritesTheSubsetOnceUnderAnUpperCaseExtension)
     EXPECT_FALSE(QFile::exists(dir.filePath("X.TXT.txt")));
     QFile f(dir.filePath("X.TXT"));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    const QByteArray text = f.readAll();
+    const QByteArray text = f.readAll().replace("\r", "");
     // The summary names each template ("c: NAME"): the fact's template only.
     EXPECT_TRUE(text.contains("c: b\n")) << text.toStdString();
     EXPECT_FALSE(text.contains("c: a\n")) << "an unticked element is not exported";
