@@ -174,8 +174,13 @@ TEST_F(MainWindowTest, CommandStatesFollowTheSelection)
     EXPECT_EQ(w->Menus().Action("TreeDeleteButton")->toolTip(), "Delete");
     // Commands of subsystems not built stay disabled whatever the selection, shown in their
     // menus; an empty menu is disabled; the engine menu carries its language.
-    EXPECT_FALSE(enabled("ImportClipsItem"));
+    EXPECT_FALSE(enabled("ImportCmapItem"));
+    EXPECT_FALSE(enabled("ExportXtmItem"));
     EXPECT_FALSE(enabled("CreateCFMItem"));
+    // The formats of the format table are imported and exported through their items.
+    for (const char* item : {"ImportClipsItem", "ImportRoseItem", "ExportClipsItem", "ExportDroolsItem",
+                             "ExportFuzzyClipsItem", "ExportOwlItem", "ExportPhpItem", "ExportDecisionTablesItem"})
+        EXPECT_TRUE(enabled(item)) << item;
     EXPECT_TRUE(w->Menus().Menu("ExportMenu")->isEnabled());
     EXPECT_FALSE(w->Menus().Menu("CloudMenu")->isEnabled());
     QMenu* engine = w->Menus().Menu("InferenceMenu");
