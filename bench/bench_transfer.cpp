@@ -199,12 +199,16 @@ int main(int argc, char** argv)
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
+    std::printf("%-58s %6ld kB (small base: %ld kB)\n", "memory the report takes beyond the base (large)",
+                g_reportGrowthKb["large"], g_reportGrowthKb["small"]);
     auto& t = reporter.wallMs;
+    if (!t.count("dialog_tree/large/iterations:1") || !t.count("export_clips/large/iterations:1")) {
+        benchmark::Shutdown();
+        return 0;
+    }
     const double blocked = (t["dialog_tree/large/iterations:1"] + t["export_clips/large/iterations:1"]) / 1000.0;
     std::printf("%-58s %6.2f s (target at most 2 s: %s)\n", "window blocked: dialog tree, tick all, CLIPS export",
                 blocked, blocked <= 2.0 ? "met" : "NOT met");
-    std::printf("%-58s %6ld kB (small base: %ld kB)\n", "memory the report takes beyond the base (large)",
-                g_reportGrowthKb["large"], g_reportGrowthKb["small"]);
     benchmark::Shutdown();
     return 0;
 }

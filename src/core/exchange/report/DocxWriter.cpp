@@ -59,12 +59,8 @@ const char* const kDocumentTail =
 constexpr int kTextWidth = 11906 - 2 * 1134;
 
 constexpr int kChunk = 1 << 16;
-
-bool validXmlChar(char32_t c)
-{
-    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
-           (c >= 0x10000 && c <= 0x10FFFF);
-}
+// Table cells are written in 12 points (the size is given in half points).
+const QByteArray kCellSize = QByteArrayLiteral("24");
 
 } // namespace
 
@@ -74,6 +70,7 @@ struct TDocxWriter::TState {
     QuaZipFile part;
     QByteArray buffer;
     int columns = 0;
+    QByteArray cellStart; // a cell of the open table up to its text
     bool failed = false;
     QString failure;
 
@@ -141,37 +138,11 @@ bool TDocxWriter::Open(const QString& file, QString& failure)
     return true;
 }
 
-QString TDocxWriter::Escaped(const QString& text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (auto it = text.cbegin(); it != text.cend(); ++it) {
-        const QChar c = *it;
-        char32_t code = c.unicode();
-        if (c.isHighSurrogate() && it + 1 != text.cend() && (it + 1)->isLowSurrogate()) {
-            code = QChar::surrogateToUcs4(c, *(it + 1));
-            out += c;
-            out += *++it;
-            continue;
-        }
-        if (c.isSurrogate() || !validXmlChar(code))
-            continue;
-        switch (c.unicode()) {
-        case '&': out += QStringLiteral("&amp;"); break;
-        case '<': out += QStringLiteral("&lt;"); break;
-        case '>': out += QStringLiteral("&gt;"); break;
-        case '"': out += QStringLiteral("&quot;"); break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
-void TDocxWriter::write(const QString& xml)
+void TDocxWriter::write(const char* xml)
 {
     if (!d_ || d_->failed)
         return;
-    d_->buffer.append(xml.toUtf8());
+    d_->buffer.append(xml);
     if (d_->buffer.size() >= kChunk)
         flush();
 }
@@ -185,35 +156,89 @@ void TDocxWriter::flush()
     d_->buffer.clear();
 }
 
+// Appends text as escaped UTF-8 character data, a line break of any kind (CR LF, CR, LF)
+// closing the text and breaking the line once; characters XML cannot hold are dropped.
+void TDocxWriter::text(const QString& value)
+{
+    QByteArray& out = d_->buffer;
+    bool open = false;
+    const auto openText = [&] {
+        if (!open)
+            out.append("<w:t xml:space=\"preserve\">");
+        open = true;
+    };
+    const qsizetype n = value.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = value.at(i).unicode();
+        if (c == u'\r' || c == u'\n') {
+            if (c == u'\r' && i + 1 < n && value.at(i + 1) == QLatin1Char('\n'))
+                ++i;
+            if (open)
+                out.append("</w:t>");
+            open = false;
+            out.append("<w:br/>");
+            continue;
+        }
+        if (c < 0x80) {
+            if (c < 0x20 && c != u'\t')
+                continue;
+            openText();
+            switch (c) {
+            case u'&': out.append("&amp;"); break;
+            case u'<': out.append("&lt;"); break;
+            case u'>': out.append("&gt;"); break;
+            case u'"': out.append("&quot;"); break;
+            default: out.append(static_cast<char>(c));
+            }
+            continue;
+        }
+        char32_t code = c;
+        if (QChar::isHighSurrogate(c)) {
+            if (i + 1 >= n || !value.at(i + 1).isLowSurrogate())
+                continue;
+            code = QChar::surrogateToUcs4(c, value.at(++i).unicode());
+        } else if (QChar::isLowSurrogate(c) || c == 0xFFFE || c == 0xFFFF) {
+            continue;
+        }
+        openText();
+        if (code < 0x800) {
+            out.append(static_cast<char>(0xC0 | (code >> 6)));
+        } else if (code < 0x10000) {
+            out.append(static_cast<char>(0xE0 | (code >> 12)));
+            out.append(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+        } else {
+            out.append(static_cast<char>(0xF0 | (code >> 18)));
+            out.append(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
+            out.append(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+        }
+        out.append(static_cast<char>(0x80 | (code & 0x3F)));
+    }
+    if (open)
+        out.append("</w:t>");
+}
+
+void TDocxWriter::run(const QString& value, const QByteArray& size, bool bold)
+{
+    write(bold ? "<w:r><w:rPr><w:b/><w:bCs/>" : "<w:r><w:rPr>");
+    d_->buffer.append("<w:sz w:val=\"").append(size).append("\"/><w:szCs w:val=\"").append(size).append("\"/></w:rPr>");
+    text(value);
+    write("</w:r>");
+}
+
 void TDocxWriter::runs(const std::vector<TRun>& list, int points, bool boldAll)
 {
-    QString xml;
-    const QString size = QString::number(points * 2);
-    for (const TRun& r : list) {
-        xml += QStringLiteral("<w:r><w:rPr>");
-        if (r.Bold || boldAll)
-            xml += QStringLiteral("<w:b/><w:bCs/>");
-        xml += QStringLiteral("<w:sz w:val=\"%1\"/><w:szCs w:val=\"%1\"/></w:rPr>").arg(size);
-        // Lines of a value are kept as lines: CR LF, CR or LF each break once.
-        QString text = r.Text;
-        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        const QStringList lines = text.split(QLatin1Char('\n'));
-        for (int i = 0; i < lines.size(); ++i) {
-            if (i > 0)
-                xml += QStringLiteral("<w:br/>");
-            if (!lines[i].isEmpty())
-                xml += QStringLiteral("<w:t xml:space=\"preserve\">") + Escaped(lines[i]) + QStringLiteral("</w:t>");
-        }
-        xml += QStringLiteral("</w:r>");
-    }
-    write(xml);
+    if (!d_ || d_->failed)
+        return;
+    const QByteArray size = QByteArray::number(points * 2);
+    for (const TRun& r : list)
+        run(r.Text, size, r.Bold || boldAll);
 }
 
 void TDocxWriter::Paragraph(const std::vector<TRun>& list, int points, bool centred, bool bold)
 {
-    write(centred ? QStringLiteral("<w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr>") : QStringLiteral("<w:p>"));
+    write(centred ? "<w:p><w:pPr><w:jc w:val=\"center\"/></w:pPr>" : "<w:p>");
     runs(list, points, bold);
-    write(QStringLiteral("</w:p>"));
+    write("</w:p>");
 }
 
 void TDocxWriter::BeginTable(int columns)
@@ -221,34 +246,33 @@ void TDocxWriter::BeginTable(int columns)
     if (!d_)
         return;
     d_->columns = std::max(columns, 1);
-    QString xml = QStringLiteral("<w:tbl><w:tblPr><w:tblStyle w:val=\"TableGrid\"/><w:tblW w:w=\"5000\" w:type=\"pct\"/>"
-                                 "<w:tblLook w:val=\"04A0\"/></w:tblPr><w:tblGrid>");
-    const QString col = QStringLiteral("<w:gridCol w:w=\"%1\"/>").arg(kTextWidth / d_->columns);
+    const QByteArray width = QByteArray::number(kTextWidth / d_->columns);
+    d_->cellStart = "<w:tc><w:tcPr><w:tcW w:w=\"" + width + "\" w:type=\"dxa\"/></w:tcPr><w:p>";
+    write("<w:tbl><w:tblPr><w:tblStyle w:val=\"TableGrid\"/><w:tblW w:w=\"5000\" w:type=\"pct\"/>"
+          "<w:tblLook w:val=\"04A0\"/></w:tblPr><w:tblGrid>");
     for (int i = 0; i < d_->columns; ++i)
-        xml += col;
-    xml += QStringLiteral("</w:tblGrid>");
-    write(xml);
+        d_->buffer.append("<w:gridCol w:w=\"").append(width).append("\"/>");
+    write("</w:tblGrid>");
 }
 
 void TDocxWriter::Row(const QStringList& cells, bool bold)
 {
     if (!d_)
         return;
-    write(QStringLiteral("<w:tr>"));
-    const QString width = QString::number(kTextWidth / d_->columns);
+    write("<w:tr>");
     for (int i = 0; i < d_->columns; ++i) {
-        write(QStringLiteral("<w:tc><w:tcPr><w:tcW w:w=\"%1\" w:type=\"dxa\"/></w:tcPr><w:p>").arg(width));
+        d_->buffer.append(d_->cellStart);
         if (i < cells.size() && !cells[i].isEmpty())
-            runs({{cells[i], bold}}, 12, false);
-        write(QStringLiteral("</w:p></w:tc>"));
+            run(cells[i], kCellSize, bold);
+        write("</w:p></w:tc>");
     }
-    write(QStringLiteral("</w:tr>"));
+    write("</w:tr>");
 }
 
 void TDocxWriter::EndTable()
 {
     // A paragraph between tables keeps two tables that follow each other apart.
-    write(QStringLiteral("</w:tbl><w:p/>"));
+    write("</w:tbl><w:p/>");
 }
 
 bool TDocxWriter::Commit(QString& failure)
@@ -257,7 +281,7 @@ bool TDocxWriter::Commit(QString& failure)
         failure = QStringLiteral("no document was started");
         return false;
     }
-    write(QString::fromLatin1(kDocumentTail));
+    write(kDocumentTail);
     flush();
     d_->part.close();
     if (d_->part.getZipError() != 0)

@@ -3,6 +3,7 @@
 // zip) as it is made: paragraphs of bold and plain runs and simple tables, streamed to the
 // package so a report of a large base needs no copy of itself in memory. The file appears
 // only once the package is complete.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -34,13 +35,11 @@ public:
     // (the previous file, if any, is left as it was).
     bool Commit(QString& failure);
 
-    // text as XML character data: markup characters escaped, characters XML cannot hold
-    // dropped.
-    static QString Escaped(const QString& text);
-
 private:
     void runs(const std::vector<TRun>& runs, int points, bool boldAll);
-    void write(const QString& xml);
+    void run(const QString& value, const QByteArray& size, bool bold);
+    void text(const QString& value);
+    void write(const char* xml);
     void flush();
 
     struct TState;
