@@ -8,7 +8,6 @@
 #include "model/Slot.h"
 #include "model/Template.h"
 #include "presentation/PropertyRows.h"
-#include "presentation/TreeNode.h"
 
 namespace TinyLoom {
 
@@ -43,16 +42,13 @@ TRow rowOf(const TPropertyRow& p)
 
 } // namespace
 
-QString KindWord(int groupPicture)
+QString KindWord(int groupIndex, int baseKind)
 {
-    switch (groupPicture) {
-    case TreePictures::TemplatesGroup: return QStringLiteral("template");
-    case TreePictures::FactsGroup: return QStringLiteral("fact");
-    case TreePictures::GRulesGroup: return QStringLiteral("g-rule");
-    case TreePictures::RulesGroup: return QStringLiteral("rule");
-    case TreePictures::ScalesGroup: return QStringLiteral("scale");
-    default: return QString();
-    }
+    static const char* const production[] = {"template", "fact", "g-rule", "rule", "scale"};
+    static const char* const cases[] = {"template", "fact", "scale"};
+    if (baseKind == 1)
+        return groupIndex >= 0 && groupIndex < 3 ? QString::fromLatin1(cases[groupIndex]) : QString();
+    return groupIndex >= 0 && groupIndex < 5 ? QString::fromLatin1(production[groupIndex]) : QString();
 }
 
 int Depth(const QString& caption)

@@ -21,9 +21,10 @@ struct TRow {
     std::shared_ptr<TObject> Object;
 };
 
-// The word a group's listed children are captioned with, by the group's tree picture:
-// "template", "fact", "g-rule", "rule" or "scale" (empty for another picture).
-QString KindWord(int groupPicture);
+// The word a group's listed children are captioned with, by the group's position under its
+// base: "template", "fact", "g-rule", "rule", "scale"; a case base (kind 1) has no rule
+// groups, so its third group is that of scales. Empty past the last group.
+QString KindWord(int groupIndex, int baseKind);
 
 // The depth of a row: the blanks its caption starts with.
 int Depth(const QString& caption);

@@ -12,6 +12,7 @@
 #include "gui/editors/TemplateEditorForm.h"
 #include "gui/reasoning/CaseResultForm.h"
 #include "gui/visual/ElementDetailForm.h"
+#include "gui/visual/TinyLoomForm.h"
 #include "gui/shell/MessageBox.h"
 #include "model/Fact.h"
 #include "model/GRule.h"
@@ -197,6 +198,36 @@ TObject* OpenDetail(const TContext& c, TKnowledgeBase& kb, TObject& drawn, doubl
         }
         return Edit(c, kb, *target);
     });
+}
+
+TObject* OpenTinyLoom(const TContext& c)
+{
+    if (!c.Edits)
+        return nullptr;
+    try {
+        TTinyLoomForm form(c.Bases, c.Window);
+        form.ShowDetail = [](QDialog& d) { show(d); };
+        std::shared_ptr<TKnowledgeBase> holder;
+        std::shared_ptr<TObject> toEdit;
+        form.EditRequested = [&](TKnowledgeBase& kb, std::shared_ptr<TObject> shown) {
+            for (const auto& b : c.Bases)
+                if (b.get() == &kb)
+                    holder = b;
+            toEdit = std::move(shown);
+        };
+        show(form);
+        if (!toEdit || !holder)
+            return nullptr;
+        TObject* target = TElementDetail::EditTarget(*holder, toEdit.get());
+        if (!target || !Editable(KindOf(target), holder.get())) {
+            MMessageBox(1, 0, QStringLiteral("0=") + LS(QStringLiteral("The element is no longer in the base")), c.Window);
+            return nullptr;
+        }
+        return Edit(c, *holder, *target);
+    } catch (const std::exception& e) {
+        ShowMessage(TMessageKind::Error, QString::fromLocal8Bit(e.what()), c.Window);
+    }
+    return nullptr;
 }
 
 void OpenCaseResult(QWidget* window, const TTask& task, int line)

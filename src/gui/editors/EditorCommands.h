@@ -43,6 +43,10 @@ bool Editable(TElementKind kind, const TKnowledgeBase* kb);
 // of the element it shows; what that editor changed is returned.
 TObject* OpenDetail(const TContext& c, TKnowledgeBase& kb, TObject& drawn, double x, double y);
 
+// The Tiny Loom editor over the open bases (also when none is open). Edit of one of its
+// detail windows closes it and opens the element's editor; what that changed is returned.
+TObject* OpenTinyLoom(const TContext& c);
+
 // The detail view of result line `line` of a retrieval task, without stepping.
 void OpenCaseResult(QWidget* window, const TTask& task, int line);
 

@@ -276,6 +276,7 @@ void TElementShell::connectCommands()
         on(name, [this] { openEditor(EditorCommands::NewRule); });
     for (const char* name : {NewGRuleItem, TreeNewGRuleButton})
         on(name, [this] { openEditor(EditorCommands::NewGRule); });
+    on(TinyLoomItem, [this] { openEditor(EditorCommands::OpenTinyLoom, false); });
     languages_->LoadKRLDlls();
     Plugins::RegisterPluginFormats();
     if (!languages_->Refused.isEmpty()) {
@@ -502,14 +503,14 @@ void TElementShell::Edit()
         openEditor([&](const EditorCommands::TContext& c) { return EditorCommands::Edit(c, *kb, *held); });
 }
 
-void TElementShell::openEditor(const std::function<TObject*(const EditorCommands::TContext&)>& open)
+void TElementShell::openEditor(const std::function<TObject*(const EditorCommands::TContext&)>& open, bool needsBase)
 {
     EditorCommands::TContext c;
     c.Bases = tree_.Bases();
     c.Edits = &project_.Edits();
     c.Help = &settings_.HelpMessages;
     c.Window = &window_;
-    if (c.Bases.empty())
+    if (c.Bases.empty() && needsBase)
         return;
     TObject* made = open(c);
     tree_.Rebuild();

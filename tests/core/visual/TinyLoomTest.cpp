@@ -4,7 +4,6 @@
 #include "model/Fact.h"
 #include "model/Rule.h"
 #include "model/Template.h"
-#include "presentation/TreeNode.h"
 #include "visual/TinyLoom.h"
 
 #include <gtest/gtest.h>
@@ -37,16 +36,20 @@ protected:
 
 TEST_F(TinyLoomTest, ChildrenAreNumberedWithinTheirGroup)
 {
-    inspector.ListChildren(KindWord(TreePictures::FactsGroup),
+    inspector.ListChildren(KindWord(1, 0),
                            {{"[F001] Car", kb->Facts->Shared(0)}, {"[F002] Car", kb->Facts->Shared(1)}});
-    inspector.ListChildren(KindWord(TreePictures::ScalesGroup), {{"S", nullptr}});
+    inspector.ListChildren(KindWord(2, 1), {{"S", nullptr}});
     EXPECT_EQ(captions(), (QStringList{"fact (1) :", "fact (2) :", "scale (1) :"}));
     EXPECT_EQ(inspector.Rows()[1].Value, "[F002] Car");
     EXPECT_EQ(inspector.Rows()[1].Image, Collapsed);
-    EXPECT_EQ(KindWord(TreePictures::GRulesGroup), "g-rule");
-    EXPECT_EQ(KindWord(TreePictures::RulesGroup), "rule");
-    EXPECT_EQ(KindWord(TreePictures::TemplatesGroup), "template");
-    EXPECT_EQ(KindWord(TreePictures::Folder), "");
+    struct Case {
+        int group, baseKind;
+        const char* word;
+    };
+    const Case cases[] = {{0, 0, "template"}, {2, 0, "g-rule"}, {3, 0, "rule"}, {4, 0, "scale"},
+                          {2, 1, "scale"},    {3, 1, ""},       {5, 0, ""},     {-1, 0, ""}};
+    for (const Case& c : cases)
+        EXPECT_EQ(KindWord(c.group, c.baseKind), c.word) << c.group << " " << c.baseKind;
 }
 
 TEST_F(TinyLoomTest, AFactRowOpensItsRowsOneLevelDeeperAndClosesExactlyThem)
