@@ -115,7 +115,8 @@ void TTinyLoomForm::Select()
                 for (int c = 0; c < node->childCount(); ++c)
                     children.push_back({node->child(c)->text(0), TreeItems::ObjectOf(node->child(c))});
                 model_.ListChildren(TinyLoom::KindWord(node->parent()->indexOfChild(node), kb->Kind), children);
-            } else if (level == 3 && kb) {
+            } else if (level >= 3 && kb) {
+                // elements inside folders are drawn too: a base kept in folders would show nothing
                 const auto element = TreeItems::ObjectOf(node);
                 if (element && drawable(KindOf(element.get()))) {
                     loom_->DrawElement(element.get(), kb.get());
@@ -157,7 +158,7 @@ void TTinyLoomForm::ClickRow(int row)
 void TTinyLoomForm::ChangeOrientation()
 {
     QTreeWidgetItem* node = tree_->currentItem();
-    if (!node || TreeItems::LevelOf(node) != 3 || !loom_->Element())
+    if (!node || TreeItems::LevelOf(node) < 3 || !loom_->Element())
         return;
     loom_->OrderByXAxis();
     Select();
