@@ -2,6 +2,7 @@
 
 #include "editing/GRuleEditor.h"
 #include "gui/presentation/GRuleEditPanel.h"
+#include "gui/editors/EditorWidgets.h"
 #include "gui/shell/MessageBox.h"
 #include "gui/visual/LoomView.h"
 #include "gui/visual/Panel.h"
@@ -27,15 +28,6 @@ QString t1(const char* key)
     return Translation::Get(1, QString::fromLatin1(key));
 }
 
-QLabel* boldLabel(QWidget* parent, const QString& text)
-{
-    auto* l = new QLabel(text, parent);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    return l;
-}
-
 std::vector<int> rowsOf(const QWidget* panel, int tag, const TKnowledgeBase& kb)
 {
     std::vector<int> rows;
@@ -59,7 +51,7 @@ TGRuleEditorForm::TGRuleEditorForm(TGRuleEditor& editor, TEditRunner& edits, con
 
     QWidget* page = AddPage();
     auto* layout = new QVBoxLayout(page);
-    layout->addWidget(boldLabel(page, editor_.Caption()));
+    layout->addWidget(EditorWidgets::BoldLabel(page, editor_.Caption()));
     auto* form = new QFormLayout;
     baseList_ = new QComboBox(page);
     baseList_->setObjectName(QStringLiteral("BaseList"));
@@ -94,7 +86,7 @@ TGRuleEditorForm::TGRuleEditorForm(TGRuleEditor& editor, TEditRunner& edits, con
 
     page = AddPage();
     layout = new QVBoxLayout(page);
-    partsHeader_ = boldLabel(page, QString());
+    partsHeader_ = EditorWidgets::BoldLabel(page, QString());
     layout->addWidget(partsHeader_);
     layout->addWidget(new QLabel(LS(QStringLiteral("You need to select the templates for the conditions (IF) and actions (THEN)")), page));
     auto* scroll = new QScrollArea(page);
@@ -107,7 +99,7 @@ TGRuleEditorForm::TGRuleEditorForm(TGRuleEditor& editor, TEditRunner& edits, con
 
     page = AddPage();
     layout = new QVBoxLayout(page);
-    loomHeader_ = boldLabel(page, QString());
+    loomHeader_ = EditorWidgets::BoldLabel(page, QString());
     layout->addWidget(loomHeader_);
     loom_ = new TLoomView(page);
     loom_->setObjectName(QStringLiteral("LoomSurface"));
@@ -137,11 +129,7 @@ void TGRuleEditorForm::showNamePage()
 void TGRuleEditorForm::nameTyped(const QString& typed)
 {
     const QString clean = TGRuleEditor::CleanName(typed);
-    if (clean != typed) {
-        const int at = name_->cursorPosition();
-        name_->setText(clean);
-        name_->setCursorPosition(at);
-    }
+    EditorWidgets::ShowCleanName(name_, typed, clean);
     QString clash;
     ForwardButton()->setEnabled(editor_.NameAllowed(clean, &clash));
     clash_->setText(clash);

@@ -3,6 +3,7 @@
 #include "gui/presentation/ElementTables.h"
 #include "gui/presentation/TreeIcons.h"
 #include "gui/reasoning/RunResults.h"
+#include "gui/editors/EditorWidgets.h"
 #include "gui/shell/MessageBox.h"
 #include "gui/visual/LoomView.h"
 #include "model/Fact.h"
@@ -29,15 +30,6 @@ namespace {
 QString t7(const char* key)
 {
     return Translation::Get(7, QString::fromLatin1(key));
-}
-
-QLabel* boldLabel(QWidget* parent, const QString& text)
-{
-    auto* l = new QLabel(text, parent);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    return l;
 }
 
 QToolButton* picture(QWidget* parent, int image, const QString& hint, const char* name)
@@ -91,7 +83,7 @@ TRuleEditorForm::TRuleEditorForm(TRuleEditor& editor, TEditRunner& edits, const 
     buildPreviewPage(AddPage(), TRuleEditor::Actions);
     QWidget* loomPage = AddPage();
     auto* loomLayout = new QVBoxLayout(loomPage);
-    loomHeader_ = boldLabel(loomPage, QString());
+    loomHeader_ = EditorWidgets::BoldLabel(loomPage, QString());
     loomLayout->addWidget(loomHeader_);
     loom_ = new TLoomView(loomPage);
     loom_->setObjectName(QStringLiteral("LoomSurface"));
@@ -105,7 +97,7 @@ TRuleEditorForm::TRuleEditorForm(TRuleEditor& editor, TEditRunner& edits, const 
 void TRuleEditorForm::buildValuesPage(QWidget* page, int side)
 {
     auto* layout = new QVBoxLayout(page);
-    headers_[side] = boldLabel(page, QString());
+    headers_[side] = EditorWidgets::BoldLabel(page, QString());
     headers_[side]->setObjectName(QStringLiteral("Header%1").arg(side));
     layout->addWidget(headers_[side]);
     if (side == TRuleEditor::Conditions) {
@@ -148,7 +140,7 @@ void TRuleEditorForm::buildValuesPage(QWidget* page, int side)
 void TRuleEditorForm::buildPreviewPage(QWidget* page, int side)
 {
     auto* layout = new QVBoxLayout(page);
-    previewHeaders_[side] = boldLabel(page, QString());
+    previewHeaders_[side] = EditorWidgets::BoldLabel(page, QString());
     layout->addWidget(previewHeaders_[side]);
     previews_[side] = stackArea(page, layout, side == TRuleEditor::Conditions ? "ConditionPreview" : "ActionPreview");
 }
@@ -182,7 +174,7 @@ void TRuleEditorForm::showValues(int side)
         block->setObjectName(QStringLiteral("Component%1").arg(i));
         auto* blockLayout = new QVBoxLayout(block);
         auto* top = new QHBoxLayout;
-        top->addWidget(boldLabel(block, editor_.ComponentCaption(s, i)));
+        top->addWidget(EditorWidgets::BoldLabel(block, editor_.ComponentCaption(s, i)));
         const QStringList choices = editor_.AutoFillChoices(s, i);
         if (!choices.isEmpty()) {
             auto* fill = picture(block, ViewPictures::AddTemplate, LS(QStringLiteral("Auto-fill")), "AutoFill");
@@ -266,9 +258,9 @@ void TRuleEditorForm::showPreview(int side)
                                                           : r.Actions->Items(i)->Fact.get();
         if (!f)
             continue;
-        area->layout()->addWidget(boldLabel(area, editor_.ComponentCaption(s, i)));
+        area->layout()->addWidget(EditorWidgets::BoldLabel(area, editor_.ComponentCaption(s, i)));
         if (!f->CompletenessCheck().isEmpty()) {
-            auto* none = boldLabel(area, LS(QStringLiteral("no data")));
+            auto* none = EditorWidgets::BoldLabel(area, LS(QStringLiteral("no data")));
             none->setStyleSheet(QStringLiteral("color: red;"));
             area->layout()->addWidget(none);
             continue;
@@ -293,11 +285,7 @@ void TRuleEditorForm::showLoom()
 void TRuleEditorForm::nameTyped(const QString& typed)
 {
     const QString clean = TRuleEditor::CleanName(typed);
-    if (clean != typed) {
-        const int at = name_->cursorPosition();
-        name_->setText(clean);
-        name_->setCursorPosition(at);
-    }
+    EditorWidgets::ShowCleanName(name_, typed, clean);
     QString clash;
     ForwardButton()->setEnabled(editor_.NameAllowed(clean, &clash));
     clash_->setText(clash);

@@ -51,19 +51,6 @@ protected:
     }
     TKnowledgeBase& cars() { return *w->Shell().Bases()[0]; }
     QByteArray bytes() { return ProjectFile::ToBytes(cars()); }
-    void trigger(const char* name)
-    {
-        QAction* a = w->Menus().Action(name);
-        ASSERT_TRUE(a->isEnabled()) << name;
-        a->trigger();
-    }
-    QStringList logNames() const
-    {
-        QStringList out;
-        for (const auto& e : w->Shell().Log().Items())
-            out << e->Name;
-        return out;
-    }
     // The first value box of a component on the conditions (0) or actions (1) page.
     static QComboBox* listBox(TRuleEditorForm& f, int side, int component, int slot)
     {
