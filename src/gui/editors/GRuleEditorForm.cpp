@@ -9,6 +9,7 @@
 #include "model/GRule.h"
 #include "model/KnowledgeBase.h"
 #include "model/Template.h"
+#include "storage/EditRunner.h"
 #include "util/Messages.h"
 
 #include <QComboBox>

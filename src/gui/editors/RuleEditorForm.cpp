@@ -9,6 +9,7 @@
 #include "model/Fact.h"
 #include "model/KnowledgeBase.h"
 #include "model/Rule.h"
+#include "storage/EditRunner.h"
 #include "util/Messages.h"
 
 #include <QComboBox>

@@ -3,6 +3,7 @@
 // added and removed, rule templates made and edited, Cancel in every mode leaving the base
 // byte for byte as it was, and undo bringing it back after a change.
 #include "EditorWindow.h"
+#include "editing/GRuleEditor.h"
 #include "editing/RuleBrowser.h"
 #include "gui/editors/EditorCommands.h"
 #include "gui/editors/GRuleEditorForm.h"
