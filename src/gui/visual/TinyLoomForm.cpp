@@ -17,6 +17,7 @@
 #include <QToolBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <exception>
 
 namespace {
 
@@ -123,8 +124,9 @@ void TTinyLoomForm::Select()
                     model_.ListElement(element, kb.get());
                 }
             }
-        } catch (...) {
-            // what was drawn and listed so far stays
+        } catch (const std::exception& e) {
+            // what was drawn and listed so far stays; the failure is told, not swallowed
+            ShowMessage(TMessageKind::Error, QString::fromLocal8Bit(e.what()), this);
         }
         loom_->show();
     }
