@@ -40,7 +40,8 @@ void TRuleBrowser::ChooseBase(const QString& name)
     if (bases_.empty())
         return;
     base_ = EditorBases::Named(bases_, name);
-    base_->SyncPackages();
+    // The rule folders matching the rule-template folders are made when a rule is saved
+    // (TRuleEditor::Confirm), not here: looking changes nothing.
     folderIds_.clear();
     const TLineList& list = *base_->GRulePackageList;
     for (int i = 0; i < list.Count(); ++i)

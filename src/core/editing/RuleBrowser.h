@@ -26,7 +26,7 @@ public:
     const std::vector<std::shared_ptr<TKnowledgeBase>>& Bases() const { return bases_; }
     TKnowledgeBase* Base() const { return base_; }
     int BaseIndex() const;
-    // Also synchronises the base's package lists; the root folder is chosen.
+    // The root folder is chosen. Nothing of the base changes.
     void ChooseBase(const QString& name);
 
     // "" for the root, then every rule-template folder by long name; empty without folders.

@@ -386,6 +386,12 @@ TRule* TRuleEditor::Confirm(TEditRunner& edits, QString& refusal)
         const auto outcome = edits.Run(LS(QStringLiteral("Create a new rule")) + QStringLiteral(": ") + R1_->Name, TOperationsLog::Create,
                                        [&] {
                                            addPending();
+                                           if (G1_ && R1_->PackageName.isEmpty() && !G1_->PackageName.isEmpty()) {
+                                               // the rule goes into the rule folder named as its
+                                               // rule template's folder, made now when missing
+                                               kb.SyncPackages();
+                                               R1_->PackageName = kb.RulePackageOfGRule(G1_);
+                                           }
                                            kb.Rules->Add(R1_);
                                            return true;
                                        });

@@ -108,6 +108,31 @@ TEST_F(RuleEditorTest, TheBrowserListsTheRuleTemplatesOfTheChosenFolder)
     EXPECT_EQ(browser.NewRule(*bank().GRules->Items(1))->PackageName, "9");
 }
 
+TEST_F(RuleEditorTest, TheRuleFolderIsMadeOnlyWhenARuleIsSaved)
+{
+    fixture::addPackage(*bank().GRulePackageList, "7", "Credit", 2);
+    loan().PackageName = "7";
+    const QByteArray before = bytes(bank());
+    TRuleBrowser browser(open());
+    browser.ChooseBase("Bank");
+    auto made = browser.NewRule(loan());
+    EXPECT_EQ(bytes(bank()), before) << "looking changes nothing";
+    EXPECT_EQ(made->PackageName, "") << "no rule folder Credit yet";
+
+    TRuleEditor e(bank(), made, &loan());
+    e.ApplyDefaults();
+    e.StoreValue(TRuleEditor::Conditions, 0, 0, "10");
+    e.StoreValue(TRuleEditor::Actions, 0, 0, "no");
+    QString refusal;
+    ASSERT_TRUE(e.Confirm(edits, refusal)) << refusal.toStdString();
+    const TLineList& ruleFolders = *bank().RulePackageList;
+    ASSERT_EQ(ruleFolders.Count(), 1);
+    EXPECT_EQ(ruleFolders.ValueFromIndex(0), "Credit");
+    EXPECT_EQ(made->PackageName, ruleFolders.Names(0));
+    ASSERT_EQ(log.UndoTo(0), 0);
+    EXPECT_EQ(bytes(*bases[2]), before);
+}
+
 TEST_F(RuleEditorTest, DeletingARuleIsLoggedAndCanBeUndone)
 {
     TRuleBrowser browser(open());
