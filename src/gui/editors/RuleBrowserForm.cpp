@@ -106,8 +106,8 @@ void TRuleBrowserForm::Rebuild()
     }
     folders_->setVisible(!folders.isEmpty());
     for (QWidget* w : listing_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        w->hide();
         w->deleteLater();
+        w->setParent(nullptr); // gone from the listing at once; deleted once its events are over
     }
     for (const auto& entry : browser_.Listing()) {
         auto* panel = new QWidget(listing_);

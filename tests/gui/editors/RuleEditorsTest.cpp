@@ -52,23 +52,28 @@ protected:
     }
     TKnowledgeBase& cars() { return *w->Shell().Bases()[0]; }
     QByteArray bytes() { return ProjectFile::ToBytes(cars()); }
-    // The first value box of a component on the conditions (0) or actions (1) page.
-    static QComboBox* listBox(TRuleEditorForm& f, int side, int component, int slot)
+    // A value box of a component on the conditions (0) or actions (1) page given a text and
+    // left, whichever kind of box it is.
+    static void setValue(TRuleEditorForm& f, int side, int component, int slot, const QString& text)
     {
         QWidget* block = f.Components(side)->findChild<QWidget*>(QStringLiteral("Component%1").arg(component));
-        return block ? block->findChild<QComboBox*>(QStringLiteral("Value%1").arg(slot)) : nullptr;
-    }
-    static void setBox(QComboBox* box, const QString& text)
-    {
-        ASSERT_NE(box, nullptr);
-        box->setCurrentText(text);
-        Q_EMIT box->lineEdit()->editingFinished();
+        ASSERT_NE(block, nullptr);
+        QWidget* input = block->findChild<QWidget*>(QStringLiteral("Value%1").arg(slot));
+        if (auto* box = qobject_cast<QComboBox*>(input)) {
+            box->setCurrentText(text);
+            Q_EMIT box->lineEdit()->editingFinished();
+        } else if (auto* edit = qobject_cast<QLineEdit*>(input)) {
+            edit->setText(text);
+            Q_EMIT edit->editingFinished();
+        } else {
+            FAIL() << "no value box " << slot;
+        }
     }
     // Through every page of a rule editor in create mode with one condition value and one
     // action value, to its last step.
     static void fillAndFinish(TRuleEditorForm& f, const QString& condition, const QString& action, const char* pictures)
     {
-        setBox(listBox(f, 0, 0, 0), condition);
+        setValue(f, 0, 0, 0, condition);
         if (pictures)
             picture(f, "rule-editor-conditions");
         f.ForwardButton()->click();
@@ -77,14 +82,7 @@ protected:
             picture(f, "rule-editor-condition-preview");
         f.ForwardButton()->click();
         ASSERT_EQ(f.Page(), TRuleEditor::ActionsPage);
-        QWidget* actionBlock = f.Components(1)->findChild<QWidget*>("Component0");
-        ASSERT_NE(actionBlock, nullptr);
-        if (auto* box = actionBlock->findChild<QComboBox*>("Value0"))
-            setBox(box, action);
-        else if (auto* edit = actionBlock->findChild<QLineEdit*>("Value0")) {
-            edit->setText(action);
-            Q_EMIT edit->editingFinished();
-        }
+        setValue(f, 1, 0, 0, action);
         if (pictures)
             picture(f, "rule-editor-actions");
         f.ForwardButton()->click();
@@ -200,7 +198,7 @@ TEST_F(RuleEditorsTest, CancelInEveryModeLeavesTheBaseAsItWas)
     ScriptedBoxes yes(0);
     // create mode, with a value no template slot offers typed in
     newRuleOfG001([&](TRuleEditorForm& f) {
-        setBox(listBox(f, 0, 0, 0), "sometimes");
+        setValue(f, 0, 0, 0, "sometimes");
         f.ForwardButton()->click();
         f.reject();
     });
@@ -215,7 +213,7 @@ TEST_F(RuleEditorsTest, CancelInEveryModeLeavesTheBaseAsItWas)
         EXPECT_EQ(f->windowTitle(), " Edit the rule");
         f->NameEdit()->setText("Renamed");
         Q_EMIT f->NameEdit()->textEdited("Renamed");
-        setBox(listBox(*f, 0, 0, 0), "maybe");
+        setValue(*f, 0, 0, 0, "maybe");
         f->ForwardButton()->click();
         f->reject();
     });
@@ -231,7 +229,7 @@ TEST_F(RuleEditorsTest, CancelInEveryModeLeavesTheBaseAsItWas)
         }
         auto* f = qobject_cast<TRuleEditorForm*>(&d);
         ASSERT_NE(f, nullptr);
-        setBox(listBox(*f, 0, 0, 0), "never");
+        setValue(*f, 0, 0, 0, "never");
         f->ForwardButton()->click();
         f->reject();
     });

@@ -10,6 +10,7 @@
 #include "gui/shell/MainMenus.h"
 #include "gui/shell/MainWindow.h"
 #include "gui/shell/ProjectShell.h"
+#include "gui/shell/ProjectTreeView.h"
 #include "gui/visual/ElementDetailForm.h"
 #include "gui/visual/LoomView.h"
 #include "gui/visual/TinyLoomForm.h"
