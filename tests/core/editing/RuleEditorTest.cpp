@@ -41,9 +41,11 @@ protected:
     static std::shared_ptr<TRule> rule(const char* id, const char* name, const char* income, const char* status,
                                        const char* verdict)
     {
-        return fixture::rule(id, name,
-                             {fixture::condition(fixture::fact("F1", "Applicant", {{"income", income}, {"status", status}}))},
-                             {fixture::action(fixture::fact("F2", "Decision", {{"verdict", verdict}}))});
+        auto r = fixture::rule(id, name,
+                               {fixture::condition(fixture::fact("F1", "Applicant", {{"income", income}, {"status", status}}))},
+                               {fixture::action(fixture::fact("F2", "Decision", {{"verdict", verdict}}))});
+        r->ShortName = TTranslit::ToLatin(r->Name); // as the editors name rules
+        return r;
     }
 
     TKnowledgeBase& bank() { return *bases[2]; }
