@@ -52,6 +52,15 @@ protected:
     }
     TKnowledgeBase& cars() { return *w->Shell().Bases()[0]; }
     QByteArray bytes() { return ProjectFile::ToBytes(cars()); }
+    // The first place two project files differ, for a failure's message.
+    static std::string firstDifference(const QByteArray& a, const QByteArray& b)
+    {
+        qsizetype i = 0;
+        while (i < a.size() && i < b.size() && a[i] == b[i])
+            ++i;
+        const qsizetype from = std::max<qsizetype>(0, i - 80);
+        return (a.mid(from, 200) + "\n--- instead of ---\n" + b.mid(from, 200)).toStdString();
+    }
     // A value box of a component on the conditions (0) or actions (1) page given a text and
     // left, whichever kind of box it is.
     static void setValue(TRuleEditorForm& f, int side, int component, int slot, const QString& text)
@@ -69,10 +78,20 @@ protected:
             FAIL() << "no value box " << slot;
         }
     }
+    // Every value box of a page emptied (a template's default values come into a new rule).
+    static void clearSide(TRuleEditorForm& f, int side)
+    {
+        for (int c = 0; f.Components(side)->findChild<QWidget*>(QStringLiteral("Component%1").arg(c)); ++c) {
+            QWidget* block = f.Components(side)->findChild<QWidget*>(QStringLiteral("Component%1").arg(c));
+            for (int s = 0; block->findChild<QWidget*>(QStringLiteral("Value%1").arg(s)); ++s)
+                setValue(f, side, c, s, QString());
+        }
+    }
     // Through every page of a rule editor in create mode with one condition value and one
-    // action value, to its last step.
+    // action value (every other box emptied), to its last step.
     static void fillAndFinish(TRuleEditorForm& f, const QString& condition, const QString& action, const char* pictures)
     {
+        clearSide(f, 0);
         setValue(f, 0, 0, 0, condition);
         if (pictures)
             picture(f, "rule-editor-conditions");
@@ -82,6 +101,7 @@ protected:
             picture(f, "rule-editor-condition-preview");
         f.ForwardButton()->click();
         ASSERT_EQ(f.Page(), TRuleEditor::ActionsPage);
+        clearSide(f, 1);
         setValue(f, 1, 0, 0, action);
         if (pictures)
             picture(f, "rule-editor-actions");
@@ -128,6 +148,7 @@ TEST_F(RuleEditorsTest, ARuleIsMadeFromARuleTemplateAndRefusedWhenMadeAgain)
         EXPECT_EQ(f.windowTitle(), " Create a new rule");
         EXPECT_EQ(f.NameEdit()->text(), "Starting diagnosis_1");
         // no condition value: the conditions page lets go, its preview does not
+        clearSide(f, 0);
         f.ForwardButton()->click();
         ASSERT_EQ(f.Page(), TRuleEditor::ConditionPreviewPage);
         f.ForwardButton()->click();
@@ -156,10 +177,10 @@ TEST_F(RuleEditorsTest, ARuleIsMadeFromARuleTemplateAndRefusedWhenMadeAgain)
         f.reject();
     });
     EXPECT_EQ(cars().Rules->Count(), rules + 1);
-    EXPECT_EQ(bytes(), once);
+    EXPECT_TRUE(bytes() == once) << firstDifference(bytes(), once);
 
     ASSERT_EQ(w->Shell().OperationsList().UndoAt(0), 0);
-    EXPECT_EQ(bytes(), before);
+    EXPECT_TRUE(bytes() == before) << firstDifference(bytes(), before);
 }
 
 TEST_F(RuleEditorsTest, ComponentsAreAddedAndRemovedOnThePage)
@@ -194,7 +215,7 @@ TEST_F(RuleEditorsTest, ComponentsAreAddedAndRemovedOnThePage)
 
 TEST_F(RuleEditorsTest, CancelInEveryModeLeavesTheBaseAsItWas)
 {
-    const QByteArray before = bytes();
+    QByteArray before = bytes();
     ScriptedBoxes yes(0);
     // create mode, with a value no template slot offers typed in
     newRuleOfG001([&](TRuleEditorForm& f) {
@@ -202,11 +223,13 @@ TEST_F(RuleEditorsTest, CancelInEveryModeLeavesTheBaseAsItWas)
         f.ForwardButton()->click();
         f.reject();
     });
-    EXPECT_EQ(bytes(), before);
+    EXPECT_TRUE(bytes() == before) << firstDifference(bytes(), before);
 
-    // edit mode, from the tree
+    // edit mode, from the tree (selecting a node draws it on the Loom page, which places its
+    // boxes: that is the window's doing, before the editor opens)
     TRule& rule = *cars().Rules->Items(0);
     ASSERT_TRUE(w->Shell().Tree().Select(rule));
+    before = bytes();
     driveWith([&](QDialog& d) {
         auto* f = qobject_cast<TRuleEditorForm*>(&d);
         ASSERT_NE(f, nullptr);
@@ -218,7 +241,7 @@ TEST_F(RuleEditorsTest, CancelInEveryModeLeavesTheBaseAsItWas)
         f->reject();
     });
     trigger(MainFormControls::TreeEditButton);
-    EXPECT_EQ(bytes(), before);
+    EXPECT_TRUE(bytes() == before) << firstDifference(bytes(), before);
 
     // the browser's edit of a rule in place
     driveWith([&](QDialog& d) {
@@ -234,7 +257,7 @@ TEST_F(RuleEditorsTest, CancelInEveryModeLeavesTheBaseAsItWas)
         f->reject();
     });
     trigger(MainFormControls::NewRuleItem);
-    EXPECT_EQ(bytes(), before);
+    EXPECT_TRUE(bytes() == before) << firstDifference(bytes(), before);
 
     // the rule-template editor, both modes
     driveWith([&](QDialog& d) {
@@ -244,9 +267,11 @@ TEST_F(RuleEditorsTest, CancelInEveryModeLeavesTheBaseAsItWas)
         f->reject();
     });
     trigger(MainFormControls::NewGRuleItem);
+    EXPECT_TRUE(bytes() == before) << firstDifference(bytes(), before);
     ASSERT_TRUE(w->Shell().Tree().Select(*cars().GRules->Items(0)));
+    before = bytes();
     trigger(MainFormControls::TreeEditButton);
-    EXPECT_EQ(bytes(), before);
+    EXPECT_TRUE(bytes() == before) << firstDifference(bytes(), before);
 }
 
 TEST_F(RuleEditorsTest, ARuleTemplateIsMadeAndEdited)
@@ -321,7 +346,7 @@ TEST_F(RuleEditorsTest, ARuleTemplateIsMadeAndEdited)
     EXPECT_EQ(logNames().value(0), "Edit the generalized rule: Starting diagnosis");
 
     ASSERT_EQ(w->Shell().OperationsList().UndoAt(1), 0);
-    EXPECT_EQ(bytes(), before);
+    EXPECT_TRUE(bytes() == before) << firstDifference(bytes(), before);
 }
 
 } // namespace
