@@ -267,7 +267,7 @@ void TRuleEditorForm::showPreview(int side)
             continue;
         }
         auto* table = new QWidget(area);
-        RunResults::Fit(table, ShowAsTable(*f, table, 0, 1));
+        RunResults::Fit(table, ShowAsTable(*f, table, 0, 0)); // the caption stands above it already
         table->setMinimumHeight(table->height());
         area->layout()->addWidget(table);
     }
