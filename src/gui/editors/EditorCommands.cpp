@@ -123,6 +123,7 @@ TObject* NewRule(const TContext& c)
         }
         TRuleBrowserForm form(browser, *c.Edits, c.Help, c.Window);
         form.ShowEditor = [](QDialog& d) { show(d); };
+        form.Replacements = c.Replacements;
         show(form);
         return form.Made();
     });
@@ -162,6 +163,7 @@ TObject* Edit(const TContext& c, TKnowledgeBase& kb, TObject& held)
         }
         if (auto* r = As<TRule>(&held)) {
             TRuleEditor editor(kb, *r, TRuleEditor::TMode::Edit);
+            editor.SetReplacements(c.Replacements);
             TRuleEditorForm form(editor, *c.Edits, c.Help, c.Window);
             show(form);
             return form.Made();

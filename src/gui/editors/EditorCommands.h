@@ -14,6 +14,7 @@
 class QDialog;
 class QWidget;
 class TEditRunner;
+class TReplacements;
 
 namespace EditorCommands {
 
@@ -22,6 +23,8 @@ struct TContext {
     TEditRunner* Edits = nullptr;
     const TList<THelpMessage>* Help = nullptr;
     QWidget* Window = nullptr;
+    // The values Config/replacements.cfg proposes for the rule editor's empty boxes.
+    const TReplacements* Replacements = nullptr;
 };
 
 // Each returns the element made or changed (null when the dialog was cancelled or refused).

@@ -147,6 +147,7 @@ void TRuleBrowserForm::NewRule(TGRule& shape)
     if (!browser_.Base())
         return;
     TRuleEditor editor(*browser_.Base(), browser_.NewRule(shape), &shape);
+    editor.SetReplacements(Replacements);
     TRuleEditorForm form(editor, edits_, help_, this);
     ShowEditor(form);
     if (form.Made())
@@ -159,6 +160,7 @@ void TRuleBrowserForm::EditRule(TRule& rule)
     if (!browser_.Base())
         return;
     TRuleEditor editor(*browser_.Base(), rule, TRuleEditor::TMode::EditInBrowser);
+    editor.SetReplacements(Replacements);
     TRuleEditorForm form(editor, edits_, help_, this);
     ShowEditor(form);
     if (form.Made())

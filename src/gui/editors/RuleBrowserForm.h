@@ -12,6 +12,7 @@
 class QComboBox;
 class QWidget;
 class TEditRunner;
+class TReplacements;
 class TGRule;
 class TRule;
 class TRuleBrowser;
@@ -27,6 +28,8 @@ public:
     QWidget* Listing() const { return listing_; }
     // How the rule editor is shown (modally by default; tests answer it).
     std::function<void(QDialog&)> ShowEditor;
+    // What the rule editors propose for empty value boxes (none by default).
+    const TReplacements* Replacements = nullptr;
     // The last rule an editor put into the base or changed.
     TRule* Made() const { return made_; }
 

@@ -510,6 +510,7 @@ void TElementShell::openEditor(const std::function<TObject*(const EditorCommands
     c.Edits = &project_.Edits();
     c.Help = &settings_.HelpMessages;
     c.Window = &window_;
+    c.Replacements = &settings_.Replacements;
     if (c.Bases.empty() && needsBase)
         return;
     TObject* made = open(c);

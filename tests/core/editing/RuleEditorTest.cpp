@@ -11,6 +11,7 @@
 #include "model/Rule.h"
 #include "model/Slot.h"
 #include "model/Template.h"
+#include "storage/Replacements.h"
 
 #include <QLocale>
 
@@ -172,6 +173,20 @@ TEST_F(RuleEditorTest, ValueBoxesFollowTheTemplateSlotTypes)
     EXPECT_EQ(boxes[0].Kind, TRuleEditor::TValueBox::Text);
     EXPECT_EQ(boxes[1].Kind, TRuleEditor::TValueBox::List);
     EXPECT_EQ(boxes[1].Offers, (QStringList{"good", "bad"}));
+}
+
+TEST_F(RuleEditorTest, EmptyBoxesShowWhatTheReplacementsPropose)
+{
+    TReplacements replacements;
+    // several items: the value the base's rules give that slot in an action
+    replacements.Lines.Add("Decision:verdict=a b");
+    auto e = creating();
+    EXPECT_EQ(e->Boxes(TRuleEditor::Actions, 0)[0].Value, "") << "none set yet";
+    e->SetReplacements(&replacements);
+    EXPECT_EQ(e->Boxes(TRuleEditor::Actions, 0)[0].Value, "yes");
+    EXPECT_EQ(e->Boxes(TRuleEditor::Conditions, 0)[1].Value, "") << "no line for that slot";
+    e->StoreValue(TRuleEditor::Actions, 0, 0, "no");
+    EXPECT_EQ(e->Boxes(TRuleEditor::Actions, 0)[0].Value, "no") << "a value of its own wins";
 }
 
 TEST_F(RuleEditorTest, ATypedValueJoinsTheAllowedValuesOnlyWhenTheRuleIsSaved)
