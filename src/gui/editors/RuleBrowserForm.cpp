@@ -147,12 +147,7 @@ void TRuleBrowserForm::NewRule(TGRule& shape)
     if (!browser_.Base())
         return;
     TRuleEditor editor(*browser_.Base(), browser_.NewRule(shape), &shape);
-    editor.SetReplacements(Replacements);
-    TRuleEditorForm form(editor, edits_, help_, this);
-    ShowEditor(form);
-    if (form.Made())
-        made_ = form.Made();
-    QTimer::singleShot(0, this, [this] { Rebuild(); });
+    runEditor(editor);
 }
 
 void TRuleBrowserForm::EditRule(TRule& rule)
@@ -160,11 +155,17 @@ void TRuleBrowserForm::EditRule(TRule& rule)
     if (!browser_.Base())
         return;
     TRuleEditor editor(*browser_.Base(), rule, TRuleEditor::TMode::EditInBrowser);
+    runEditor(editor);
+}
+
+void TRuleBrowserForm::runEditor(TRuleEditor& editor)
+{
     editor.SetReplacements(Replacements);
     TRuleEditorForm form(editor, edits_, help_, this);
     ShowEditor(form);
     if (form.Made())
         made_ = form.Made();
+    // the listing shows what the editor changed, once the click that opened it is over
     QTimer::singleShot(0, this, [this] { Rebuild(); });
 }
 

@@ -16,6 +16,7 @@ class TReplacements;
 class TGRule;
 class TRule;
 class TRuleBrowser;
+class TRuleEditor;
 
 class TRuleBrowserForm : public QDialog {
     Q_OBJECT
@@ -39,6 +40,8 @@ public:
     void Rebuild();
 
 private:
+    void runEditor(TRuleEditor& editor);
+
     TRuleBrowser& browser_;
     TEditRunner& edits_;
     const TList<THelpMessage>* help_;
