@@ -5,6 +5,8 @@
 #include "gui/editors/EditorCommands.h"
 #include "gui/editors/TemplateEditorForm.h"
 #include "gui/presentation/TreeItems.h"
+#include "gui/editors/RuleEditorForm.h"
+#include "gui/shell/ElementPages.h"
 #include "gui/shell/ElementShell.h"
 #include "gui/shell/MainFormControls.h"
 #include "gui/shell/MainMenus.h"
@@ -178,6 +180,34 @@ TEST_F(TinyLoomWindowTest, TheDetailOfATemplateListsItsRelationsAndEditsIt)
     detail.EditButton()->click();
     ASSERT_TRUE(asked);
     EXPECT_EQ(TElementDetail::EditTarget(cars(), asked.get()), &engine);
+}
+
+TEST_F(TinyLoomWindowTest, TheLoomPagesDetailEditsTheRuleOfTheFactItShows)
+{
+    TRule& rule = *cars().Rules->Items(0);
+    ASSERT_TRUE(w->Shell().Tree().Select(rule));
+    TElementPages& pages = w->Elements().Pages();
+    pages.Tabs()->setCurrentIndex(1); // the Loom page draws the rule
+    QApplication::processEvents();
+    ASSERT_EQ(pages.Loom()->Element(), &rule);
+    const TFact& action = *rule.Actions->Items(0)->Fact;
+    const QRect box = LoomParams::Box(*action.DrawParams, rule.ID);
+    QStringList shown;
+    driveWith([&](QDialog& d) {
+        shown << d.windowTitle();
+        if (auto* detail = qobject_cast<TElementDetailForm*>(&d)) {
+            EXPECT_EQ(detail->windowTitle(), "Fact detail: " + action.ID);
+            detail->EditButton()->click();
+            return;
+        }
+        auto* editor = qobject_cast<TRuleEditorForm*>(&d);
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->NameEdit()->text(), rule.Name) << "the rule of the fact shown";
+        editor->reject();
+    });
+    Q_EMIT pages.DetailRequested(box.center());
+    ASSERT_EQ(shown.size(), 2) << shown.join(" | ").toStdString();
+    EXPECT_EQ(shown[1], " Edit the rule");
 }
 
 } // namespace
