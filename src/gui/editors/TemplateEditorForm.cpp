@@ -2,6 +2,7 @@
 
 #include "editing/ScaleEditor.h"
 #include "editing/TemplateEditor.h"
+#include "gui/editors/EditorWidgets.h"
 #include "gui/editors/ScaleEditorForm.h"
 #include "gui/presentation/ClickFilter.h"
 #include "gui/presentation/EditRows.h"
@@ -142,11 +143,7 @@ void TTemplateEditorForm::showNamePage()
 void TTemplateEditorForm::nameTyped(const QString& typed)
 {
     const QString clean = TTemplateEditor::CleanName(typed);
-    if (clean != typed) {
-        const int at = name_->cursorPosition();
-        name_->setText(clean);
-        name_->setCursorPosition(at);
-    }
+    EditorWidgets::ShowCleanName(name_, typed, clean);
     QString clash;
     ForwardButton()->setEnabled(editor_.NameAllowed(clean, &clash));
     clash_->setText(clash);

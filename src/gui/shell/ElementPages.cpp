@@ -26,6 +26,7 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QContextMenuEvent>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidgetItem>
@@ -98,11 +99,13 @@ TElementPages::TElementPages(QWidget* parent)
     loom_ = new TLoomView(loomPage);
     loom_->setObjectName(QStringLiteral("LoomSurface"));
     loom_->viewport()->installEventFilter(this);
-    // "Detail" opens the element detail window, which is not part of this build yet.
-    auto* detail = new QAction(QStringLiteral("Подробно"), loom_);
+    // "Detail" opens the element detail window on what lies under the pointer.
+    auto* detail = new QAction(LS(QStringLiteral("Detail")), loom_);
     detail->setObjectName(QString::fromLatin1(DetailItem));
     detail->setEnabled(false);
     loom_->addAction(detail);
+    detail_ = detail;
+    connect(detail, &QAction::triggered, this, [this] { Q_EMIT DetailRequested(menuAt_); });
     loom_->setContextMenuPolicy(Qt::ActionsContextMenu);
     (new QVBoxLayout(loomPage))->addWidget(loom_);
 
@@ -319,6 +322,13 @@ void TElementPages::ShowProblems(const QStringList& captions)
 
 bool TElementPages::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::ContextMenu && watched == loom_->viewport()) {
+        menuAt_ = loom_->mapToScene(static_cast<QContextMenuEvent*>(event)->pos());
+        const TElementKind kind = KindOf(loom_->Element());
+        detail_->setEnabled(kind == TElementKind::Rule || kind == TElementKind::GRule || kind == TElementKind::Fact ||
+                            kind == TElementKind::Template);
+        return QWidget::eventFilter(watched, event);
+    }
     if (event->type() == QEvent::Resize && watched == descriptionArea_->viewport()) {
         if (shownTree_)
             relayTimer_->start();

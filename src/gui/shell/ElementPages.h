@@ -4,11 +4,13 @@
 // tree node holds; the commands around it belong to the element shell.
 #include "gui/presentation/Descriptions.h"
 
+#include <QPointF>
 #include <QPointer>
 #include <QWidget>
 #include <memory>
 #include <vector>
 
+class QAction;
 class QCheckBox;
 class QListWidget;
 class QPlainTextEdit;
@@ -65,6 +67,8 @@ Q_SIGNALS:
     void PageChanged();
     // The code memo was filled with that many lines.
     void CodeWritten(int lines);
+    // "Detail" of the Loom surface's menu, at the surface point where the menu was opened.
+    void DetailRequested(QPointF at);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -95,6 +99,8 @@ private:
     QScrollArea* descriptionArea_ = nullptr;
     QWidget* description_ = nullptr;
     TLoomView* loom_ = nullptr;
+    QAction* detail_ = nullptr;
+    QPointF menuAt_;
     QPlainTextEdit* code_ = nullptr;
     QCheckBox* orderedFacts_ = nullptr;
     QWidget* esHost_ = nullptr;

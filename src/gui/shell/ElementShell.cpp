@@ -175,6 +175,14 @@ TElementShell::TElementShell(QMainWindow& window, TAppSettings& settings, TProje
     });
     connect(pages_, &TElementPages::OrderedFactsToggled, this, [this] { Reselect(); });
     connect(pages_, &TElementPages::PageChanged, this, [this] { applyStates(); });
+    connect(pages_, &TElementPages::DetailRequested, this, [this](QPointF at) {
+        const auto kb = selectedKB();
+        TObject* drawn = pages_->Loom()->Element();
+        if (kb && drawn)
+            openEditor([&](const EditorCommands::TContext& c) {
+                return EditorCommands::OpenDetail(c, *kb, *drawn, at.x(), at.y());
+            });
+    });
     connect(pages_, &TElementPages::CodeWritten, this, [this](int lines) { progress_->setMaximum(std::max(lines, 1)); });
     // A click goes to its problem's element even on the row already current; keys that move
     // the current row go there too.
@@ -264,6 +272,11 @@ void TElementShell::connectCommands()
         on(name, [this] { openEditor(EditorCommands::NewFact); });
     for (const char* name : {RunByCasesItem, RunByCasesButton})
         on(name, [this] { openEditor(EditorCommands::RunByCases); });
+    for (const char* name : {NewRuleItem, TreeNewRuleButton})
+        on(name, [this] { openEditor(EditorCommands::NewRule); });
+    for (const char* name : {NewGRuleItem, TreeNewGRuleButton})
+        on(name, [this] { openEditor(EditorCommands::NewGRule); });
+    on(TinyLoomItem, [this] { openEditor(EditorCommands::OpenTinyLoom, false); });
     languages_->LoadKRLDlls();
     Plugins::RegisterPluginFormats();
     if (!languages_->Refused.isEmpty()) {
@@ -490,14 +503,15 @@ void TElementShell::Edit()
         openEditor([&](const EditorCommands::TContext& c) { return EditorCommands::Edit(c, *kb, *held); });
 }
 
-void TElementShell::openEditor(const std::function<TObject*(const EditorCommands::TContext&)>& open)
+void TElementShell::openEditor(const std::function<TObject*(const EditorCommands::TContext&)>& open, bool needsBase)
 {
     EditorCommands::TContext c;
     c.Bases = tree_.Bases();
     c.Edits = &project_.Edits();
     c.Help = &settings_.HelpMessages;
     c.Window = &window_;
-    if (c.Bases.empty())
+    c.Replacements = &settings_.Replacements;
+    if (c.Bases.empty() && needsBase)
         return;
     TObject* made = open(c);
     tree_.Rebuild();

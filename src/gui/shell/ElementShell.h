@@ -88,7 +88,7 @@ private:
     void folderRenamed(QTreeWidgetItem* item);
     void runByRules();
     // Opens an element editor; what it made is selected in the rebuilt tree.
-    void openEditor(const std::function<TObject*(const EditorCommands::TContext&)>& open);
+    void openEditor(const std::function<TObject*(const EditorCommands::TContext&)>& open, bool needsBase = true);
     void languageChosen(bool chosen);
     void openDocumentation();
     void showAbout();

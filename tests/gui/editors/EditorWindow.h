@@ -4,7 +4,15 @@
 #include "../OwnProgramFolder.h"
 #include "../ScriptedBoxes.h"
 #include "gui/editors/EditorCommands.h"
+#include "gui/shell/ElementShell.h"
+#include "gui/shell/MainMenus.h"
 #include "gui/shell/MainWindow.h"
+#include "gui/shell/ProjectShell.h"
+#include "storage/OperationsLog.h"
+
+#include <QAction>
+#include <QStringList>
+#include <gtest/gtest.h>
 
 #include <QDialog>
 #include <QDir>
@@ -27,6 +35,21 @@ protected:
         w->close();
         w.reset();
         OwnProgramFolder::TearDown();
+    }
+    // A command of the window's menus, which must be enabled.
+    void trigger(const char* name)
+    {
+        QAction* a = w->Menus().Action(name);
+        ASSERT_TRUE(a->isEnabled()) << name;
+        a->trigger();
+    }
+    // The names of the operations-log entries, newest first.
+    QStringList logNames() const
+    {
+        QStringList out;
+        for (const auto& e : w->Shell().Log().Items())
+            out << e->Name;
+        return out;
     }
     // Each dialog the commands show goes to `drive`.
     void driveWith(std::function<void(QDialog&)> drive) { EditorCommands::SetDialogRunner(std::move(drive)); }

@@ -68,19 +68,6 @@ protected:
     }
     TKnowledgeBase& base(int i) { return *w->Shell().Bases()[i]; }
     TProjectTreeView& tree() { return w->Shell().Tree(); }
-    void trigger(const char* name)
-    {
-        QAction* a = w->Menus().Action(name);
-        ASSERT_TRUE(a->isEnabled()) << name;
-        a->trigger();
-    }
-    QStringList logNames() const
-    {
-        QStringList out;
-        for (const auto& e : w->Shell().Log().Items())
-            out << e->Name;
-        return out;
-    }
 };
 
 TEST_F(EditorsWindowTest, ATemplateWithAFuzzySlotAndItsScale)
