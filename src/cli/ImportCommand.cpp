@@ -11,6 +11,8 @@
 int RunImport(const QStringList& args, Cli::Context& ctx)
 {
     const Cli::Command& self = Cli::Find("import");
+    if (!args.isEmpty() && (args.first() == QLatin1String("cases") || args.first() == QLatin1String("rules")))
+        return RunDataImport(args, ctx);
     if (args.size() != 3)
         return Cli::UsageError(self, ctx, QStringLiteral("expected a format, an input file and an output project file"));
     const TFormat* format = Formats::Find(args.at(0));
@@ -30,13 +32,8 @@ int RunImport(const QStringList& args, Cli::Context& ctx)
         kb.Name = QFileInfo(in).completeBaseName();
     if (kb.ShortName.isEmpty())
         kb.ShortName = TTranslit::ToLatin(kb.Name);
-    ProjectFile::Failure failure;
-    if (ProjectFile::WriteQuiet(kb, out, &failure) != 0) {
-        ctx.err << failure.message << "\n";
-        if (!failure.detail.isEmpty())
-            ctx.err << "orvx-cli import: " << out << ": " << failure.detail << "\n";
+    if (Cli::WriteProject(kb, out, "import", ctx) != 0)
         return Cli::Failure;
-    }
     ctx.out << "templates: " << kb.Templates->Count() << "\n"
             << "facts: " << kb.Facts->Count() << "\n"
             << "grules: " << kb.GRules->Count() << "\n"
