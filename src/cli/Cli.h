@@ -44,7 +44,7 @@ int ReadProject(const QString& path, TKnowledgeBase& kb, Context& ctx, ProjectFi
 
 // Writes kb to path as a project file; on failure prints the message (and the detail,
 // prefixed "orvx-cli COMMAND: path: ") to err and returns -1.
-int WriteProject(const TKnowledgeBase& kb, const QString& path, const char* command, Context& ctx);
+int WriteProject(TKnowledgeBase& kb, const QString& path, const char* command, Context& ctx);
 
 // True when the format's library (if it has one) lies in the program folder; otherwise
 // says so on err as "orvx-cli COMMAND: the language library … is missing".

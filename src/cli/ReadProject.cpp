@@ -22,7 +22,7 @@ int ReadProject(const QString& path, TKnowledgeBase& kb, Context& ctx, ProjectFi
     return -1;
 }
 
-int WriteProject(const TKnowledgeBase& kb, const QString& path, const char* command, Context& ctx)
+int WriteProject(TKnowledgeBase& kb, const QString& path, const char* command, Context& ctx)
 {
     ProjectFile::Failure failure;
     if (ProjectFile::WriteQuiet(kb, path, &failure) == 0)

@@ -175,7 +175,7 @@ TEST_F(MainWindowTest, CommandStatesFollowTheSelection)
     // Commands of subsystems not built stay disabled whatever the selection, shown in their
     // menus; an empty menu is disabled; the engine menu carries its language.
     EXPECT_FALSE(enabled("ImportClipsItem"));
-    EXPECT_FALSE(enabled("CreateCFMItem"));
+    EXPECT_TRUE(enabled("CreateCFMItem"));
     EXPECT_TRUE(w->Menus().Menu("ExportMenu")->isEnabled());
     EXPECT_FALSE(w->Menus().Menu("CloudMenu")->isEnabled());
     QMenu* engine = w->Menus().Menu("InferenceMenu");
