@@ -163,7 +163,7 @@ QString groupName(const THeaderGroup& g)
 }
 
 // The base's template of that name. The split made every blank of the file "_", so a
-// template whose name has blanks is found by that form too.
+// template whose name has blanks is found by that form too, and then by service name.
 int templateNamed(const TKnowledgeBase& kb, const QString& name)
 {
     const int at = kb.IndexOfTemplateByName(name, QString());
@@ -172,7 +172,9 @@ int templateNamed(const TKnowledgeBase& kb, const QString& name)
     for (int i = 0; i < kb.Templates->Count(); ++i)
         if (QString((*kb.Templates)[i]->Name).replace(QLatin1Char(' '), QLatin1Char('_')) == name)
             return i;
-    return -1;
+    // Decision tables name a condition by the stem of its fact's name ("Fuel-system").
+    const QString shortName = TTranslit::ToLatin(name);
+    return kb.IndexOfTemplateByShortName(shortName, QString());
 }
 
 } // namespace
@@ -497,6 +499,15 @@ TResult ImportRules(TKnowledgeBase& kb, const TGRule& g, const QStringList& line
     return eachLine(lines, delimiter, startRow, m, progress, [&](const QStringList& fields) {
         auto r = New<TRule>();
         r->GetStructureFrom(&g);
+        // A rule states only what its line gives: a default value of a template slot would
+        // be a condition or an action that no line asked for, and would keep a component
+        // that the line left empty from being dropped.
+        for (const auto& c : *r->Conditions)
+            for (const auto& slot : *c->Fact->Slots)
+                slot->Value.clear();
+        for (const auto& a : *r->Actions)
+            for (const auto& slot : *a->Fact->Slots)
+                slot->Value.clear();
         r->ID = kb.NewID(QStringLiteral("R"));
         for (const auto& [key, column] : m.Slots) {
             TFact* f = key.Side == 0 ? (*r->Conditions)[key.Component]->Fact.get()

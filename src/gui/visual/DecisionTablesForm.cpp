@@ -4,6 +4,7 @@
 #include "gui/shell/MessageBox.h"
 #include "util/Messages.h"
 
+#include <QAction>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollArea>
@@ -83,10 +84,12 @@ TDecisionTablesForm::TDecisionTablesForm(std::shared_ptr<TKnowledgeBase> kb, QWi
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* bar = new QToolBar(this);
-    QAction* turn = bar->addAction(LS(QStringLiteral("Cahnge orientation")), this, [this] { ChangeOrientation(); });
+    QAction* turn = bar->addAction(LS(QStringLiteral("Cahnge orientation")));
     turn->setObjectName(QStringLiteral("ChangeOrientationButton"));
-    QAction* close = bar->addAction(LS(QStringLiteral("Close")), this, [this] { askClose(); });
+    connect(turn, &QAction::triggered, this, [this] { ChangeOrientation(); });
+    QAction* close = bar->addAction(LS(QStringLiteral("Close")));
     close->setObjectName(QStringLiteral("CloseButton"));
+    connect(close, &QAction::triggered, this, [this] { askClose(); });
     layout->addWidget(bar);
     surface_ = new QScrollArea(this);
     surface_->setObjectName(QStringLiteral("Surface"));
