@@ -14,6 +14,7 @@
 #include "storage/ProjectFile.h"
 #include "util/ProgramFolder.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -128,6 +129,10 @@ int main(int argc, char** argv)
             const QString page = optionValue(args, QStringLiteral("--page"));
             if (!page.isEmpty())
                 window.Elements().Pages().Tabs()->setCurrentIndex(page.toInt());
+            // --command NAME: runs a menu command on that selection (its window in the picture).
+            const QString command = optionValue(args, QStringLiteral("--command"));
+            if (QAction* a = command.isEmpty() ? nullptr : window.findChild<QAction*>(command))
+                QTimer::singleShot(0, a, &QAction::trigger);
         });
 
     if (!screenshot.isEmpty()) {
