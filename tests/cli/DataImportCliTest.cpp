@@ -50,24 +50,24 @@ QStringList factKeys(const TKnowledgeBase& kb)
     return out;
 }
 
-// A rule by its name and, per side, each fact's service name with the slots that have a
-// value. Decision tables carry neither constraints, nor CF, nor priority.
+// A rule by its name and, per side, the sorted Template.slot=value of every slot that has
+// a value. Decision tables carry no constraints, CF, priority or action operators, and one
+// table cell per slot: two facts of one template on a side come back as one fact, and
+// slots come back in their template's order.
 QStringList ruleKeys(const TKnowledgeBase& kb)
 {
-    auto fact = [](const TFact* f) {
-        QStringList slots;
+    auto add = [](QStringList& out, const TFact* f) {
         for (const auto& s : *f->Slots)
             if (!s->Value.isEmpty())
-                slots << s->ShortName + QLatin1Char('=') + underscored(s->Value);
-        return f->ShortName + QLatin1Char('(') + slots.join(QLatin1Char('|')) + QLatin1Char(')');
+                out << f->ShortName + QLatin1Char('.') + s->ShortName + QLatin1Char('=') + underscored(s->Value);
     };
     QStringList out;
     for (const auto& r : *kb.Rules) {
         QStringList conditions, actions;
         for (const auto& c : *r->Conditions)
-            conditions << fact(c->Fact.get());
+            add(conditions, c->Fact.get());
         for (const auto& a : *r->Actions)
-            actions << a->Operator + QLatin1Char(' ') + fact(a->Fact.get());
+            add(actions, a->Fact.get());
         conditions.sort();
         actions.sort();
         out << underscored(r->Name) + QStringLiteral(" if ") + conditions.join(QLatin1Char(' ')) + QStringLiteral(" then ")
@@ -86,7 +86,7 @@ int addedOf(const CliResult& r)
 QStringList filesUnder(const QString& dir)
 {
     QStringList out;
-    QDirIterator it(dir, QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(dir, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext())
         out << QDir(dir).relativeFilePath(it.next());
     out.sort();
@@ -268,9 +268,10 @@ TEST(CfmCli, AHostileBaseNameWritesInsideTheFolderOnly)
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     const QStringList files = filesUnder(dir.path());
     ASSERT_EQ(files.size(), kb->Templates->Count() + 2) << files.join(QLatin1Char(' ')).toStdString();
-    for (const QString& f : files)
+    for (const QString& f : files) {
         if (f != QLatin1String("hostile.ekb"))
-            EXPECT_TRUE(f.startsWith(QStringLiteral("prog/Data/CFM/.._../"))) << f.toStdString();
+            EXPECT_TRUE(f.startsWith(QStringLiteral("prog/Data/CFM/___../"))) << f.toStdString();
+    }
 
     EXPECT_EQ(runCli({"cfm", "write", base, dir.filePath(QStringLiteral("absent"))}).exitCode, 2);
 }

@@ -133,7 +133,8 @@ TEST(Cfm, FolderNamesFromHostileBaseNames)
     const struct {
         const char* name;
         const char* safe;
-    } cases[] = {{"../..", ".._.."}, {"..", "__"}, {".", "_"}, {"", "_"}, {"a/b\\c:d", "a_b_c_d"},
+    } cases[] = {{"../..", "___.."}, {"..", "__"}, {".", "_"}, {"", "_"}, {".hidden", "_hidden"}, {"a.b", "a.b"},
+                 {"a/b\\c:d", "a_b_c_d"},
                  {"line\nbreak", "line_break"}, {"Гараж", "Гараж"}};
     for (const auto& c : cases)
         EXPECT_EQ(Cfm::SafeFileName(QString::fromUtf8(c.name)), QString::fromUtf8(c.safe)) << c.name;
@@ -147,13 +148,13 @@ TEST(Cfm, FolderNamesFromHostileBaseNames)
     kb->GRules->Add(fixture::grule(QStringLiteral("G001"), {}, {}));
     ASSERT_EQ(Cfm::CreateCFM(*kb, root), 1);
     QStringList written;
-    QDirIterator it(outer.path(), QDir::Files, QDirIterator::Subdirectories);
+    QDirIterator it(outer.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext())
         written << QDir(outer.path()).relativeFilePath(it.next());
     written.sort();
     ASSERT_EQ(written.size(), 2);
     for (const QString& w : written)
-        EXPECT_TRUE(w.startsWith(QStringLiteral("Data/CFM/.._../"))) << w.toStdString();
+        EXPECT_TRUE(w.startsWith(QStringLiteral("Data/CFM/___../"))) << w.toStdString();
 }
 
 TEST(Cfm, FolderReadInNameOrderSkippingWhatCannotBeRead)

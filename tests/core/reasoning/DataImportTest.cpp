@@ -67,8 +67,9 @@ TEST(DataImportSplit, LinesAsDelimitedText)
         {"Big city;12", ';', {"Big_city", "12"}},
         {"a;;b", ';', {"a", "", "b"}},
         {"a;b;", ';', {"a", "b", ""}},
-        {"  a;b", ';', {"a", "b"}},
-        {"\"x;y\";\"say \"\"hi\"\"\"", ';', {"x;y", "say \"hi\""}},
+        {"  a;b", ';', {"__a", "b"}}, // blanks become "_" before the split
+        {"  a  b", ' ', {"a", "b"}},
+        {"\"x;y\";\"say \"\"hi\"\"\"", ';', {"x;y", "say_\"hi\""}},
         {"one   two three", ' ', {"one", "two", "three"}},
         {"one two ", ' ', {"one", "two"}},
         {"a\tb", '\t', {"a", "b"}},

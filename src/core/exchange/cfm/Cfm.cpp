@@ -101,8 +101,11 @@ QString SafeFileName(const QString& name)
     for (QChar& c : out)
         if (OneLine::IsControl(c) || refused.contains(c))
             c = QLatin1Char('_');
-    if (std::all_of(out.cbegin(), out.cend(), [](QChar c) { return c == u'.'; }))
-        out.fill(QLatin1Char('_'), std::max<qsizetype>(out.size(), 1));
+    // Leading dots would make "." or ".." of a name, or a hidden entry.
+    for (qsizetype i = 0; i < out.size() && out[i] == u'.'; ++i)
+        out[i] = QLatin1Char('_');
+    if (out.isEmpty())
+        out = QStringLiteral("_");
     // File systems take 255 bytes a name; a long name keeps its start.
     while (out.toUtf8().size() > 200)
         out.chop(1);

@@ -15,8 +15,8 @@ QStringList CreateCFM(const TGRule& g);
 QStringList RuleListCFM(const TKnowledgeBase& kb);
 
 // A file or folder name made from an element's name: path separators, characters that no
-// file system takes, control characters and a name of dots alone become "_", so the
-// name can only ever name an entry of the folder it is put in.
+// file system takes, control characters and leading dots become "_", so the name can
+// only ever name a visible entry of the folder it is put in.
 QString SafeFileName(const QString& name);
 
 // Writes the specifications of kb into root + "/" + the base's name (the folder is made
