@@ -269,8 +269,9 @@ TEST(CfmCli, AHostileBaseNameWritesInsideTheFolderOnly)
     const QStringList files = filesUnder(dir.path());
     ASSERT_EQ(files.size(), kb->Templates->Count() + 2) << files.join(QLatin1Char(' ')).toStdString();
     for (const QString& f : files) {
-        if (f != QLatin1String("hostile.ekb"))
+        if (f != QLatin1String("hostile.ekb")) {
             EXPECT_TRUE(f.startsWith(QStringLiteral("prog/Data/CFM/___../"))) << f.toStdString();
+        }
     }
 
     EXPECT_EQ(runCli({"cfm", "write", base, dir.filePath(QStringLiteral("absent"))}).exitCode, 2);
