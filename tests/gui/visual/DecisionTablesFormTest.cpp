@@ -46,7 +46,13 @@ TEST_F(DecisionTablesFormTest, OpensVerticalTurnsAndPaints)
     const QImage shot = form.View().grab().toImage();
     const DecisionTables::TCell& id = form.View().Layout().Tables.front().Cells.front();
     ASSERT_EQ(id.Text, QStringLiteral("ID"));
-    EXPECT_EQ(shot.pixelColor(id.X + 3, id.Y + id.H / 2).rgb() & 0xFFFFFFu, 0xFEFFA0u) << "10551038 is RGB 254, 255, 160";
+    // 10551038 is RGB 254, 255, 160 (the grab may round a channel by one).
+    const QColor painted = shot.pixelColor(id.X + 3, id.Y + id.H / 2);
+    EXPECT_NEAR(painted.red(), 254, 1);
+    EXPECT_NEAR(painted.green(), 255, 1);
+    EXPECT_NEAR(painted.blue(), 160, 1);
+    const QColor cream = shot.pixelColor(id.X + 3, form.View().Layout().Height - 2);
+    EXPECT_NE(cream, painted) << "the surface is not the header colour";
 
     {
         ScriptedBoxes no(1);
