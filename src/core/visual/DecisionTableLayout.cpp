@@ -13,6 +13,8 @@
 #include <QTextStream>
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 namespace DecisionTables {
 
@@ -59,6 +61,38 @@ int colourOf(const TAtom& a)
     return a.Action ? ActionColour : ConditionColour;
 }
 
+// The slot columns of one table: every condition and action position of its rules with
+// every slot any of them gives it, in order of first appearance. Rules of one rule template
+// may state different slots of a fact; each value still stands under its own slot's name.
+class TPlan {
+public:
+    explicit TPlan(const std::vector<std::vector<TAtom>>& lines)
+    {
+        std::map<std::pair<bool, int>, std::vector<TAtom>> components; // conditions first
+        for (const auto& line : lines)
+            for (const TAtom& a : line) {
+                auto& slots = components[{a.Action, a.Component}];
+                if (std::none_of(slots.begin(), slots.end(),
+                                 [&](const TAtom& b) { return b.Slot->ShortName == a.Slot->ShortName; }))
+                    slots.push_back(a);
+            }
+        for (auto& [key, slots] : components)
+            for (size_t i = 0; i < slots.size(); ++i) {
+                TAtom a = slots[i];
+                a.FirstOfComponent = i == 0;
+                index_[{a.Action, a.Component, a.Slot->ShortName}] = static_cast<int>(head_.size());
+                head_.push_back(a);
+            }
+    }
+    // One atom a column: the fact and slot whose names the header shows.
+    const std::vector<TAtom>& Head() const { return head_; }
+    int Of(const TAtom& a) const { return index_.at({a.Action, a.Component, a.Slot->ShortName}); }
+
+private:
+    std::vector<TAtom> head_;
+    std::map<std::tuple<bool, int, QString>, int> index_;
+};
+
 QString titleOf(const TKnowledgeBase& kb, int g)
 {
     if (g < 0)
@@ -78,23 +112,21 @@ void fixedCells(TTable& t, const TRule* r, int x, int y, int h, bool header)
 // Horizontal: slot columns across, one line per rule.
 void horizontal(const TKnowledgeBase& kb, TTable& t)
 {
-    const std::vector<TAtom> head = atomsOf(*(*kb.Rules)[t.Rules.front()]);
     std::vector<std::vector<TAtom>> lines;
     lines.reserve(t.Rules.size());
     for (int ri : t.Rules)
         lines.push_back(atomsOf(*(*kb.Rules)[ri]));
-
-    size_t columns = head.size();
-    for (const auto& l : lines)
-        columns = std::max(columns, l.size());
+    const TPlan plan(lines);
+    const std::vector<TAtom>& head = plan.Head();
+    const size_t columns = head.size();
     t.ColumnWidths.assign(columns, NarrowColumn);
-    for (size_t k = 0; k < head.size(); ++k)
+    for (size_t k = 0; k < columns; ++k)
         t.ColumnWidths[k] = HeaderColumnWidth(head[k].Slot->Name);
     // A value wider than its narrow column widens the column for every line.
     for (const auto& l : lines)
-        for (size_t k = 0; k < l.size(); ++k)
-            if (std::lround(l[k].Slot->Value.size() * 7.5) > NarrowColumn)
-                t.ColumnWidths[k] = WideColumn;
+        for (const TAtom& a : l)
+            if (std::lround(a.Slot->Value.size() * 7.5) > NarrowColumn)
+                t.ColumnWidths[static_cast<size_t>(plan.Of(a))] = WideColumn;
     std::vector<int> lefts(columns + 1, t.X + FixedWidth);
     for (size_t k = 0; k < columns; ++k)
         lefts[k + 1] = lefts[k] + t.ColumnWidths[k];
@@ -102,18 +134,18 @@ void horizontal(const TKnowledgeBase& kb, TTable& t)
     // Header: each block's fact name across its columns, slot names below.
     const int headerTop = t.Y + TitleHeight;
     int nameHeight = RowHeight;
-    for (size_t k = 0; k < head.size();) {
+    for (size_t k = 0; k < columns;) {
         size_t end = k + 1;
-        while (end < head.size() && !head[end].FirstOfComponent)
+        while (end < columns && !head[end].FirstOfComponent)
             ++end;
         nameHeight = std::max(nameHeight, RowHeight * LinesFor(head[k].Fact->Name, lefts[end] - lefts[k], 7));
         k = end;
     }
     const int headerHeight = nameHeight + RowHeight;
     fixedCells(t, nullptr, t.X, headerTop, headerHeight, true);
-    for (size_t k = 0; k < head.size();) {
+    for (size_t k = 0; k < columns;) {
         size_t end = k + 1;
-        while (end < head.size() && !head[end].FirstOfComponent)
+        while (end < columns && !head[end].FirstOfComponent)
             ++end;
         t.Cells.push_back({head[k].Fact->Name, lefts[k], headerTop, lefts[end] - lefts[k], nameHeight,
                            colourOf(head[k]), false, -1});
@@ -127,12 +159,13 @@ void horizontal(const TKnowledgeBase& kb, TTable& t)
     for (size_t n = 0; n < lines.size(); ++n) {
         const int ri = t.Rules[n];
         int h = RowHeight;
-        for (size_t k = 0; k < lines[n].size(); ++k)
-            h = std::max(h, RowHeight * LinesFor(lines[n][k].Slot->Value, t.ColumnWidths[k], 7.5));
+        for (const TAtom& a : lines[n])
+            h = std::max(h, RowHeight * LinesFor(a.Slot->Value, t.ColumnWidths[static_cast<size_t>(plan.Of(a))], 7.5));
         fixedCells(t, (*kb.Rules)[ri], t.X, y, h, false);
-        for (size_t k = 0; k < lines[n].size(); ++k)
-            t.Cells.push_back({lines[n][k].Slot->Value, lefts[k], y, t.ColumnWidths[k], h, Cream, false,
-                               tagOf(ri, lines[n][k])});
+        for (const TAtom& a : lines[n]) {
+            const size_t k = static_cast<size_t>(plan.Of(a));
+            t.Cells.push_back({a.Slot->Value, lefts[k], y, t.ColumnWidths[k], h, Cream, false, tagOf(ri, a)});
+        }
         y += h;
     }
     const int atoms = t.GRuleIndex >= 0 ? (*kb.GRules)[t.GRuleIndex]->GetAtomsCnt(QStringLiteral("ca")) : 0;
@@ -144,31 +177,24 @@ void horizontal(const TKnowledgeBase& kb, TTable& t)
 void vertical(const TKnowledgeBase& kb, TTable& t)
 {
     constexpr int HeaderWidth = 140;
-    const std::vector<TAtom> head = atomsOf(*(*kb.Rules)[t.Rules.front()]);
-    // Rows: ID, CF, Priority, then per component its name row and its slot rows. rowOf maps
-    // the running slot number of a rule to its row.
+    std::vector<std::vector<TAtom>> columns;
+    columns.reserve(t.Rules.size());
+    for (int ri : t.Rules)
+        columns.push_back(atomsOf(*(*kb.Rules)[ri]));
+    const TPlan plan(columns);
+    // Rows: ID, CF, Priority, then per component its name row and its slot rows.
     struct TRow {
         QString Text;
         int Colour;
-        bool Name;
     };
-    std::vector<TRow> rows{{QStringLiteral("ID"), HeaderGrey, false},
-                           {QStringLiteral("CF"), HeaderGrey, false},
-                           {QStringLiteral("Priority"), HeaderGrey, false}};
-    std::vector<int> rowOf;
-    for (const TAtom& a : head) {
+    std::vector<TRow> rows{{QStringLiteral("ID"), HeaderGrey}, {QStringLiteral("CF"), HeaderGrey},
+                           {QStringLiteral("Priority"), HeaderGrey}};
+    std::vector<size_t> rowOf; // by plan column
+    for (const TAtom& a : plan.Head()) {
         if (a.FirstOfComponent)
-            rows.push_back({a.Fact->Name, colourOf(a), true});
-        rowOf.push_back(static_cast<int>(rows.size()));
-        rows.push_back({a.Slot->Name, colourOf(a), false});
-    }
-    std::vector<std::vector<TAtom>> columns;
-    for (int ri : t.Rules) {
-        columns.push_back(atomsOf(*(*kb.Rules)[ri]));
-        while (rowOf.size() < columns.back().size()) { // more slots than the first rule has
-            rowOf.push_back(static_cast<int>(rows.size()));
-            rows.push_back({QString(), Cream, false});
-        }
+            rows.push_back({a.Fact->Name, colourOf(a)});
+        rowOf.push_back(rows.size());
+        rows.push_back({a.Slot->Name, colourOf(a)});
     }
     t.ColumnWidths.clear();
     for (const auto& c : columns) {
@@ -183,30 +209,27 @@ void vertical(const TKnowledgeBase& kb, TTable& t)
     for (size_t r = 3; r < rows.size(); ++r)
         heights[r] = RowHeight * LinesFor(rows[r].Text, HeaderWidth, 7);
     for (size_t n = 0; n < columns.size(); ++n)
-        for (size_t k = 0; k < columns[n].size(); ++k) {
-            const size_t r = static_cast<size_t>(rowOf[k]);
-            heights[r] = std::max(heights[r], RowHeight * LinesFor(columns[n][k].Slot->Value, t.ColumnWidths[n], 7));
+        for (const TAtom& a : columns[n]) {
+            const size_t r = rowOf[static_cast<size_t>(plan.Of(a))];
+            heights[r] = std::max(heights[r], RowHeight * LinesFor(a.Slot->Value, t.ColumnWidths[n], 7));
         }
     std::vector<int> tops(rows.size() + 1, t.Y + TitleHeight);
     for (size_t r = 0; r < rows.size(); ++r)
         tops[r + 1] = tops[r] + heights[r];
 
     for (size_t r = 0; r < rows.size(); ++r)
-        t.Cells.push_back({rows[r].Text, t.X + 1, tops[r], r < 3 ? 50 : HeaderWidth, heights[r], rows[r].Colour,
-                           false, -1});
+        t.Cells.push_back({rows[r].Text, t.X + 1, tops[r], r < 3 ? 50 : HeaderWidth, heights[r], rows[r].Colour, false, -1});
     int x = t.X + 1 + HeaderWidth;
     for (size_t n = 0; n < columns.size(); ++n) {
         const int ri = t.Rules[n];
         const TRule* rule = (*kb.Rules)[ri];
         const QString fixed[] = {rule->ID, rule->CF, rule->Salience};
         const int widths[] = {50, 25, 50};
-        for (int i = 0; i < 3; ++i)
-            t.Cells.push_back({fixed[i], x, tops[static_cast<size_t>(i)], widths[i], heights[static_cast<size_t>(i)],
-                               Cream, true, -1});
-        for (size_t k = 0; k < columns[n].size(); ++k) {
-            const size_t r = static_cast<size_t>(rowOf[k]);
-            t.Cells.push_back({columns[n][k].Slot->Value, x, tops[r], t.ColumnWidths[n], heights[r], Cream, false,
-                               tagOf(ri, columns[n][k])});
+        for (size_t i = 0; i < 3; ++i)
+            t.Cells.push_back({fixed[i], x, tops[i], widths[i], heights[i], Cream, true, -1});
+        for (const TAtom& a : columns[n]) {
+            const size_t r = rowOf[static_cast<size_t>(plan.Of(a))];
+            t.Cells.push_back({a.Slot->Value, x, tops[r], t.ColumnWidths[n], heights[r], Cream, false, tagOf(ri, a)});
         }
         x += t.ColumnWidths[n];
     }

@@ -183,3 +183,32 @@ TEST(DecisionTableLayout, TallValuesMakeTheirLineTaller)
     EXPECT_EQ(next->Y, tall->Y + 60);
     EXPECT_EQ(LinesFor(QString(), 70, 7), 1);
 }
+
+TEST(DecisionTableLayout, RulesStatingDifferentSlotsOfAFactStayAligned)
+{
+    // Two rules of one rule template: the first states Fan, the second Level and Fan.
+    auto kb = fixture::base();
+    auto cooling = fixture::templ(QStringLiteral("T001"), QStringLiteral("Cooling"), {{"Level", ""}, {"Fan", ""}});
+    auto advice = fixture::templ(QStringLiteral("T002"), QStringLiteral("Advice"), {{"Take", ""}});
+    kb->GRules->Add(fixture::grule(QStringLiteral("G001"), {cooling}, {advice}));
+    kb->Rules->Add(fixture::rule("R001", "a", {fixture::condition(fixture::fact({}, "Cooling", {{"Fan", "off"}}))},
+                                 {fixture::action(fixture::fact({}, "Advice", {{"Take", "fix"}}))}));
+    kb->Rules->Add(fixture::rule("R002", "b",
+                                 {fixture::condition(fixture::fact({}, "Cooling", {{"Level", "low"}, {"Fan", "on"}}))},
+                                 {fixture::action(fixture::fact({}, "Advice", {{"Take", "fill"}}))}));
+    for (auto o : {TOrientation::Horizontal, TOrientation::Vertical}) {
+        const TTable t = ShowRulesAsTable(*kb, o).Tables.at(0);
+        const TCell* fan = cellWithText(t, QStringLiteral("Fan"));
+        const TCell* level = cellWithText(t, QStringLiteral("Level"));
+        ASSERT_TRUE(fan && level);
+        for (const char* value : {"off", "on"}) {
+            const TCell* c = cellWithText(t, QString::fromUtf8(value));
+            ASSERT_TRUE(c) << value;
+            EXPECT_EQ(o == TOrientation::Horizontal ? c->X : c->Y, o == TOrientation::Horizontal ? fan->X : fan->Y)
+                << value;
+        }
+        const TCell* low = cellWithText(t, QStringLiteral("low"));
+        EXPECT_EQ(o == TOrientation::Horizontal ? low->X : low->Y, o == TOrientation::Horizontal ? level->X : level->Y);
+        EXPECT_EQ(low->Tag, 100000 + 0) << "the tag keeps the rule's own slot position";
+    }
+}
