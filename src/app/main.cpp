@@ -16,6 +16,7 @@
 #include "storage/ProjectFile.h"
 #include "util/ProgramFolder.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -138,6 +139,10 @@ int main(int argc, char** argv)
                 window.Shell().Transfer().ImportFile(*f, clips);
             else if (!dialog.isEmpty())
                 window.Shell().Transfer().OpenDialog(dialog.toInt(), nullptr);
+            // --command NAME: runs a menu command on that selection (its window in the picture).
+            const QString command = optionValue(args, QStringLiteral("--command"));
+            if (QAction* a = command.isEmpty() ? nullptr : window.findChild<QAction*>(command))
+                QTimer::singleShot(0, a, &QAction::trigger);
         });
 
     if (!screenshot.isEmpty()) {

@@ -42,6 +42,10 @@ int UsageError(const Command& cmd, Context& ctx, const QString& why);
 // told on err as a warning (and given in *warning); the read still succeeds.
 int ReadProject(const QString& path, TKnowledgeBase& kb, Context& ctx, ProjectFile::Warning* warning = nullptr);
 
+// Writes kb to path as a project file; on failure prints the message (and the detail,
+// prefixed "orvx-cli COMMAND: path: ") to err and returns -1.
+int WriteProject(TKnowledgeBase& kb, const QString& path, const char* command, Context& ctx);
+
 // True when the format's library (if it has one) lies in the program folder; otherwise
 // says so on err as "orvx-cli COMMAND: the language library … is missing".
 bool LibraryPresent(const TFormat& format, const char* command, Context& ctx);
@@ -74,3 +78,8 @@ int RunImport(const QStringList& args, Cli::Context& ctx);
 int RunSubset(const QStringList& args, Cli::Context& ctx);
 int RunReport(const QStringList& args, Cli::Context& ctx);
 int RunRetrieve(const QStringList& args, Cli::Context& ctx);
+// `import cases|rules`: delimited data into an existing base (the other import modes
+// read foreign formats).
+int RunDataImport(const QStringList& args, Cli::Context& ctx);
+int RunDTable(const QStringList& args, Cli::Context& ctx);
+int RunCfm(const QStringList& args, Cli::Context& ctx);

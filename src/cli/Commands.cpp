@@ -87,7 +87,21 @@ const std::vector<Command>& Commands()
          "format or identifier, an unreadable IN.ekb, a missing library or a failed write: the\n"
          "message on stderr, exit 2.",
          &RunExport},
-        {"import", "FORMAT IN OUT.ekb [--into BASE.ekb]", "read a foreign file into a new or an existing base",
+        {"import", "FORMAT IN OUT.ekb [--into BASE.ekb] | cases|rules DATA IN.ekb OUT.ekb [OPTIONS]",
+         "read a foreign file into a new or an existing base, or delimited data into a base",
+         "import cases|rules DATA IN.ekb OUT.ekb [--delim D] [--start N] [--structure]\n"
+         "                   [--target ID] [--map KEY=COL ...]\n"
+         "Reads the delimited lines of DATA into the base IN.ekb and writes it to OUT.ekb: each\n"
+         "line from row N (default 1, 2 with --structure) becomes a case of the template ID or a\n"
+         "rule of the rule template ID. D is the delimiter: spacing (default), tabstop or any\n"
+         "character. --structure takes a template (cases) or templates and a rule template\n"
+         "(rules) from the first line's Template::Slot cells, adding what the base lacks; without\n"
+         "--target the import uses it. KEY is name, a slot's Name (cases) or C<i>.<slot> /\n"
+         "A<i>.<slot> (rules, i from 1); COL a column from 1, or auto for the name. Without --map,\n"
+         "--structure maps each column to the slot its header names. Lines equal to an element\n"
+         "of the base are skipped. Prints `added: N`. A line that lacks a mapped column: the\n"
+         "message naming the file and line on stderr, exit 2, and OUT.ekb is not written.\n\n"
+         "import FORMAT IN OUT.ekb [--into BASE.ekb]\n"
          "Reads IN in FORMAT (clips: CLIPS program text through Dll/cs; mdl: a Rational Rose\n"
          "class model, whose classes become templates, attributes slots and associations rule\n"
          "templates) into a new base and writes it to OUT.ekb. Prints one `key: count` line each\n"
@@ -116,6 +130,20 @@ const std::vector<Command>& Commands()
          "actions. OUT.docx is replaced only once completely written. Prints nothing on success\n"
          "(exit 0); an unreadable IN.ekb or a failed write: the message on stderr, exit 2.",
          &RunReport},
+        {"dtable", "FILE.ekb [--vertical]", "print the decision tables of a base as a layout",
+         "Reads FILE.ekb and prints its rules as the decision tables window lays them out: a line\n"
+         "`extent WxH`, then per table (one per rule template; rules of none last) a line\n"
+         "`table TITLE at X,Y size WxH rules I...` and one indented line per cell:\n"
+         "`X,Y WxH colour C [tag T] [bold] \"TEXT\"`. --vertical shows one column per rule.",
+         &RunDTable},
+        {"cfm", "write IN.ekb DIR | read FILE.cfm... OUT.ekb", "write or read CFM template specifications",
+         "cfm write: writes one .cfm file per template of IN.ekb and the list of its rule\n"
+         "templates (SHORTNAME_rules.cfg) into DIR/NAME, NAME being the base's name made safe\n"
+         "as a file name; prints `folder: PATH`. DIR must exist. A failed write: exit 2.\n"
+         "cfm read: reads each FILE.cfm as one template of a new base written to OUT.ekb and\n"
+         "prints `templates: N` and `skipped: N`. A file that cannot be read is told on stderr\n"
+         "and skipped (exit 1); a failed write: exit 2.",
+         &RunCfm},
     };
     return commands;
 }

@@ -30,6 +30,8 @@ const char* kindWord(TElementKind kind)
 int RunImport(const QStringList& argsIn, Cli::Context& ctx)
 {
     const Cli::Command& self = Cli::Find("import");
+    if (!argsIn.isEmpty() && (argsIn.first() == QLatin1String("cases") || argsIn.first() == QLatin1String("rules")))
+        return RunDataImport(argsIn, ctx);
     QStringList args = argsIn;
     QString intoFile;
     bool into = false;

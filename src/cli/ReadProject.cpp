@@ -22,4 +22,15 @@ int ReadProject(const QString& path, TKnowledgeBase& kb, Context& ctx, ProjectFi
     return -1;
 }
 
+int WriteProject(TKnowledgeBase& kb, const QString& path, const char* command, Context& ctx)
+{
+    ProjectFile::Failure failure;
+    if (ProjectFile::WriteQuiet(kb, path, &failure) == 0)
+        return 0;
+    ctx.err << Shown(failure.message) << "\n";
+    if (!failure.detail.isEmpty())
+        ctx.err << "orvx-cli " << command << ": " << Shown(path) << ": " << Shown(failure.detail) << "\n";
+    return -1;
+}
+
 } // namespace Cli

@@ -176,7 +176,7 @@ TEST_F(MainWindowTest, CommandStatesFollowTheSelection)
     // menus; an empty menu is disabled; the engine menu carries its language.
     EXPECT_FALSE(enabled("ImportCmapItem"));
     EXPECT_FALSE(enabled("ExportXtmItem"));
-    EXPECT_FALSE(enabled("CreateCFMItem"));
+    EXPECT_TRUE(enabled("CreateCFMItem"));
     // The formats of the format table are imported and exported through their items.
     for (const char* item : {"ImportClipsItem", "ImportRoseItem", "ExportClipsItem", "ExportDroolsItem",
                              "ExportFuzzyClipsItem", "ExportOwlItem", "ExportPhpItem", "ExportDecisionTablesItem"})

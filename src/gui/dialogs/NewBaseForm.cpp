@@ -77,8 +77,11 @@ void TNewBaseForm::nameEdited(const QString& text)
 
 void TNewBaseForm::confirm()
 {
-    if (editor_.Confirm(name_->text(), type_->currentIndex(), description_->toPlainText()) == 0)
+    if (editor_.Confirm(name_->text(), type_->currentIndex(), description_->toPlainText()) == 0) {
+        // The base is made; a template specification that could not be read is told.
+        if (!editor_.CfmFailures().isEmpty())
+            ShowMessage(TMessageKind::Warning, editor_.CfmFailures().join(QLatin1Char('\n')), this);
         accept();
-    else
+    } else
         ShowMessage(TMessageKind::Warning, editor_.Refusal(), this);
 }

@@ -15,6 +15,7 @@
 #include "reasoning/RuleRun.h"
 #include "gui/reasoning/TaskRuns.h"
 #include "gui/reasoning/TestRunForm.h"
+#include "gui/shell/DataCommands.h"
 #include "gui/shell/ElementPages.h"
 #include "gui/shell/MainFormControls.h"
 #include "gui/shell/MainMenus.h"
@@ -292,6 +293,10 @@ void TElementShell::connectCommands()
     on(SaveBmpItem, saveBmp);
     on(SaveBmpButton, saveBmp);
     on(OrderByXButton, [this] { pages_->Loom()->OrderByXAxis(); });
+    on(ImportDataItem, [this] { DataCommands::ImportData(&window_, DataImport::TMode::Cases, project_, [this] { afterChange(true); }); });
+    on(ImportRulesItem, [this] { DataCommands::ImportData(&window_, DataImport::TMode::Rules, project_, [this] { afterChange(true); }); });
+    on(CreateCFMItem, [this] { DataCommands::CreateCfm(&window_, selectedKB().get()); });
+    on(DecisionTablesItem, [this] { DataCommands::OpenDecisionTables(&window_, tree_.currentItem() ? selectedKB() : nullptr); });
     on(DocumentationItem, &TElementShell::openDocumentation);
     on(AboutItem, &TElementShell::showAbout);
     connect(pages_->DeleteButton(), &QPushButton::clicked, this, &TElementShell::Delete);

@@ -221,6 +221,8 @@ TEST(LanguageResources, NoRussianPieceBypassesTheTranslation)
         {"src/core/model/ElementTexts.cpp", {"Строка", "Число", "Символ"}},
         // the Russian base types, offered only in Russian
         {"src/core/storage/commands/NewBaseEditor.cpp", {"продукции", "прецеденты"}},
+        // the delimiter words and the name columns of a data file, read in either language
+        {"src/core/reasoning/DataImport.cpp", {"пробел", "табуляция", "Имя", "Наименование"}},
         // how a certainty factor slot is recognised by its name
         {"src/core/visual/LoomText.cpp", {"коэффициент уверенности", "КУ"}},
     };

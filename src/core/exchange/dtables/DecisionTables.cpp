@@ -7,6 +7,7 @@
 #include "model/Rule.h"
 #include "model/Slot.h"
 #include "model/Template.h"
+#include "util/DelimitedText.h"
 
 #include <QHash>
 #include <QStringList>
@@ -63,59 +64,14 @@ bool isInteger(const QString& s)
     return true;
 }
 
-bool blank(QChar c)
-{
-    return c.unicode() >= 1 && c.unicode() <= u' ';
-}
-
 } // namespace
 
 namespace DecisionTableText {
 
 QString NameStem(const QString& name)
 {
-    QStringList parts;
-    const qsizetype n = name.size();
-    qsizetype i = 0;
-    while (i < n && blank(name[i]))
-        ++i;
-    while (i < n) {
-        QString part;
-        if (name[i] == u'"') {
-            ++i;
-            while (i < n) {
-                if (name[i] == u'"') {
-                    if (i + 1 < n && name[i + 1] == u'"') {
-                        part += QLatin1Char('"');
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                part += name[i++];
-            }
-        } else {
-            const qsizetype start = i;
-            while (i < n && !blank(name[i]) && name[i] != u'-' && name[i] != QChar(0))
-                ++i;
-            part = name.mid(start, i - start);
-        }
-        parts << part;
-        while (i < n && blank(name[i]))
-            ++i;
-        if (i < n && name[i] == u'-') {
-            if (i + 1 == n)
-                parts << QString();
-            do
-                ++i;
-            while (i < n && blank(name[i]));
-        } else if (i < n && name[i] == QChar(0)) {
-            break;
-        }
-    }
     QStringList kept;
-    for (const QString& p : parts)
+    for (const QString& p : DelimitedText::Split(name, QLatin1Char('-')))
         if (!isInteger(p))
             kept << p;
     return kept.join(QLatin1Char('-'));

@@ -1,5 +1,7 @@
 #include "storage/commands/NewBaseEditor.h"
 
+#include "exchange/cfm/Cfm.h"
+
 #include "model/KnowledgeBase.h"
 #include "model/Translit.h"
 #include "storage/OpenBases.h"
@@ -94,8 +96,11 @@ int TNewBaseEditor::Confirm(const QString& name, int kind, const QString& descri
         edits.Run(LS(QStringLiteral("Create a new knowledge base")) + QStringLiteral(": ") + n, TOperationsLog::Create,
                   [&] {
                       apply();
-                      // The templates of CFM files come with the CFM reader; the rule templates
-                      // of the library need templates to refer to, and take what they find.
+                      // The CFM specifications of the program folder give the starting
+                      // templates; the rule templates of the library refer to templates, so
+                      // they come after. A specification that cannot be read is left out.
+                      Cfm::LoadTemplatesFromCFM(*created_, ProgramFolder::Path(QStringLiteral("Config")),
+                                                &cfmFailures_);
                       const QString library = ProgramFolder::Path(QStringLiteral("Config/rules.cfg"));
                       if (QFileInfo::exists(library))
                           created_->LoadGRules(library);

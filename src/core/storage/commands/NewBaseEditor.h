@@ -38,6 +38,8 @@ public:
     // or another open base has it, with Refusal() saying so for the dialog to show.
     int Confirm(const QString& name, int kind, const QString& description);
     const QString& Refusal() const { return refusal_; }
+    // The CFM specifications of Config that could not be read into a created base.
+    const QStringList& CfmFailures() const { return cfmFailures_; }
 
 private:
     TOpenBases& bases_;
@@ -45,4 +47,5 @@ private:
     TKnowledgeBase* edited_;
     std::shared_ptr<TKnowledgeBase> created_;
     QString refusal_;
+    QStringList cfmFailures_;
 };

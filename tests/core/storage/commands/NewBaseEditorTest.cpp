@@ -49,6 +49,24 @@ TEST_F(NewBaseEditorTest, ANewBaseReceivesTheRuleTemplateLibrary)
     EXPECT_EQ(log.Items()[0]->KBs->Count(), 0);
 }
 
+TEST_F(NewBaseEditorTest, ANewBaseStartsWithTheTemplatesOfTheCfmFiles)
+{
+    write("program/Config/b.cfm", "form=Engine\r\ntempale_name=Engine\r\n[Fields]\r\nPower=Number\r\n");
+    write("program/Config/a.CFM", "form=Car\r\ntempale_name=Car\r\n");
+    write("program/Config/c.cfg", "form=Not a specification\r\n");
+    // The library's rule template refers to a template the specifications bring.
+    write("program/Config/rules.cfg", "#Diagnosis\r\nFix=Fix:Engine:Car\r\n");
+    TNewBaseEditor editor(bases, log);
+    ASSERT_EQ(editor.Confirm("Garden", 0, QString()), 0);
+    ASSERT_EQ(bases[0]->Templates->Count(), 2);
+    EXPECT_EQ(bases[0]->Templates->Items(0)->Name, "Car");
+    EXPECT_EQ(bases[0]->Templates->Items(1)->Name, "Engine");
+    EXPECT_EQ(bases[0]->Templates->Items(1)->SlotCount(), 1);
+    ASSERT_EQ(bases[0]->GRules->Count(), 1);
+    EXPECT_EQ(bases[0]->GRules->Items(0)->Conditions->Count(), 1);
+    EXPECT_TRUE(editor.CfmFailures().isEmpty());
+}
+
 TEST_F(NewBaseEditorTest, EmptyAndTakenNamesAreRefused)
 {
     auto garden = fixture::base("Garden");
