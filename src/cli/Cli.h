@@ -60,9 +60,6 @@ bool TakeOption(QStringList& args, const QString& name, QString& value, bool& gi
 // The identifiers of a --select value: "ID[,ID...]", blanks ignored.
 QStringList SelectedIDs(const QString& value);
 
-// Reads a project file or writes one, saying what went wrong on err as `orvx-cli COMMAND:`.
-int WriteProject(TKnowledgeBase& kb, const QString& path, const char* command, Context& ctx);
-
 } // namespace Cli
 
 // Command entry points.

@@ -1,7 +1,5 @@
 #include "Cli.h"
 
-#include "storage/ProjectFile.h"
-
 bool Cli::TakeOption(QStringList& args, const QString& name, QString& value, bool& given)
 {
     given = false;
@@ -25,15 +23,4 @@ QStringList Cli::SelectedIDs(const QString& value)
         if (const QString id = part.trimmed(); !id.isEmpty())
             out << id;
     return out;
-}
-
-int Cli::WriteProject(TKnowledgeBase& kb, const QString& path, const char* command, Context& ctx)
-{
-    ProjectFile::Failure failure;
-    if (ProjectFile::WriteQuiet(kb, path, &failure) == 0)
-        return 0;
-    ctx.err << Shown(failure.message) << "\n";
-    if (!failure.detail.isEmpty())
-        ctx.err << "orvx-cli " << command << ": " << Shown(path) << ": " << Shown(failure.detail) << "\n";
-    return -1;
 }
