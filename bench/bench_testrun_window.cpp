@@ -5,6 +5,7 @@
 // the reference; the target is 0.2 s. A second run is cancelled after a second, timing how
 // long the cancel takes to free the dialog.
 #include "LargeBase.h"
+#include "StallProbe.h"
 #include "model/KnowledgeBase.h"
 #include "gui/reasoning/TestRunForm.h"
 #include "gui/shell/MessageBox.h"
@@ -34,33 +35,6 @@ std::shared_ptr<TKnowledgeBase> largeBase()
     }();
     return kb;
 }
-
-// The longest gap between two turns of the event loop while it runs.
-class TStallProbe {
-public:
-    TStallProbe()
-    {
-        timer_.setInterval(5);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            const qint64 now = clock_.nsecsElapsed();
-            worst_ = std::max(worst_, now - last_);
-            last_ = now;
-        });
-        clock_.start();
-        last_ = 0;
-        timer_.start();
-    }
-    double WorstSeconds() const { return double(std::max(worst_, clock_.nsecsElapsed() - last_)) / 1e9; }
-    // The worst gap from `from` (seconds on the probe's clock) on.
-    double Now() const { return double(clock_.nsecsElapsed()) / 1e9; }
-    void Restart() { worst_ = 0; last_ = clock_.nsecsElapsed(); }
-
-private:
-    QTimer timer_;
-    QElapsedTimer clock_;
-    qint64 last_ = 0;
-    qint64 worst_ = 0;
-};
 
 void spinUntil(const std::function<bool()>& done)
 {

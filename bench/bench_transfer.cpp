@@ -1,9 +1,10 @@
 // The export and import dialog and the entity report on the generated large base.
 //
 // - How long the window cannot answer while exporting all of it to CLIPS: opening the
-//   dialog (its check tree), ticking everything and the export itself, each on the
-//   window's thread. Target: at most 2 s for the whole, shown beside reading the base's
-//   project file as the reference of this run.
+//   dialog (its check tree) and ticking everything, which run on the window's thread, plus
+//   the longest gap of the event loop while the dialog writes the export. Target: at most
+//   2 s for the whole, shown beside reading the base's project file as the reference of
+//   this run.
 // - The .docx report against writing the base's project file (target: at most 3x), and
 //   the memory the report takes beyond the base, at two sizes, the second ten times the
 //   first: it must not grow with the number of facts.
@@ -11,6 +12,7 @@
 // ORVX_BENCH_SCALE (default 1) scales the base as in bench_exchange. Runs off screen.
 #include "LargeBase.h"
 #include "RatioReporter.h"
+#include "StallProbe.h"
 #include "exchange/Formats.h"
 #include "exchange/report/EntityReport.h"
 #include "exchange/transfer/ElementSelection.h"
@@ -36,6 +38,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace {
@@ -45,10 +48,11 @@ public:
     void Tell(TMessageKind, const QString&) override {}
     bool AskYesNo(const QString&) override { return true; }
     QString ChooseFileToOpen(const QString&, const QString&, const QString&) override { return {}; }
-    QString ChooseFileToSave(const QString&, const QString&, const QString&) override { return {}; }
+    QString ChooseFileToSave(const QString&, const QString&, const QString&) override { return SaveAs; }
     void ShowStartDialog() override {}
     void SetCaption(const QString&) override {}
     void Select(const TObject&) override {}
+    QString SaveAs;
 };
 
 struct Size {
@@ -60,6 +64,7 @@ struct Size {
 QTemporaryDir* g_dir = nullptr;
 std::vector<Size> g_sizes;
 std::map<std::string, long> g_reportGrowthKb;
+double g_exportStall = -1;
 
 // Resident memory of this process in kB.
 long residentKb()
@@ -126,15 +131,31 @@ void dialogTree(benchmark::State& state, const Size* s)
     }
 }
 
+// The export as the dialog's run button makes it: the file written away from the window's
+// thread while a probe notes the longest the window could not answer.
 void exportClips(benchmark::State& state, const Size* s)
 {
-    const TFormat* clips = Formats::Find(Formats::kClips);
-    TElementSelection selection(s->base);
-    selection.TickAll();
-    const QString out = g_dir->filePath(QString::fromStdString("all-" + s->name + ".clp"));
-    for (auto _ : state)
-        if (!Transfer::Export(*clips, selection, out))
+    TOpenBases bases;
+    bases.Add(s->base);
+    TOperationsLog log(bases);
+    TEditRunner edits(log);
+    SilentUi ui;
+    ui.SaveAs = g_dir->filePath(QString::fromStdString("all-" + s->name + ".clp"));
+    TLanguageFiles language(ProgramFolder::Path(QStringLiteral("Lang")));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto d = std::make_unique<TTransferDialog>(4, nullptr, TTransferDialog::TServices{bases, edits, ui, language, QString()});
+        d->Tree()->topLevelItem(0)->setCheckState(0, Qt::Checked);
+        TStallProbe probe;
+        state.ResumeTiming();
+        d->Run();
+        state.PauseTiming();
+        g_exportStall = std::max(g_exportStall, probe.WorstSeconds());
+        if (d->Result() != 0)
             state.SkipWithError("export failed");
+        d.reset();
+        state.ResumeTiming();
+    }
 }
 
 // The ratios of the run, and the wall time of each benchmark (ms) for the absolute target.
@@ -185,7 +206,9 @@ int main(int argc, char** argv)
     configure(benchmark::RegisterBenchmark("read_project/large", readProject, large));
     configure(benchmark::RegisterBenchmark("dialog_tree/large", dialogTree, large));
     if (clips)
-        configure(benchmark::RegisterBenchmark("export_clips/large", exportClips, large));
+        // The file is written on a thread of its own: the ratio takes the processor time of
+        // every thread of the process.
+        configure(benchmark::RegisterBenchmark("export_clips/large", exportClips, large)->MeasureProcessCPUTime());
     else
         std::printf("(export_clips: not measured, Dll/cs is missing)\n");
     for (const Size& s : g_sizes) {
@@ -195,20 +218,23 @@ int main(int argc, char** argv)
     TransferReporter reporter({
         {"report / write the project file (large)", "report/large/iterations:1", "write_project/large/iterations:1", 3},
         {"dialog tree / read the project file (large)", "dialog_tree/large/iterations:1", "read_project/large/iterations:1", 0},
-        {"CLIPS export / read the project file (large)", "export_clips/large/iterations:1", "read_project/large/iterations:1", 0},
+        {"CLIPS export / read the project file (large)", "export_clips/large/iterations:1/process_time", "read_project/large/iterations:1", 0},
     });
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     std::printf("%-58s %6ld kB (small base: %ld kB)\n", "memory the report takes beyond the base (large)",
                 g_reportGrowthKb["large"], g_reportGrowthKb["small"]);
     auto& t = reporter.wallMs;
-    if (!t.count("dialog_tree/large/iterations:1") || !t.count("export_clips/large/iterations:1")) {
+    if (!t.count("dialog_tree/large/iterations:1") || !t.count("export_clips/large/iterations:1/process_time")) {
         benchmark::Shutdown();
         return 0;
     }
-    const double blocked = (t["dialog_tree/large/iterations:1"] + t["export_clips/large/iterations:1"]) / 1000.0;
-    std::printf("%-58s %6.2f s (target at most 2 s: %s)\n", "window blocked: dialog tree, tick all, CLIPS export",
-                blocked, blocked <= 2.0 ? "met" : "NOT met");
+    const double tree = t["dialog_tree/large/iterations:1"] / 1000.0;
+    const double blocked = tree + g_exportStall;
+    std::printf("%-58s %6.2f s (dialog tree and tick all %.2f s, longest stall while exporting %.2f s; "
+                "target at most 2 s: %s)\n",
+                "window blocked: dialog tree, tick all, CLIPS export", blocked, tree, g_exportStall,
+                blocked <= 2.0 ? "met" : "NOT met");
     benchmark::Shutdown();
     return 0;
 }

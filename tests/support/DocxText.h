@@ -34,6 +34,7 @@ inline QString Text(const QString& file)
 {
     QString xml = QString::fromUtf8(Part(file, QStringLiteral("word/document.xml")));
     xml.replace(QStringLiteral("</w:p></w:tc>"), QStringLiteral("\t"));
+    xml.replace(QStringLiteral("<w:p/></w:tc>"), QStringLiteral("\t"));
     xml.replace(QStringLiteral("</w:tr>"), QStringLiteral("\n"));
     xml.replace(QStringLiteral("</w:p>"), QStringLiteral("\n"));
     xml.replace(QStringLiteral("<w:p/>"), QStringLiteral("\n"));

@@ -6,6 +6,9 @@
 #include "gui/presentation/CheckTreeView.h"
 #include "gui/presentation/TreeIcons.h"
 #include "gui/presentation/TreeItems.h"
+#include "gui/presentation/AwayFromWindow.h"
+#include "gui/shell/HelpPane.h"
+#include "gui/visual/Panel.h"
 #include "model/KnowledgeBase.h"
 #include "ruleset/BulkCopy.h"
 #include "storage/EditRunner.h"
@@ -56,6 +59,11 @@ TTransferDialog::TTransferDialog(int mode, std::shared_ptr<TKnowledgeBase> sourc
     prompt_ = new QLabel(this);
     prompt_->setObjectName(QStringLiteral("PromptPanel"));
     layout->addWidget(prompt_);
+    helpArea_ = new TPanel(this);
+    helpArea_->setObjectName(QStringLiteral("HelpArea"));
+    helpArea_->setMinimumHeight(60);
+    helpArea_->setVisible(services_.Help != nullptr);
+    layout->addWidget(helpArea_);
     group_ = new QGroupBox(this);
     group_->setObjectName(QStringLiteral("ElementsGroup"));
     auto* groupLayout = new QVBoxLayout(group_);
@@ -108,6 +116,14 @@ TTransferDialog::TTransferDialog(int mode, std::shared_ptr<TKnowledgeBase> sourc
 }
 
 TTransferDialog::~TTransferDialog() = default;
+
+void TTransferDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // Laid out only now, so that the message is wrapped to the area's real width.
+    if (services_.Help)
+        ReloadHelpMessage(helpArea_, mode_.Help, *services_.Help);
+}
 
 void TTransferDialog::ChooseBase(int index)
 {
@@ -255,7 +271,12 @@ int TTransferDialog::runExport()
                                                        ProgramFolder::Path(QLatin1String(mode_.Folder)));
     if (name.isEmpty())
         return -3;
-    const TFormatResult written = Transfer::Export(*format, *selection_, name, valuesOnly_->isChecked());
+    // A large base takes seconds to write: the window keeps painting meanwhile, with input
+    // held back so that nothing changes the base under the writer.
+    const bool valuesOnly = valuesOnly_->isChecked();
+    const TFormatResult written = AwayFromWindow::Run([&] {
+        return Transfer::Export(*format, *selection_, name, valuesOnly);
+    });
     // Only a file that was written is reported as exported.
     if (!written) {
         services_.Ui.Tell(TMessageKind::Error, LS(QStringLiteral("Sorry, an error occurred")) + QStringLiteral(": ") +

@@ -5,6 +5,8 @@
 // element ticks the templates it needs.
 #include "exchange/transfer/ElementSelection.h"
 #include "exchange/transfer/TransferModes.h"
+#include "model/Object.h"
+#include "model/Service.h"
 
 #include <QDialog>
 #include <QHash>
@@ -22,6 +24,7 @@ class TCommandUi;
 class TEditRunner;
 class TLanguageFiles;
 class TOpenBases;
+class TPanel;
 
 class TTransferDialog : public QDialog {
     Q_OBJECT
@@ -33,6 +36,8 @@ public:
         const TLanguageFiles& Language;
         // The file the load command read (mode 1): the new base's file name.
         QString LoadedFile;
+        // The help messages of the current language; the help area stays hidden without them.
+        const TList<THelpMessage>* Help = nullptr;
     };
 
     // source: the base to choose from in modes 1 and 3 (what was read); null otherwise.
@@ -52,6 +57,9 @@ public:
     void ChooseBase(int index);
     // Runs the operation (the run button) and closes the dialog.
     void Run();
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     void baseChosen(int index);
@@ -75,4 +83,5 @@ private:
     QLabel* prompt_ = nullptr;
     QCheckBox* valuesOnly_ = nullptr;
     QPushButton* run_ = nullptr;
+    TPanel* helpArea_ = nullptr;
 };

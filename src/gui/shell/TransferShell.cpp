@@ -103,7 +103,7 @@ int TTransferShell::OpenDialog(int mode, std::shared_ptr<TKnowledgeBase> source,
                                const TKnowledgeBase* preselect)
 {
     TTransferDialog dialog(mode, std::move(source),
-                           TTransferDialog::TServices{bases_, edits_, ui_, *settings_.Language, loadedFile}, &window_);
+                           TTransferDialog::TServices{bases_, edits_, ui_, *settings_.Language, loadedFile, &settings_.HelpMessages}, &window_);
     if (preselect)
         dialog.ChooseBase(bases_.IndexOf(preselect));
     else if (const TKnowledgeBase* kb = tree_.SelectedBase(); kb && !TransferModes::HasNewBaseItem(dialog.Mode()))

@@ -113,6 +113,23 @@ TEST(EntityReport, TextThatWouldBreakTheMarkupStaysText)
     EXPECT_GE(w.after("s\t</w:t><w:p>\t"), 0);
 }
 
+TEST(EntityReport, BlanksAreKeptWhereverTheyStand)
+{
+    // Word and LibreOffice drop leading, trailing and doubled blanks from text without the
+    // preserve mark; values of every kind (plain ASCII, escaped, non-ASCII) keep theirs.
+    auto kb = fixture::base();
+    kb->Templates->Add(templ("T001", "t", {{"plain", "  two  blanks "}, {"escaped", " a&b "}, {"cyrillic", " да "},
+                                           {"tab", "a\tb"}, {"bare", "solid"}}));
+    Written w(*kb);
+    const QByteArray xml = docx::Part(w.file, "word/document.xml");
+    for (const char* kept : {"<w:t xml:space=\"preserve\">  two  blanks </w:t>",
+                             "<w:t xml:space=\"preserve\"> a&amp;b </w:t>",
+                             "<w:t xml:space=\"preserve\">a\tb</w:t>", "<w:t>solid</w:t>"})
+        EXPECT_TRUE(xml.contains(kept)) << kept;
+    EXPECT_TRUE(xml.contains(QStringLiteral("<w:t xml:space=\"preserve\"> да </w:t>").toUtf8()));
+    EXPECT_EQ(docx::IllFormedParts(w.file), QStringList());
+}
+
 TEST(EntityReport, AReportThatCannotBeWrittenFailsAndLeavesNoFile)
 {
     auto kb = fixture::base();

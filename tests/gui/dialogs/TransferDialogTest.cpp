@@ -11,8 +11,10 @@
 #include "storage/OperationsLog.h"
 #include "storage/ProjectFile.h"
 #include "storage/commands/CommandUi.h"
+#include "gui/visual/Panel.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QFile>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -185,6 +187,40 @@ TEST_F(TransferDialogTest, FailuresAreToldAndNoSuccessIsClaimed)
     ASSERT_EQ(ui.told.size(), 1);
     EXPECT_TRUE(ui.told.first().startsWith("Sorry, an error occurred: ")) << ui.told.first().toStdString();
     EXPECT_NE(d.Result(), 0);
+}
+
+TEST_F(TransferDialogTest, TheHelpAreaShowsTheMessageOfItsMode)
+{
+    TList<THelpMessage> help;
+    for (const auto& [id, title] : {std::pair{23, "Export"}, std::pair{203, "Import"}}) {
+        auto m = std::make_shared<THelpMessage>();
+        m->ID = id;
+        m->Title = title;
+        m->Body = QString("What the %1 dialog does").arg(title);
+        help.Add(m);
+    }
+    TTransferDialog::TServices withHelp = services();
+    withHelp.Help = &help;
+    for (const auto& [mode, expected] : {std::pair{4, "Export"}, std::pair{3, "Import"}, std::pair{44, "Export"}}) {
+        TTransferDialog d(mode, nullptr, withHelp);
+        d.show();
+        auto* area = d.findChild<TPanel*>("HelpArea");
+        ASSERT_NE(area, nullptr);
+        EXPECT_TRUE(area->isVisible());
+        QStringList texts;
+        for (const QLabel* label : area->findChildren<QLabel*>())
+            texts << label->text();
+        EXPECT_TRUE(texts.contains(expected)) << mode << ": " << texts.join('|').toStdString();
+        EXPECT_TRUE(texts.contains(QString("What the %1 dialog does").arg(expected))) << mode;
+    }
+    // A mode whose message the list lacks says so instead of showing nothing.
+    TTransferDialog reversing(12, nullptr, withHelp);
+    reversing.show();
+    EXPECT_EQ(reversing.findChild<TPanel*>("HelpArea")->Caption(), "The Help message is missed");
+    // Without help messages the area is not shown at all.
+    TTransferDialog plain(4, nullptr, services());
+    plain.show();
+    EXPECT_FALSE(plain.findChild<TPanel*>("HelpArea")->isVisible());
 }
 
 } // namespace

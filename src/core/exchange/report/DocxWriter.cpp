@@ -6,6 +6,8 @@
 #include <quazip/quazipnewinfo.h>
 #include <zlib.h>
 
+#include <string>
+
 namespace {
 
 // The parts besides the document: a package that Word and LibreOffice both open, with the
@@ -59,8 +61,10 @@ const char* const kDocumentTail =
 constexpr int kTextWidth = 11906 - 2 * 1134;
 
 constexpr int kChunk = 1 << 16;
-// Table cells are written in 12 points (the size is given in half points).
-const QByteArray kCellSize = QByteArrayLiteral("24");
+// Text is 12 points unless said otherwise (sizes are given in half points): the default of
+// the styles part, and the size of table cells.
+const QByteArray kDefaultSize = QByteArrayLiteral("24");
+const QByteArray kCellSize = kDefaultSize;
 
 } // namespace
 
@@ -68,9 +72,11 @@ struct TDocxWriter::TState {
     QSaveFile file;
     QuaZip zip;
     QuaZipFile part;
-    QByteArray buffer;
+    // A plain byte string: the report is written in millions of small pieces, and
+    // appending them must cost no more than copying their bytes.
+    std::string buffer;
     int columns = 0;
-    QByteArray cellStart; // a cell of the open table up to its text
+    int rowCells = 0; // cells written in the open row
     bool failed = false;
     QString failure;
 
@@ -149,9 +155,10 @@ void TDocxWriter::write(const char* xml)
 
 void TDocxWriter::flush()
 {
-    if (d_->buffer.isEmpty() || d_->failed)
+    if (d_->buffer.empty() || d_->failed)
         return;
-    if (d_->part.write(d_->buffer) != d_->buffer.size())
+    const auto size = static_cast<qint64>(d_->buffer.size());
+    if (d_->part.write(d_->buffer.data(), size) != size)
         d_->fail(QStringLiteral("the document could not be written"));
     d_->buffer.clear();
 }
@@ -160,14 +167,38 @@ void TDocxWriter::flush()
 // closing the text and breaking the line once; characters XML cannot hold are dropped.
 void TDocxWriter::text(const QString& value)
 {
-    QByteArray& out = d_->buffer;
+    std::string& out = d_->buffer;
+    const qsizetype n = value.size();
+    if (n == 0)
+        return;
+    // Most values are plain printable ASCII: copied in one go. Blanks need the preserve
+    // mark to survive; most values have none to keep.
+    const auto* u = reinterpret_cast<const char16_t*>(value.constData());
+    bool blanks = false;
+    qsizetype plain = 0;
+    for (; plain < n; ++plain) {
+        const char16_t c = u[plain];
+        if (c >= 0x7F || c < 0x20 || c == u'&' || c == u'<' || c == u'>' || c == u'"')
+            break;
+        blanks = blanks || c == u' ';
+    }
+    if (plain == n) {
+        out.append(blanks ? "<w:t xml:space=\"preserve\">" : "<w:t>");
+        const size_t at = out.size();
+        out.resize(at + static_cast<size_t>(n));
+        char* p = out.data() + at;
+        for (qsizetype i = 0; i < n; ++i)
+            p[i] = static_cast<char>(u[i]);
+        out.append("</w:t>");
+        return;
+    }
+    blanks = blanks || value.indexOf(QLatin1Char(' '), plain) >= 0 || value.indexOf(QLatin1Char('\t'), plain) >= 0;
     bool open = false;
     const auto openText = [&] {
         if (!open)
-            out.append("<w:t xml:space=\"preserve\">");
+            out.append(blanks ? "<w:t xml:space=\"preserve\">" : "<w:t>");
         open = true;
     };
-    const qsizetype n = value.size();
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = value.at(i).unicode();
         if (c == u'\r' || c == u'\n') {
@@ -188,7 +219,7 @@ void TDocxWriter::text(const QString& value)
             case u'<': out.append("&lt;"); break;
             case u'>': out.append("&gt;"); break;
             case u'"': out.append("&quot;"); break;
-            default: out.append(static_cast<char>(c));
+            default: out.push_back(static_cast<char>(c));
             }
             continue;
         }
@@ -202,16 +233,16 @@ void TDocxWriter::text(const QString& value)
         }
         openText();
         if (code < 0x800) {
-            out.append(static_cast<char>(0xC0 | (code >> 6)));
+            out.push_back(static_cast<char>(0xC0 | (code >> 6)));
         } else if (code < 0x10000) {
-            out.append(static_cast<char>(0xE0 | (code >> 12)));
-            out.append(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0xE0 | (code >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
         } else {
-            out.append(static_cast<char>(0xF0 | (code >> 18)));
-            out.append(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-            out.append(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
+            out.push_back(static_cast<char>(0xF0 | (code >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
         }
-        out.append(static_cast<char>(0x80 | (code & 0x3F)));
+        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
     }
     if (open)
         out.append("</w:t>");
@@ -219,8 +250,15 @@ void TDocxWriter::text(const QString& value)
 
 void TDocxWriter::run(const QString& value, const QByteArray& size, bool bold)
 {
-    write(bold ? "<w:r><w:rPr><w:b/><w:bCs/>" : "<w:r><w:rPr>");
-    d_->buffer.append("<w:sz w:val=\"").append(size).append("\"/><w:szCs w:val=\"").append(size).append("\"/></w:rPr>");
+    // The document's default size is left unsaid: a report is mostly runs of it, and every
+    // byte of their markup is written and compressed a hundred thousand times over.
+    if (size == kDefaultSize) {
+        write(bold ? "<w:r><w:rPr><w:b/><w:bCs/></w:rPr>" : "<w:r>");
+    } else {
+        write(bold ? "<w:r><w:rPr><w:b/><w:bCs/>" : "<w:r><w:rPr>");
+        d_->buffer.append("<w:sz w:val=\"").append(size.constData(), size.size()).append("\"/><w:szCs w:val=\"");
+        d_->buffer.append(size.constData(), size.size()).append("\"/></w:rPr>");
+    }
     text(value);
     write("</w:r>");
 }
@@ -247,25 +285,50 @@ void TDocxWriter::BeginTable(int columns)
         return;
     d_->columns = std::max(columns, 1);
     const QByteArray width = QByteArray::number(kTextWidth / d_->columns);
-    d_->cellStart = "<w:tc><w:tcPr><w:tcW w:w=\"" + width + "\" w:type=\"dxa\"/></w:tcPr><w:p>";
     write("<w:tbl><w:tblPr><w:tblStyle w:val=\"TableGrid\"/><w:tblW w:w=\"5000\" w:type=\"pct\"/>"
           "<w:tblLook w:val=\"04A0\"/></w:tblPr><w:tblGrid>");
     for (int i = 0; i < d_->columns; ++i)
-        d_->buffer.append("<w:gridCol w:w=\"").append(width).append("\"/>");
+        d_->buffer.append("<w:gridCol w:w=\"").append(width.constData(), width.size()).append("\"/>");
     write("</w:tblGrid>");
 }
 
 void TDocxWriter::Row(const QStringList& cells, bool bold)
 {
+    BeginRow();
+    for (const QString& c : cells)
+        Cell(c, bold);
+    EndRow();
+}
+
+void TDocxWriter::BeginRow()
+{
     if (!d_)
         return;
+    d_->rowCells = 0;
     write("<w:tr>");
-    for (int i = 0; i < d_->columns; ++i) {
-        d_->buffer.append(d_->cellStart);
-        if (i < cells.size() && !cells[i].isEmpty())
-            run(cells[i], kCellSize, bold);
-        write("</w:p></w:tc>");
+}
+
+void TDocxWriter::Cell(const QString& text, bool bold)
+{
+    if (!d_ || d_->rowCells >= d_->columns)
+        return;
+    ++d_->rowCells;
+    // The grid gives the columns their widths, so the cells need not repeat them.
+    if (text.isEmpty()) {
+        write("<w:tc><w:p/></w:tc>");
+        return;
     }
+    write("<w:tc><w:p>");
+    run(text, kCellSize, bold);
+    write("</w:p></w:tc>");
+}
+
+void TDocxWriter::EndRow()
+{
+    if (!d_)
+        return;
+    for (; d_->rowCells < d_->columns; ++d_->rowCells)
+        write("<w:tc><w:p/></w:tc>");
     write("</w:tr>");
 }
 

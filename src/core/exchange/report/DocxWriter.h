@@ -30,6 +30,11 @@ public:
     // One row of the open table; cells beyond the table's columns are dropped, missing ones
     // stay empty.
     void Row(const QStringList& cells, bool bold = false);
+    // The same row given cell by cell, for rows built in a loop: BeginRow, Cell for each,
+    // EndRow.
+    void BeginRow();
+    void Cell(const QString& text, bool bold = false);
+    void EndRow();
     void EndTable();
     // Finishes and puts the package in place; false with the reason when anything failed
     // (the previous file, if any, is left as it was).

@@ -78,7 +78,11 @@ private:
                 doc_.Row({QStringLiteral("Slot name"), QStringLiteral("Possible value"), QStringLiteral("Description")}, true);
                 for (int j = 0; j < t.SlotCount(); ++j) {
                     const TSlot& s = *t.Slot(j);
-                    doc_.Row({s.Name, s.Value, s.Description});
+                    doc_.BeginRow();
+                    doc_.Cell(s.Name);
+                    doc_.Cell(s.Value);
+                    doc_.Cell(s.Description);
+                    doc_.EndRow();
                 }
                 doc_.EndTable();
             }
@@ -101,25 +105,23 @@ private:
         return t;
     }
 
+    // Lines are ordered as the texts "template index=fact index" are, so index 10 comes
+    // before index 2; each line keeps its text, made once.
     struct TLine {
         int Template;
         int Fact;
-    };
-    // Lines are ordered as the texts "template index=fact index" are, so index 10 comes
-    // before index 2; the texts are made for each comparison rather than kept per fact.
-    static bool textLess(const TLine& a, const TLine& b)
-    {
-        char x[32], y[32];
-        const auto text = [](char* buf, const TLine& l) {
-            char* end = std::to_chars(buf, buf + 12, l.Template).ptr;
+        char Text[28];
+
+        TLine(int t, int f)
+            : Template(t), Fact(f)
+        {
+            char* end = std::to_chars(Text, Text + 12, t).ptr;
             *end++ = '=';
-            end = std::to_chars(end, end + 12, l.Fact).ptr;
+            end = std::to_chars(end, end + 12, f).ptr;
             *end = '\0';
-        };
-        text(x, a);
-        text(y, b);
-        return std::strcmp(x, y) < 0;
-    }
+        }
+    };
+    static bool textLess(const TLine& a, const TLine& b) { return std::strcmp(a.Text, b.Text) < 0; }
 
     void facts()
     {
@@ -131,7 +133,7 @@ private:
         lines.reserve(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i) {
             const int t = templateOf(*(*kb_.Facts)[i]);
-            lines.push_back({t, i});
+            lines.emplace_back(t, i);
         }
         std::sort(lines.begin(), lines.end(), textLess);
         size_t done = 0;
@@ -155,10 +157,11 @@ private:
             doc_.Row(header, true);
             for (size_t k = start; k < end; ++k) {
                 const TFact& f = *(*kb_.Facts)[lines[k].Fact];
-                QStringList row{f.ID};
+                doc_.BeginRow();
+                doc_.Cell(f.ID);
                 for (int j = 0; j < f.SlotCount(); ++j)
-                    row << f.Slot(j)->Value;
-                doc_.Row(row);
+                    doc_.Cell(f.Slot(j)->Value);
+                doc_.EndRow();
                 tell("Facts", static_cast<qsizetype>(++done), n);
             }
             doc_.EndTable();
@@ -203,8 +206,12 @@ private:
             return;
         doc_.BeginTable(2);
         doc_.Row({QStringLiteral("Slot name"), QStringLiteral("Value")}, true);
-        for (int j = 0; j < f->SlotCount(); ++j)
-            doc_.Row({f->Slot(j)->Name, f->Slot(j)->Value});
+        for (int j = 0; j < f->SlotCount(); ++j) {
+            doc_.BeginRow();
+            doc_.Cell(f->Slot(j)->Name);
+            doc_.Cell(f->Slot(j)->Value);
+            doc_.EndRow();
+        }
         doc_.EndTable();
     }
 
