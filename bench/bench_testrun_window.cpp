@@ -45,6 +45,7 @@ void spinUntil(const std::function<bool()>& done)
 
 double idleReference = 0;
 double runStall = 0;
+double runStallAt = 0;
 double layoutStall = 0;
 double runSeconds = 0;
 double cancelSeconds = 0;
@@ -77,7 +78,11 @@ void BM_TestRunDialogStall(benchmark::State& state)
     for (auto _ : state) {
         TTestRunForm form({{kb}, nullptr, nullptr, nullptr});
         form.show();
-        QApplication::processEvents();
+        {
+            QElapsedTimer settle;
+            settle.start();
+            spinUntil([&] { return settle.elapsed() > 500; });
+        }
         TStallProbe probe;
         QElapsedTimer t;
         t.start();
@@ -85,6 +90,7 @@ void BM_TestRunDialogStall(benchmark::State& state)
         while (form.IsRunning())
             QApplication::processEvents(QEventLoop::AllEvents, 5);
         runStall = probe.WorstSeconds(); // while the engine ran
+        runStallAt = probe.WorstAt();
         probe.Restart();
         QApplication::processEvents(); // the results laid out
         layoutStall = probe.WorstSeconds();
@@ -110,10 +116,10 @@ void BM_TestRunDialogStall(benchmark::State& state)
     state.counters["cancel_s"] = cancelSeconds;
     state.counters["firings"] = double(firings);
     SetMessageBoxAnswerer(previous);
-    std::printf("test run of the large base: longest stall while it ran %.3f s (idle dialog %.3f s; ratio %.1f); "
+    std::printf("test run of the large base: longest stall while it ran %.3f s (from %.1f s into the run; idle dialog %.3f s; ratio %.1f); "
                 "target <= %.1f s: %s; laying out the results (input queued) %.3f s; run %.1f s, %lld firings; "
                 "cancelled in %.3f s\n",
-                runStall, idleReference, idleReference > 0 ? runStall / idleReference : 0.0, kTargetSeconds,
+                runStall, runStallAt, idleReference, idleReference > 0 ? runStall / idleReference : 0.0, kTargetSeconds,
                 runStall <= kTargetSeconds ? "met" : "NOT met", layoutStall, runSeconds, static_cast<long long>(firings),
                 cancelSeconds);
 }

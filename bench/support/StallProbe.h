@@ -15,7 +15,10 @@ public:
         timer_.setInterval(5);
         QObject::connect(&timer_, &QTimer::timeout, [this] {
             const qint64 now = clock_.nsecsElapsed();
-            worst_ = std::max(worst_, now - last_);
+            if (now - last_ > worst_) {
+                worst_ = now - last_;
+                worstAt_ = last_;
+            }
             last_ = now;
         });
         clock_.start();
@@ -25,6 +28,8 @@ public:
     double WorstSeconds() const { return double(std::max(worst_, clock_.nsecsElapsed() - last_)) / 1e9; }
     // Seconds on the probe's clock.
     double Now() const { return double(clock_.nsecsElapsed()) / 1e9; }
+    // When (seconds on the probe's clock) the worst gap began.
+    double WorstAt() const { return double(worstAt_) / 1e9; }
     void Restart() { worst_ = 0; last_ = clock_.nsecsElapsed(); }
 
 private:
@@ -32,4 +37,5 @@ private:
     QElapsedTimer clock_;
     qint64 last_ = 0;
     qint64 worst_ = 0;
+    qint64 worstAt_ = 0;
 };

@@ -206,6 +206,18 @@ void TTestRunForm::ChooseBase(const QString& name)
     if (index < 0)
         index = 0;
     baseList_->setCurrentIndex(index);
+    showInitialFactsOnce();
+}
+
+void TTestRunForm::showInitialFactsOnce()
+{
+    // The base's name box says it is chosen again whenever it loses the focus (a click on
+    // Next does that): a base already shown keeps its page, which on a large base takes
+    // its integrity check and hundreds of fact panels to make.
+    if (const auto kb = ChosenBase(); kb && kb == factsShownFor_.lock()) {
+        forward_->setEnabled(factsUsable_);
+        return;
+    }
     showInitialFacts();
 }
 
@@ -213,6 +225,8 @@ void TTestRunForm::showInitialFacts()
 {
     RunResults::Clear(factsArea_);
     const auto kb = ChosenBase();
+    factsShownFor_ = kb;
+    factsUsable_ = false;
     if (!kb)
         return;
     TLabelColumn col(factsArea_, 5);
@@ -239,6 +253,7 @@ void TTestRunForm::showInitialFacts()
         text += QStringLiteral("\r\n0=") + Translation::Get(8, QStringLiteral("It is impossible to continue testing"));
         MMessageBox(1, 0, text, this);
     }
+    factsUsable_ = usable;
     forward_->setEnabled(usable);
 }
 
@@ -260,7 +275,7 @@ void TTestRunForm::Back()
         return;
     stopRun();
     showPage(0);
-    showInitialFacts();
+    showInitialFactsOnce();
 }
 
 bool TTestRunForm::IsRunning() const

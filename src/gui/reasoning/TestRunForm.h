@@ -73,6 +73,7 @@ private:
     void buildSteps();
     void showPage(int page);
     void showInitialFacts();
+    void showInitialFactsOnce();
     void runAndShowResults();
     void showResults();
     void stopRun();
@@ -85,6 +86,9 @@ private:
     std::shared_ptr<TRRPManager> run_;
     std::unique_ptr<TRuleRunner> runner_;
     bool shownOnce_ = false;
+    // The base whose initial facts the first page shows, and whether it can be run.
+    std::weak_ptr<TKnowledgeBase> factsShownFor_;
+    bool factsUsable_ = false;
 
     QLabel* intro_ = nullptr;
     QLabel* step1_ = nullptr;

@@ -12,7 +12,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTest>
 
 namespace {
@@ -151,6 +154,32 @@ TEST_F(TestRunDialog, ABaseWithoutFactsShowsNoData)
     form.ChooseBase(car->Name);
     EXPECT_EQ(form.ChosenBase(), car);
     EXPECT_TRUE(button(form, "ForwardButton")->isEnabled());
+}
+
+TEST_F(TestRunDialog, ABaseChosenAgainKeepsItsPageAndBackKeepsItRunnable)
+{
+    // The name box says the base is chosen again whenever it loses the focus, as a click
+    // on Next makes it do: the facts page stays as it is instead of being made again.
+    TTestRunForm form({{car}, nullptr, nullptr, nullptr, {}});
+    form.show();
+    settle();
+    auto* names = form.findChild<QComboBox*>("BaseList");
+    ASSERT_TRUE(names && names->lineEdit());
+    auto* facts = names->parentWidget()->findChild<QScrollArea*>();
+    ASSERT_TRUE(facts && facts->widget());
+    const QList<QWidget*> panels = facts->widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    ASSERT_FALSE(panels.isEmpty());
+    const QPointer<QWidget> firstPanel = panels.first();
+    Q_EMIT names->lineEdit()->editingFinished();
+    form.ChooseBase(car->Name);
+    EXPECT_FALSE(firstPanel.isNull()) << "the initial facts were laid out again";
+
+    form.Forward();
+    ASSERT_TRUE(runOver(form));
+    form.Back();
+    EXPECT_EQ(form.Page(), 0);
+    EXPECT_FALSE(firstPanel.isNull());
+    EXPECT_TRUE(button(form, "ForwardButton")->isEnabled()) << "the base can be run again";
 }
 
 TEST_F(TestRunDialog, ThePreselectedBaseIsChosenFirst)
