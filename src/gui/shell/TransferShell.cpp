@@ -3,6 +3,7 @@
 #include "exchange/Formats.h"
 #include "exchange/report/EntityReport.h"
 #include "exchange/summary/EntitySummary.h"
+#include "exchange/staruml/StarUmlFiles.h"
 #include "exchange/transfer/TransferModes.h"
 #include "gui/dialogs/TransferDialog.h"
 #include "gui/shell/MainFormControls.h"
@@ -81,6 +82,9 @@ TTransferShell::TTransferShell(QMainWindow& window, TAppSettings& settings, TMai
     for (const auto& [item, key] : imports)
         if (const TFormat* f = Formats::Find(QLatin1String(key)); f && f->CanRead())
             on(item, [this, key = key] { Import(QLatin1String(key)); });
+    // Plug-in formats: a command whose plug-in is missing imports nothing.
+    on(ImportCmapItem, [this] { Import(QStringLiteral("cxl")); });
+    on(ImportStarUmlItem, &TTransferShell::ImportStarUml);
     on(ReportItem, [this] { Report(); });
     on(EntityReportsItem, &TTransferShell::TextReport);
 
@@ -129,6 +133,24 @@ void TTransferShell::Import(const QString& formatKey)
                                               filter, ProgramFolder::Path(format->DefaultFolder));
     if (!file.isEmpty())
         ImportFile(*format, file);
+}
+
+void TTransferShell::ImportStarUml()
+{
+    const QString file = ui_.ChooseFileToOpen(Application::Title() + QStringLiteral(": ") + LS(QStringLiteral("Import")),
+                                              StarUmlFiles::OpenFilter(LS(QStringLiteral("All"))),
+                                              ProgramFolder::Path(QStringLiteral("Models")));
+    if (file.isEmpty())
+        return;
+    const TFormat* format = Formats::Find(StarUmlFiles::FormatFor(file));
+    if (format && format->CanRead()) {
+        ImportFile(*format, file);
+        return;
+    }
+    // Without the reader of that file the selection opens with nothing to choose.
+    auto empty = std::make_shared<TKnowledgeBase>();
+    empty->Init();
+    OpenDialog(3, empty);
 }
 
 void TTransferShell::ImportFile(const TFormat& format, const QString& file)
