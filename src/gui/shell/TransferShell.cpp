@@ -82,8 +82,8 @@ TTransferShell::TTransferShell(QMainWindow& window, TAppSettings& settings, TMai
     for (const auto& [item, key] : imports)
         if (const TFormat* f = Formats::Find(QLatin1String(key)); f && f->CanRead())
             on(item, [this, key = key] { Import(QLatin1String(key)); });
-    // Plug-in formats: a command whose plug-in is missing imports nothing.
-    on(ImportCmapItem, [this] { Import(QStringLiteral("cxl")); });
+    if (const TFormat* f = Formats::Find(QStringLiteral("cxl")); f && f->CanRead())
+        on(ImportCmapItem, [this] { Import(QStringLiteral("cxl")); });
     on(ImportStarUmlItem, &TTransferShell::ImportStarUml);
     on(ReportItem, [this] { Report(); });
     on(EntityReportsItem, &TTransferShell::TextReport);
@@ -161,6 +161,16 @@ void TTransferShell::ImportFile(const TFormat& format, const QString& file)
     if (!result) {
         ui_.Tell(TMessageKind::Error, result.Failure);
         return;
+    }
+    if (result.Skipped > 0) {
+        // What the reader could not map is named before the user picks from the rest.
+        constexpr int kShown = 20;
+        QStringList lines = result.SkippedWhat.mid(0, kShown);
+        if (result.SkippedWhat.size() > kShown)
+            lines << QStringLiteral("…");
+        ui_.Tell(TMessageKind::Information,
+                 LS(QStringLiteral("Parts of the file that could not be imported: %1")).arg(result.Skipped) +
+                     QLatin1Char('\n') + lines.join(QLatin1Char('\n')));
     }
     OpenDialog(3, read);
 }

@@ -32,7 +32,7 @@ TEST_P(Grouping, PairsGatherByMode)
     auto kb = fixture::base();
     for (const char* n : {"Order", "Invoice", "Delivery", "Client"})
         kb->Templates->Add(fixture::templ(QString(), QString::fromLatin1(n)));
-    const auto t = [&](int i) { return (*kb->Templates)[i].get(); };
+    const auto t = [&](int i) { return (*kb->Templates)[i]; };
     AssociationGroups::Group(*kb, {{t(0), t(1)}, {t(0), t(2)}, {t(3), t(2)}}, GetParam().mode);
     EXPECT_EQ(RuleTemplateShapes(*kb), GetParam().shapes);
     for (int i = 0; i < kb->GRules->Count(); ++i) {

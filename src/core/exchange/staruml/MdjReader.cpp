@@ -136,19 +136,17 @@ private:
             .toString();
     }
 
+    // Classes may come after the associations that name them: the ends are looked up once the
+    // whole file is read.
     void association(const QJsonObject& o)
     {
         const QString a = endClass(o, "end1"), b = endClass(o, "end2");
-        if (byIdLater(a) && byIdLater(b)) {
+        if (!a.isEmpty() && !b.isEmpty()) {
             associations_.emplace_back(a, b);
             return;
         }
-        skip(QStringLiteral("association \"%1\": an end is no class").arg(o.value(QLatin1String("name")).toString()));
+        skip(QStringLiteral("association \"%1\": an end names no element").arg(o.value(QLatin1String("name")).toString()));
     }
-
-    // Classes may come after the associations that name them: the ends are checked once the
-    // whole file is read.
-    static bool byIdLater(const QString& id) { return !id.isEmpty(); }
 
     void link(const QString& a, const QString& b)
     {
