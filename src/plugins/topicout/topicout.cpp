@@ -58,7 +58,7 @@ public:
         for (int i = 0; i < kb_.Templates->Count(); ++i)
             topic(concepts[i], words_.Concept, (*kb_.Templates)[i]->Name);
         struct Attr {
-            QString concept, id;
+            QString owner, id;
         };
         std::vector<Attr> attrs;
         for (int i = 0; i < kb_.Templates->Count(); ++i)
@@ -68,7 +68,7 @@ public:
                 topic(attrs.back().id, words_.Concept, s->Name.toLower() + QStringLiteral(": ") + type);
             }
         for (const Attr& a : attrs)
-            link(a.concept + a.id, QStringLiteral("attr"), a.id, a.concept);
+            link(a.owner + a.id, QStringLiteral("attr"), a.id, a.owner);
         int n = 0;
         for (const auto& g : *kb_.GRules) {
             if (g->Actions->IsEmpty())
@@ -133,7 +133,7 @@ QByteArray topicMapText(const TKnowledgeBase& kb)
     root.append_attribute("id") = "1";
     root.append_attribute("xmlns:xlink") = "http://www.w3.org/1999/xlink";
     TopicMap(kb, root).Run();
-    return QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n") + XmlText::Bytes(doc);
+    return QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n") + XmlText::Bytes(doc, false);
 }
 
 // The whole text of a run: the reading step's message, then the map or "nothing to convert".

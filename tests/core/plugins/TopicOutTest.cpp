@@ -95,7 +95,7 @@ TEST_F(TopicOut, ATemplateWithSlotsBecomesConceptsLinkedByAttr)
                                       {{QStringLiteral("Color"), QString(), QStringLiteral("String")},
                                        {QStringLiteral("Speed"), QString(), QStringLiteral("Number")}}));
     const QByteArray bytes = exported(*kb);
-    EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<topicMap"));
+    EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<topicMap")) << bytes.left(300).toStdString();
     EXPECT_TRUE(bytes.endsWith("</topicMap>\r\n"));
     EXPECT_EQ(bytes.count("\r\n"), 2) << "the declaration, then the whole map on one line";
     EXPECT_FALSE(bytes.startsWith("\xEF\xBB\xBF"));

@@ -45,10 +45,10 @@ void Declare(pugi::xml_document& doc)
     decl.append_attribute("encoding") = "UTF-8";
 }
 
-QByteArray Bytes(const pugi::xml_document& doc)
+QByteArray Bytes(const pugi::xml_document& doc, bool declaration)
 {
     ByteWriter out;
-    doc.save(out, "", pugi::format_raw, pugi::encoding_utf8);
+    doc.save(out, "", pugi::format_raw | (declaration ? 0u : pugi::format_no_declaration), pugi::encoding_utf8);
     return out.bytes;
 }
 

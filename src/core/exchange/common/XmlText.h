@@ -16,6 +16,7 @@ QString Clean(const QString& s);
 std::string Utf8(const QString& s);
 // Adds the declaration of version 1.0 and encoding UTF-8.
 void Declare(pugi::xml_document& doc);
-// The document as UTF-8 without indentation (the declaration as the document holds it).
-QByteArray Bytes(const pugi::xml_document& doc);
+// The document as UTF-8 without indentation: with the declaration the document holds (or a
+// plain one when it holds none), or without any when declaration is false.
+QByteArray Bytes(const pugi::xml_document& doc, bool declaration = true);
 } // namespace XmlText
