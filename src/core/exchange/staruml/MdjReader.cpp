@@ -8,6 +8,7 @@
 #include "model/Translit.h"
 #include "ruleset/RuleTemplateParts.h"
 #include "storage/TextFile.h"
+#include "storage/XmlEncoding.h"
 #include "util/BoundedFile.h"
 #include "util/Messages.h"
 
@@ -64,8 +65,10 @@ private:
     void visit(const QJsonValue& v)
     {
         if (v.isArray()) {
-            for (const QJsonValue& item : v.toArray())
-                visit(item);
+            // Read only: a loop over a non-const array would copy it from the document first.
+            const QJsonArray items = v.toArray();
+            for (auto it = items.constBegin(); it != items.constEnd(); ++it)
+                visit(*it);
             return;
         }
         if (!v.isObject())
@@ -102,8 +105,9 @@ private:
         }
         auto t = New<TTemplate>();
         t->Name = name;
-        for (const QJsonValue& a : o.value(QLatin1String("attributes")).toArray()) {
-            const QJsonObject attr = a.toObject();
+        const QJsonArray attributes = o.value(QLatin1String("attributes")).toArray();
+        for (auto a = attributes.constBegin(); a != attributes.constEnd(); ++a) {
+            const QJsonObject attr = (*a).toObject();
             if (attr.value(QLatin1String("_type")).toString() != QLatin1String("UMLAttribute"))
                 continue;
             const QString slotName = ModelNames::Purified(attr.value(QLatin1String("name")).toString());
@@ -117,9 +121,10 @@ private:
             s->ShortName = TTranslit::ToLatin(slotName);
             t->Slots->Add(std::move(s));
         }
-        for (const QJsonValue& op : o.value(QLatin1String("operations")).toArray())
+        const QJsonArray operations = o.value(QLatin1String("operations")).toArray();
+        for (auto op = operations.constBegin(); op != operations.constEnd(); ++op)
             skip(QStringLiteral("operation \"%1\" of class \"%2\": templates have no operations")
-                     .arg(op.toObject().value(QLatin1String("name")).toString(), name));
+                     .arg((*op).toObject().value(QLatin1String("name")).toString(), name));
         if (!id.isEmpty() && !byId_.contains(id))
             byId_.insert(id, t.get());
         templates_.push_back(t.get());
@@ -192,7 +197,11 @@ QString cannotRead(const QString& file, const QString& why)
 TFormatResult LoadFromMDJBytes(TKnowledgeBase& kb, const QByteArray& bytes, const QString& file)
 {
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(TextFile::DecodeWithMark(bytes).toUtf8(), &error);
+    // JSON is UTF-8; other encodings (a byte-order mark, windows-1251 of older tools) are
+    // brought to it first.
+    const bool utf8 = !bytes.startsWith("\xEF\xBB\xBF") && !bytes.startsWith("\xFF\xFE") && !bytes.startsWith("\xFE\xFF") &&
+                      XmlEncoding::IsValidUtf8(bytes.constData(), bytes.size());
+    const QJsonDocument doc = QJsonDocument::fromJson(utf8 ? bytes : TextFile::DecodeWithMark(bytes).toUtf8(), &error);
     if (doc.isNull())
         return TFormatResult::Fail(cannotRead(file, error.errorString()));
     TFormatResult result = TFormatResult::Success();
