@@ -11,6 +11,7 @@
 #include "model/Translit.h"
 
 #include <QHash>
+#include <algorithm>
 #include <cstring>
 #include <pugixml.hpp>
 #include <vector>
@@ -22,6 +23,8 @@ namespace {
 QString latinName(const QString& name)
 {
     static const QString kept = QString::fromUtf16(u"№\"#%");
+    if (std::none_of(name.begin(), name.end(), [](QChar c) { return kept.contains(c); }))
+        return TTranslit::ToLatin(name);
     QString out;
     qsizetype start = 0;
     for (qsizetype i = 0; i <= name.size(); ++i) {

@@ -1,5 +1,7 @@
 #include "exchange/staruml/MdjReader.h"
 
+#include "exchange/common/JsonTree.h"
+
 #include "model/GRule.h"
 #include "model/KnowledgeBase.h"
 #include "model/Names.h"
@@ -13,10 +15,6 @@
 #include "util/Messages.h"
 
 #include <QHash>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QJsonParseError>
 #include <exception>
 #include <vector>
 
@@ -36,11 +34,11 @@ bool unmapped(const QString& type)
 
 class Reader {
 public:
-    Reader(TKnowledgeBase& kb, TFormatResult& result) : kb_(kb), result_(result) {}
+    Reader(const TJsonTree& json, TKnowledgeBase& kb, TFormatResult& result) : json_(json), kb_(kb), result_(result) {}
 
-    void Run(const QJsonValue& root)
+    void Run()
     {
-        visit(root);
+        visit(json_.Root());
         // Templates get their identifiers before any rule template copies them.
         int i = 0;
         for (TTemplate* t : templates_) {
@@ -56,61 +54,71 @@ public:
     }
 
 private:
+    using Kind = TJsonTree::Kind;
+
     void skip(const QString& what)
     {
         ++result_.Skipped;
         result_.SkippedWhat << what;
     }
 
-    void visit(const QJsonValue& v)
+    // Every object of the document, depth first without recursion (the tree may be deep).
+    void visit(int root)
     {
-        if (v.isArray()) {
-            // Read only: a loop over a non-const array would copy it from the document first.
-            const QJsonArray items = v.toArray();
-            for (auto it = items.constBegin(); it != items.constEnd(); ++it)
-                visit(*it);
-            return;
-        }
-        if (!v.isObject())
-            return;
-        const QJsonObject o = v.toObject();
-        const QString type = o.value(QLatin1String("_type")).toString();
-        if (type.endsWith(QLatin1String("View")))
-            return; // diagram shapes hold no model elements
-        if (type == QLatin1String("UMLClass")) {
-            cls(o);
-        } else if (type == QLatin1String("UMLAssociation")) {
-            association(o);
-        } else if (unmapped(type)) {
-            skip(QStringLiteral("%1 \"%2\": no knowledge-base element of this kind")
-                     .arg(type, o.value(QLatin1String("name")).toString()));
-        }
-        for (auto it = o.begin(); it != o.end(); ++it)
-            if (it.value().isArray() || it.value().isObject()) {
-                // A class's own attributes and operations are read with the class.
-                if (type == QLatin1String("UMLClass")
-                    && (it.key() == QLatin1String("attributes") || it.key() == QLatin1String("operations")))
-                    continue;
-                visit(it.value());
+        std::vector<int> pending{root};
+        while (!pending.empty()) {
+            const int n = pending.back();
+            pending.pop_back();
+            if (n < 0)
+                continue;
+            const Kind kind = json_.KindOf(n);
+            if (kind != Kind::Array && kind != Kind::Object)
+                continue;
+            bool isClass = false;
+            if (kind == Kind::Object) {
+                const int type = json_.Member(n, "_type");
+                if (json_.TextEndsWith(type, "View"))
+                    continue; // diagram shapes hold no model elements
+                if ((isClass = json_.TextIs(type, "UMLClass")))
+                    cls(n);
+                else if (json_.TextIs(type, "UMLAssociation"))
+                    association(n);
+                else if (const QString t = json_.Text(type); unmapped(t))
+                    skip(QStringLiteral("%1 \"%2\": no knowledge-base element of this kind").arg(t, json_.MemberText(n, "name")));
             }
+            // Children are pushed last first, so that they are read in document order.
+            std::vector<int> children;
+            for (int c = json_.First(n); c >= 0; c = json_.Next(c)) {
+                const Kind k = json_.KindOf(c);
+                if (k != Kind::Array && k != Kind::Object)
+                    continue;
+                // A class's own attributes and operations are read with the class.
+                if (isClass) {
+                    const QString key = json_.Key(c);
+                    if (key == QLatin1String("attributes") || key == QLatin1String("operations"))
+                        continue;
+                }
+                children.push_back(c);
+            }
+            pending.insert(pending.end(), children.rbegin(), children.rend());
+        }
     }
 
-    void cls(const QJsonObject& o)
+    void cls(int o)
     {
-        const QString name = ModelNames::Purified(o.value(QLatin1String("name")).toString());
-        const QString id = o.value(QLatin1String("_id")).toString();
+        const QString name = ModelNames::Purified(json_.MemberText(o, "name"));
+        const QString id = json_.MemberText(o, "_id");
         if (name.trimmed().isEmpty()) {
             skip(QStringLiteral("class %1: it has no name").arg(id));
             return;
         }
         auto t = New<TTemplate>();
         t->Name = name;
-        const QJsonArray attributes = o.value(QLatin1String("attributes")).toArray();
-        for (auto a = attributes.constBegin(); a != attributes.constEnd(); ++a) {
-            const QJsonObject attr = (*a).toObject();
-            if (attr.value(QLatin1String("_type")).toString() != QLatin1String("UMLAttribute"))
+        const int attributes = json_.Member(o, "attributes");
+        for (int a = attributes >= 0 ? json_.First(attributes) : -1; a >= 0; a = json_.Next(a)) {
+            if (!json_.TextIs(json_.Member(a, "_type"), "UMLAttribute"))
                 continue;
-            const QString slotName = ModelNames::Purified(attr.value(QLatin1String("name")).toString());
+            const QString slotName = ModelNames::Purified(json_.MemberText(a, "name"));
             if (slotName.trimmed().isEmpty()) {
                 skip(QStringLiteral("an attribute of class \"%1\": it has no name").arg(name));
                 continue;
@@ -121,36 +129,31 @@ private:
             s->ShortName = TTranslit::ToLatin(slotName);
             t->Slots->Add(std::move(s));
         }
-        const QJsonArray operations = o.value(QLatin1String("operations")).toArray();
-        for (auto op = operations.constBegin(); op != operations.constEnd(); ++op)
+        const int operations = json_.Member(o, "operations");
+        for (int op = operations >= 0 ? json_.First(operations) : -1; op >= 0; op = json_.Next(op))
             skip(QStringLiteral("operation \"%1\" of class \"%2\": templates have no operations")
-                     .arg((*op).toObject().value(QLatin1String("name")).toString(), name));
+                     .arg(json_.MemberText(op, "name"), name));
         if (!id.isEmpty() && !byId_.contains(id))
             byId_.insert(id, t.get());
         templates_.push_back(t.get());
         kb_.Templates->Add(std::move(t));
     }
 
-    static QString endClass(const QJsonObject& association, const char* end)
+    QString endClass(int association, const char* end) const
     {
-        return association.value(QLatin1String(end))
-            .toObject()
-            .value(QLatin1String("reference"))
-            .toObject()
-            .value(QLatin1String("$ref"))
-            .toString();
+        return json_.MemberText(json_.Member(json_.Member(association, end), "reference"), "$ref");
     }
 
     // Classes may come after the associations that name them: the ends are looked up once the
     // whole file is read.
-    void association(const QJsonObject& o)
+    void association(int o)
     {
         const QString a = endClass(o, "end1"), b = endClass(o, "end2");
         if (!a.isEmpty() && !b.isEmpty()) {
             associations_.emplace_back(a, b);
             return;
         }
-        skip(QStringLiteral("association \"%1\": an end names no element").arg(o.value(QLatin1String("name")).toString()));
+        skip(QStringLiteral("association \"%1\": an end names no element").arg(json_.MemberText(o, "name")));
     }
 
     void link(const QString& a, const QString& b)
@@ -177,6 +180,7 @@ private:
         }
     }
 
+    const TJsonTree& json_;
     TKnowledgeBase& kb_;
     TFormatResult& result_;
     std::vector<TTemplate*> templates_;
@@ -196,17 +200,18 @@ QString cannotRead(const QString& file, const QString& why)
 
 TFormatResult LoadFromMDJBytes(TKnowledgeBase& kb, const QByteArray& bytes, const QString& file)
 {
-    QJsonParseError error;
+    QString error;
     // JSON is UTF-8; other encodings (a byte-order mark, windows-1251 of older tools) are
     // brought to it first.
     const bool utf8 = !bytes.startsWith("\xEF\xBB\xBF") && !bytes.startsWith("\xFF\xFE") && !bytes.startsWith("\xFE\xFF") &&
                       XmlEncoding::IsValidUtf8(bytes.constData(), bytes.size());
-    const QJsonDocument doc = QJsonDocument::fromJson(utf8 ? bytes : TextFile::DecodeWithMark(bytes).toUtf8(), &error);
-    if (doc.isNull())
-        return TFormatResult::Fail(cannotRead(file, error.errorString()));
+    const QByteArray text = utf8 ? bytes : TextFile::DecodeWithMark(bytes).toUtf8();
+    TJsonTree json;
+    if (!json.Parse(text, &error))
+        return TFormatResult::Fail(cannotRead(file, error));
     TFormatResult result = TFormatResult::Success();
     try {
-        Reader(kb, result).Run(doc.isObject() ? QJsonValue(doc.object()) : QJsonValue(doc.array()));
+        Reader(json, kb, result).Run();
     } catch (const std::exception& e) {
         return TFormatResult::Fail(cannotRead(file, QString::fromLocal8Bit(e.what())));
     }
