@@ -157,9 +157,9 @@ int main(int argc, char** argv)
     for (auto* b : {benchmark::RegisterBenchmark("read_project", readProject),
                     benchmark::RegisterBenchmark("import_xmi", importFormat, "xmi", &g_xmi),
                     benchmark::RegisterBenchmark("import_mdj", importFormat, "mdj", &g_mdj)})
-        b->Unit(benchmark::kMillisecond)->Iterations(5);
-    TRatioReporter reporter({{"import XMI (xmiin) / read the project file", "import_xmi/iterations:5", "read_project/iterations:5", 2},
-                             {"import MDJ / read the project file", "import_mdj/iterations:5", "read_project/iterations:5", 2}});
+        b->Unit(benchmark::kMillisecond)->Iterations(10);
+    TRatioReporter reporter({{"import XMI (xmiin) / read the project file", "import_xmi/iterations:10", "read_project/iterations:10", 2},
+                             {"import MDJ / read the project file", "import_mdj/iterations:10", "read_project/iterations:10", 2}});
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     return 0;

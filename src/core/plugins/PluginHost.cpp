@@ -204,7 +204,7 @@ TFormatResult Import(TKnowledgeBase& kb, const QString& dllName, const QString& 
         if (!report.isEmpty())
             result.SkippedWhat = report.split(QLatin1Char('\n'));
         result.Skipped = static_cast<int>(result.SkippedWhat.size());
-        if (deriveRuleTemplates)
+        if (deriveRuleTemplates && !loaded.base->Rules->IsEmpty())
             ImportedBase::DeriveRuleTemplates(*loaded.base);
         TKnowledgeBase::TAppendOnly appendOnly(kb);
         ImportedBase::TakeOver(kb, *loaded.base, true);

@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cstring>
 #include <pugixml.hpp>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -149,8 +151,8 @@ private:
         t->ID = id;
         t->Name = name;
         t->ShortName = latinName(name);
-        if (!id.isEmpty() && !byId_.contains(id))
-            byId_.insert(id, t.get());
+        if (const char* raw = n.attribute("xmi.id").value(); *raw)
+            byId_.emplace(std::string_view(raw), t.get()); // the first class of an id counts
         byNode_.insert(n.internal_object(), t.get());
         kb_.Templates->Add(std::move(t));
     }
@@ -159,9 +161,12 @@ private:
     // nested in.
     TTemplate* ownerOf(pugi::xml_node a, QString& owner) const
     {
-        owner = QString::fromUtf8(a.attribute("owner").value());
-        if (!owner.isEmpty())
-            return byId_.value(owner);
+        if (const char* raw = a.attribute("owner").value(); *raw) {
+            if (TTemplate* t = classOf(raw))
+                return t;
+            owner = QString::fromUtf8(raw);
+            return nullptr;
+        }
         for (pugi::xml_node p = a.parent(); p; p = p.parent())
             if (isClass(p))
                 return byNode_.value(p.internal_object());
@@ -210,8 +215,8 @@ private:
                                    .arg(ends.size());
             return;
         }
-        const TTemplate* source = byId_.value(ends[0]);
-        const TTemplate* target = byId_.value(ends[1]);
+        const TTemplate* source = classOf(ends[0].toUtf8().toStdString());
+        const TTemplate* target = classOf(ends[1].toUtf8().toStdString());
         if (!source || !target) {
             report_.Skipped << QStringLiteral("association \"%1\": an end (%2, %3) is no class of the file")
                                    .arg(name, ends[0], ends[1]);
@@ -220,9 +225,16 @@ private:
         pairs.push_back({source, target});
     }
 
+    // The class of an xmi.id; the ids are looked up in the document's own text.
+    TTemplate* classOf(std::string_view id) const
+    {
+        const auto it = byId_.find(id);
+        return it == byId_.end() ? nullptr : it->second;
+    }
+
     TKnowledgeBase& kb_;
     TImportReport& report_;
-    QHash<QString, TTemplate*> byId_;
+    std::unordered_map<std::string_view, TTemplate*> byId_; // views into the document
     QHash<const void*, TTemplate*> byNode_;
 };
 

@@ -328,3 +328,62 @@ TEST(StarUmlImport, TheFileNameChoosesTheReader)
 }
 
 } // namespace
+
+namespace {
+
+// Characters that matter to JSON and XML dropped into real files at many places: every result
+// is a clean failure or a base, never a crash or a hang.
+QByteArray mutated(QByteArray bytes, const QByteArray& syntax, quint32& seed)
+{
+    auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    for (int k = 0; k < 4; ++k)
+        bytes[static_cast<qsizetype>(next() % static_cast<quint32>(bytes.size()))] = syntax[next() % syntax.size()];
+    return bytes;
+}
+
+QByteArray firstRealFile(const char* folder, const char* pattern)
+{
+    const QDir dir(QStringLiteral(ORVX_SHARED_DIR "/realdata/") + QLatin1String(folder));
+    const QStringList files = dir.entryList({QLatin1String(pattern)}, QDir::Files, QDir::Name);
+    QFile f(files.isEmpty() ? QString() : dir.filePath(files.first()));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST(MdjImport, MutatedProjectsFailCleanlyOrRead)
+{
+    const QByteArray original = firstRealFile("mdj", "*.mdj");
+    if (original.isEmpty())
+        GTEST_SKIP() << "no real StarUML files";
+    quint32 seed = 4711;
+    int failures = 0;
+    for (int round = 0; round < 300; ++round) {
+        TFormatResult r;
+        readMdj(mutated(original, QByteArrayLiteral("{}[]\":,\\u0"), seed), &r);
+        EXPECT_TRUE(r.Ok || !r.Failure.isEmpty());
+        failures += r.Ok ? 0 : 1;
+    }
+    EXPECT_GT(failures, 0);
+}
+
+TEST(XmiImporterMutations, MutatedModelsFailCleanlyOrImport)
+{
+    for (const auto& [folder, pattern, plugin] : {std::tuple{"xmi", "*.xmi", "xmiin"}, std::tuple{"cxl", "*.cxl", "cxl.i"}}) {
+        const QByteArray original = firstRealFile(folder, pattern);
+        if (original.isEmpty())
+            continue;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("m.xml"));
+        quint32 seed = 99;
+        for (int round = 0; round < 60; ++round) {
+            QFile f(path);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(mutated(original, QByteArrayLiteral("<>\"'&=/:"), seed));
+            f.close();
+            TFormatResult r;
+            classmodel::ImportWith(plugin, path, &r);
+            EXPECT_TRUE(r.Ok || !r.Failure.isEmpty()) << plugin;
+        }
+    }
+}
+
+} // namespace

@@ -287,20 +287,24 @@ QString TJsonTree::decode(const char* p, int len, bool escaped)
     return out;
 }
 
+bool TJsonTree::KeyIs(int n, std::string_view key) const
+{
+    const Node& m = nodes_[static_cast<size_t>(n)];
+    if (m.keyPos < 0)
+        return false;
+    const char* base = text_->constData();
+    if (!m.keyEscaped)
+        return static_cast<size_t>(m.keyLen) == key.size() && std::memcmp(base + m.keyPos, key.data(), key.size()) == 0;
+    return decode(base + m.keyPos, m.keyLen, true) == QLatin1String(key.data(), static_cast<qsizetype>(key.size()));
+}
+
 int TJsonTree::Member(int n, std::string_view key) const
 {
     if (n < 0 || KindOf(n) != Kind::Object)
         return -1;
-    const char* base = text_->constData();
-    for (int c = First(n); c >= 0; c = Next(c)) {
-        const Node& m = nodes_[static_cast<size_t>(c)];
-        if (!m.keyEscaped) {
-            if (static_cast<size_t>(m.keyLen) == key.size() && std::memcmp(base + m.keyPos, key.data(), key.size()) == 0)
-                return c;
-        } else if (decode(base + m.keyPos, m.keyLen, true) == QLatin1String(key.data(), static_cast<qsizetype>(key.size()))) {
+    for (int c = First(n); c >= 0; c = Next(c))
+        if (KeyIs(c, key))
             return c;
-        }
-    }
     return -1;
 }
 

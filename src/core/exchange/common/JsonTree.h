@@ -26,6 +26,8 @@ public:
     int Member(int n, std::string_view key) const;
     // The key of an object member, decoded.
     QString Key(int n) const;
+    // Whether the key of an object member is exactly key.
+    bool KeyIs(int n, std::string_view key) const;
     // A string's text, decoded; empty for other kinds.
     QString Text(int n) const;
     // The text of a member that is a string, empty when there is none.

@@ -15,22 +15,19 @@
 #include "util/Messages.h"
 
 #include <QHash>
+#include <algorithm>
+#include <iterator>
+#include <string_view>
+#include <unordered_set>
 #include <exception>
 #include <vector>
 
 namespace {
 
 // Model elements of StarUML that have no counterpart in a knowledge base.
-bool unmapped(const QString& type)
-{
-    static const char* const kinds[] = {"UMLGeneralization", "UMLDependency", "UMLInterfaceRealization",
-                                        "UMLRealization",    "UMLInterface",  "UMLEnumeration",
-                                        "UMLDataType",       "UMLPrimitiveType", "UMLSignal"};
-    for (const char* k : kinds)
-        if (type == QLatin1String(k))
-            return true;
-    return false;
-}
+constexpr std::string_view kUnmapped[] = {"UMLGeneralization", "UMLDependency", "UMLInterfaceRealization",
+                                          "UMLRealization",    "UMLInterface",  "UMLEnumeration",
+                                          "UMLDataType",       "UMLPrimitiveType", "UMLSignal"};
 
 class Reader {
 public:
@@ -83,8 +80,9 @@ private:
                     cls(n);
                 else if (json_.TextIs(type, "UMLAssociation"))
                     association(n);
-                else if (const QString t = json_.Text(type); unmapped(t))
-                    skip(QStringLiteral("%1 \"%2\": no knowledge-base element of this kind").arg(t, json_.MemberText(n, "name")));
+                else if (std::any_of(std::begin(kUnmapped), std::end(kUnmapped), [&](std::string_view k) { return json_.TextIs(type, k); }))
+                    skip(QStringLiteral("%1 \"%2\": no knowledge-base element of this kind")
+                             .arg(json_.Text(type), json_.MemberText(n, "name")));
             }
             // Children are pushed last first, so that they are read in document order.
             std::vector<int> children;
@@ -93,11 +91,8 @@ private:
                 if (k != Kind::Array && k != Kind::Object)
                     continue;
                 // A class's own attributes and operations are read with the class.
-                if (isClass) {
-                    const QString key = json_.Key(c);
-                    if (key == QLatin1String("attributes") || key == QLatin1String("operations"))
-                        continue;
-                }
+                if (isClass && (json_.KeyIs(c, "attributes") || json_.KeyIs(c, "operations")))
+                    continue;
                 children.push_back(c);
             }
             pending.insert(pending.end(), children.rbegin(), children.rend());
@@ -174,10 +169,8 @@ private:
             ruleTemplates_.push_back(g);
             kb_.GRules->Add(std::move(made));
         }
-        if (!conditionsOf_[g].contains(a)) {
-            conditionsOf_[g].insert(a, true);
+        if (conditionsOf_.insert({g, condition}).second)
             g->Conditions->Add(RuleTemplateParts::Component(*condition));
-        }
     }
 
     const TJsonTree& json_;
@@ -188,7 +181,14 @@ private:
     std::vector<std::pair<QString, QString>> associations_;
     QHash<QString, const TTemplate*> byId_;
     QHash<QString, TGRule*> byAction_;
-    QHash<TGRule*, QHash<QString, bool>> conditionsOf_;
+    // Which class is a condition of which rule template already.
+    struct PairHash {
+        size_t operator()(const std::pair<const TGRule*, const TTemplate*>& p) const
+        {
+            return std::hash<const void*>()(p.first) * 31u ^ std::hash<const void*>()(p.second);
+        }
+    };
+    std::unordered_set<std::pair<const TGRule*, const TTemplate*>, PairHash> conditionsOf_;
 };
 
 QString cannotRead(const QString& file, const QString& why)
