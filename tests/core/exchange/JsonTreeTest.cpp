@@ -12,6 +12,11 @@ struct Valid {
     QString text;
 };
 
+void PrintTo(const Valid& v, std::ostream* os)
+{
+    *os << v.json;
+}
+
 class JsonValid : public ::testing::TestWithParam<Valid> {};
 
 TEST_P(JsonValid, ReadsTheMemberText)

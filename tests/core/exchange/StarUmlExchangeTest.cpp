@@ -85,6 +85,11 @@ struct MdjCase {
     int skipped;
 };
 
+void PrintTo(const MdjCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
+
 class MdjCases : public ::testing::TestWithParam<MdjCase> {};
 
 TEST_P(MdjCases, ReadAsExpected)

@@ -25,6 +25,11 @@ struct GroupCase {
     QStringList shapes;
 };
 
+void PrintTo(const GroupCase& c, std::ostream* os)
+{
+    *os << "mode " << c.mode;
+}
+
 class Grouping : public ::testing::TestWithParam<GroupCase> {};
 
 TEST_P(Grouping, PairsGatherByMode)
@@ -73,6 +78,11 @@ struct XmiCase {
     QStringList ruleTemplates;
     int skipped;
 };
+
+void PrintTo(const XmiCase& c, std::ostream* os)
+{
+    *os << c.what;
+}
 
 class XmiCases : public ::testing::TestWithParam<XmiCase> {};
 
