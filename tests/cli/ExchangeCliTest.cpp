@@ -18,7 +18,7 @@
 
 namespace {
 
-const QStringList kExports = {"clips", "drools", "fuzzyclips", "mdl", "owl", "rdf", "php", "php2", "dtables", "txt"};
+const QStringList kExports = {"clips", "drools", "fuzzyclips", "mdl", "owl", "rdf", "php", "php2", "dtables", "txt", "xmi", "xtm"};
 
 QString text(const QString& path)
 {
@@ -33,6 +33,8 @@ exportfix::ToolRun judge(const QString& format, const QString& file)
         return exportfix::RunTool(QStringLiteral("rapper"), {"-q", "-i", "rdfxml", "-c", file});
     if (format == QLatin1String("rdf"))
         return exportfix::RunTool(QStringLiteral("rapper"), {"-q", "-i", "turtle", "-c", file});
+    if (format == QLatin1String("xmi") || format == QLatin1String("xtm"))
+        return exportfix::RunTool(QStringLiteral("xmllint"), {"--noout", file});
     if (format.startsWith(QLatin1String("php")))
         return exportfix::RunTool(QStringLiteral("php"), {"-l", file});
     if (format == QLatin1String("clips")) {
@@ -177,6 +179,54 @@ TEST(ImportCli, RealRoseModelsReportWhatTheyLeaveOut)
     EXPECT_TRUE(r.out.contains(QStringLiteral("  generalisation of class \"Type\" to \"Logical View::multiA::Package\": "
                                               "templates do not inherit\n")))
         << r.out.toStdString();
+}
+
+// The class models of other tools: every real file imports, and what it holds arrives.
+TEST(ImportCli, RealStarUmlXmiAndCmapToolsFilesImport)
+{
+    const struct {
+        const char* format;
+        const char* folder;
+        const char* extension;
+    } kinds[] = {{"mdj", "mdj", "*.mdj"}, {"xmi", "xmi", "*.xmi"}, {"cxl", "cxl", "*.cxl"}};
+    QTemporaryDir dir;
+    int files = 0;
+    for (const auto& k : kinds) {
+        const QDir real(QStringLiteral(ORVX_SHARED_DIR "/realdata/") + QLatin1String(k.folder));
+        for (const QString& name : real.entryList({QLatin1String(k.extension)}, QDir::Files, QDir::Name)) {
+            SCOPED_TRACE(name.toStdString());
+            ++files;
+            const QString out = dir.filePath(name + QStringLiteral(".ekb"));
+            const CliResult r = runCli({QStringLiteral("import"), QLatin1String(k.format), real.filePath(name), out});
+            ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+            const auto kb = readBack(out);
+            EXPECT_FALSE(kb->Templates->IsEmpty());
+            EXPECT_TRUE(r.out.startsWith(QStringLiteral("templates: %1\n").arg(kb->Templates->Count()))) << r.out.toStdString();
+        }
+    }
+    if (files == 0)
+        GTEST_SKIP() << "no real model files";
+}
+
+// A StarUML export read back by the XMI importer keeps the templates and slots.
+TEST(ExchangeCli, XmiExportReadsBackThroughTheImporter)
+{
+    QTemporaryDir dir;
+    const QString sample = exportfix::SampleFiles().value(0);
+    ASSERT_FALSE(sample.isEmpty());
+    const QString xml = dir.filePath(QStringLiteral("m.xml"));
+    const QString back = dir.filePath(QStringLiteral("back.ekb"));
+    ASSERT_EQ(runCli({QStringLiteral("export"), QStringLiteral("xmi"), sample, xml}).exitCode, 0);
+    const CliResult r = runCli({QStringLiteral("import"), QStringLiteral("xmi"), xml, back});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const auto original = readBack(sample);
+    const auto imported = readBack(back);
+    QStringList a, b;
+    for (const auto& t : *original->Templates)
+        a << QString(t->Name).remove(QLatin1Char('"')).remove(QLatin1Char('\'')).remove(QLatin1Char('`')) + QString::number(t->SlotCount());
+    for (const auto& t : *imported->Templates)
+        b << t->Name + QString::number(t->SlotCount());
+    EXPECT_EQ(b, a);
 }
 
 TEST(ExchangeCli, FailuresLeaveNothingBehind)

@@ -4,6 +4,7 @@
 #include "Cli.h"
 #include "CliTestSupport.h"
 #include "FormatScope.h"
+#include "plugins/PluginHost.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -75,6 +76,8 @@ TEST(FormatTable, TheProgramListsTheSameTable)
 {
     const CliResult r = runCli({QStringLiteral("formats")});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    // The program adds the formats of the plug-ins in its Dll folder at start.
+    Plugins::RegisterPluginFormats(QStringLiteral(ORVX_PROGRAM_DIR "/Dll"));
     InProcess cli;
     cli.run(&RunFormats, {});
     EXPECT_EQ(r.out, cli.out);

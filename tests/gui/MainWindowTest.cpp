@@ -174,12 +174,14 @@ TEST_F(MainWindowTest, CommandStatesFollowTheSelection)
     EXPECT_EQ(w->Menus().Action("TreeDeleteButton")->toolTip(), "Delete");
     // Commands of subsystems not built stay disabled whatever the selection, shown in their
     // menus; an empty menu is disabled; the engine menu carries its language.
-    EXPECT_FALSE(enabled("ImportCmapItem"));
-    EXPECT_FALSE(enabled("ExportXtmItem"));
+    EXPECT_FALSE(enabled("ImportXMindItem"));
+    EXPECT_FALSE(enabled("ImportProtegeItem"));
     EXPECT_TRUE(enabled("CreateCFMItem"));
     // The formats of the format table are imported and exported through their items.
+    // The plug-ins built here (Dll/topicout, Dll/xmiin, Dll/cxl.i) bring theirs.
     for (const char* item : {"ImportClipsItem", "ImportRoseItem", "ExportClipsItem", "ExportDroolsItem",
-                             "ExportFuzzyClipsItem", "ExportOwlItem", "ExportPhpItem", "ExportDecisionTablesItem"})
+                             "ExportFuzzyClipsItem", "ExportOwlItem", "ExportPhpItem", "ExportDecisionTablesItem",
+                             "ImportCmapItem", "ImportStarUmlItem", "ExportXtmItem", "ExportXmiItem"})
         EXPECT_TRUE(enabled(item)) << item;
     EXPECT_TRUE(w->Menus().Menu("ExportMenu")->isEnabled());
     EXPECT_FALSE(w->Menus().Menu("CloudMenu")->isEnabled());

@@ -8,6 +8,8 @@
 #include "exchange/mdl/MdlWriter.h"
 #include "exchange/ontology/OwlWriter.h"
 #include "exchange/php/PhpWriter.h"
+#include "exchange/staruml/MdjReader.h"
+#include "exchange/staruml/XmiWriter.h"
 #include "exchange/summary/EntitySummary.h"
 #include "model/KnowledgeBase.h"
 #include "plugins/ImportedBase.h"
@@ -85,6 +87,25 @@ TFormat fileFormat(const char* key, const char* caption, const char* extension, 
     return f;
 }
 
+// A reader of a foreign model fills a base of its own first; its elements are then taken over
+// with identifiers of the receiving base, as every import does (ids of other tools are no
+// identifiers of ours).
+std::function<TFormatResult(const QString&, TKnowledgeBase&)> throughScratch(TFormatResult (*read)(TKnowledgeBase&,
+                                                                                                    const QString&))
+{
+    return [read](const QString& file, TKnowledgeBase& into) {
+        TKnowledgeBase scratch;
+        scratch.Init();
+        TFormatResult result = read(scratch, file);
+        if (!result)
+            return result;
+        ImportedBase::ClearForImport(into);
+        TKnowledgeBase::TAppendOnly appendOnly(into);
+        ImportedBase::TakeOver(into, scratch, false);
+        return result;
+    };
+}
+
 // Rational Rose models, both ways. A model is read into a base of its own first and then
 // taken over with identifiers of the receiving base, as every import is: quids are no
 // identifiers of ours.
@@ -93,17 +114,22 @@ TFormat mdlFormat()
     TFormat f = fileFormat("mdl", "Rational Rose (.mdl) [beta]", "mdl", "Rational Rose files", "Models",
                            [](const TKnowledgeBase& kb, const QString& file) { return SaveToMDLFile(kb, file); });
     f.Direction = TFormatDirection::Both;
-    f.Read = [](const QString& file, TKnowledgeBase& into) {
-        TKnowledgeBase scratch;
-        scratch.Init();
-        TFormatResult read = LoadFromMDLFileV2(scratch, file);
-        if (!read)
-            return read;
-        ImportedBase::ClearForImport(into);
-        TKnowledgeBase::TAppendOnly appendOnly(into);
-        ImportedBase::TakeOver(into, scratch, false);
-        return read;
-    };
+    f.Read = throughScratch(LoadFromMDLFileV2);
+    return f;
+}
+
+// StarUML: projects (.mdj) are read here; XMI is written here and read by the xmiin plug-in,
+// which adds its reading to this format when it is found.
+TFormat mdjFormat()
+{
+    TFormat f;
+    f.Key = QStringLiteral("mdj");
+    f.Caption = QStringLiteral("StarUML (.mdj)");
+    f.Extension = QStringLiteral("mdj");
+    f.Filter = QStringLiteral("StarUML files (*.mdj)");
+    f.DefaultFolder = QStringLiteral("Models");
+    f.Direction = TFormatDirection::Import;
+    f.Read = throughScratch(LoadFromMDJFile);
     return f;
 }
 
@@ -124,6 +150,9 @@ Table& table()
                                             QStringLiteral("clp"), QStringLiteral("FuzzyCLIPS files (*.clp)"),
                                             QStringLiteral("fzcs"), false));
         t->formats.push_back(mdlFormat());
+        t->formats.push_back(mdjFormat());
+        t->formats.push_back(fileFormat("xmi", "StarUml (XMI 1.1) (.xml) [beta]", "xml", "StarUml files", "Models",
+                                        [](const TKnowledgeBase& kb, const QString& f) { return SaveToStarUml(kb, f); }));
         t->formats.push_back(fileFormat("owl", "Protege (.owl) [beta]", "owl", "Protege files", "Models",
                                         [](const TKnowledgeBase& kb, const QString& f) { return SaveToOwl(kb, f); }));
         t->formats.push_back(fileFormat("rdf", "RDF [beta]", "rdf", "RDF files", "Models",

@@ -45,11 +45,11 @@ void TakeOver(TKnowledgeBase& dst, TKnowledgeBase& src, bool withFunctions)
         if (copy)
             dst.Facts->Add(std::move(copy));
     }
+    // Templates move over as well: the source base is released afterwards, and a copy of
+    // every slot of a large model would cost as much as reading it.
     for (const auto& t : *src.Templates) {
-        std::shared_ptr<TTemplate> copy;
-        dst.CopyTemplate(0, t.get(), copy);
-        if (copy)
-            dst.Templates->Add(std::move(copy));
+        t->ID = dst.NewID(QStringLiteral("T"));
+        dst.Templates->Add(t);
     }
     for (const auto& t : *src.Tasks) {
         // A new task that shares the source task's query case. Its base is the receiving

@@ -9,7 +9,8 @@ namespace ImportedBase {
 // templates and functions.
 void ClearForImport(TKnowledgeBase& kb);
 // Rule templates, rules, facts, templates and tasks, in that order; the functions as well
-// when withFunctions.
+// when withFunctions. Rule templates and templates move over (src must not use them after),
+// the others are copied; all get identifiers of dst.
 void TakeOver(TKnowledgeBase& dst, TKnowledgeBase& src, bool withFunctions);
 // One rule template for each shape of the imported rules (GetGRules).
 void DeriveRuleTemplates(TKnowledgeBase& kb);

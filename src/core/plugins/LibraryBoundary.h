@@ -46,6 +46,10 @@ typedef void (*OrvxFreeKnowledgeBaseFn)(TKnowledgeBase* base);
 // "Execute" of an importer: a new base read from the file (full path); mode is always 3.
 // Released with the plug-in's FreeKnowledgeBase when it exports one.
 typedef TKnowledgeBase* (*OrvxImporterExecuteFn)(const OrvxChar* fileName, int mode);
+// "ExecuteV2" of an importer (preferred when present): as Execute, and *report (when not
+// null) receives one line per construct of the file the plug-in could not map, or, with a
+// null base, why the file could not be read. The caller releases the report with FreeText.
+typedef TKnowledgeBase* (*OrvxImporterExecuteV2Fn)(const OrvxChar* fileName, int mode, OrvxChar** report);
 // "Execute" of an exporter: reads the project file, writes the output file and returns the
 // text it wrote.
 typedef int (*OrvxExporterExecuteFn)(OrvxChar** text, const OrvxChar* projectFile, const OrvxChar* outputFile);
@@ -68,6 +72,7 @@ inline constexpr const char* kGetGlobalVarInfo = "GetGlobalVarInfo";
 inline constexpr const char* kLoadKnowledgeBase = "LoadKnowledgeBase";
 inline constexpr const char* kFreeKnowledgeBase = "FreeKnowledgeBase";
 inline constexpr const char* kExecute = "Execute";
+inline constexpr const char* kExecuteV2 = "ExecuteV2";
 
 // Library side: a copy of s for the caller, allocated so that FreeText (std::free) releases it.
 inline OrvxChar* NewText(const QString& s)

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QTemporaryFile>
 #include <algorithm>
 #include <exception>
 
@@ -152,41 +153,77 @@ void TModuleList::LoadVersions(const QString& dllFolder)
 
 namespace {
 
-int runImporter(TKnowledgeBase& kb, const QString& dllName, const QString& fName, bool deriveRuleTemplates)
-{
-    try {
-        ImportedBase::ClearForImport(kb);
-        TLoadedLibrary lib(dllName);
-        auto execute = lib.Resolve<OrvxImporterExecuteFn>(kExecute);
-        if (!execute)
-            return 0; // a missing plug-in imports nothing
-        // The plug-in gets the full path (the 8-bit, 255-character form would cut long paths).
-        TKnowledgeBase* loaded = execute(TextOf(fName), 3);
-        if (!loaded)
-            return -1;
-        if (deriveRuleTemplates)
-            ImportedBase::DeriveRuleTemplates(*loaded);
-        ImportedBase::TakeOver(kb, *loaded, true);
-        if (auto release = lib.Resolve<OrvxFreeKnowledgeBaseFn>(kFreeKnowledgeBase))
-            release(loaded);
-        return 0;
-    } catch (const std::exception&) {
-        return -1;
+// The plug-in's base is the host's to release, with the plug-in's own FreeKnowledgeBase.
+struct TReturnedBase {
+    TKnowledgeBase* base = nullptr;
+    OrvxFreeKnowledgeBaseFn release = nullptr;
+    ~TReturnedBase()
+    {
+        if (base && release)
+            release(base);
     }
-}
+};
 
 } // namespace
 
 namespace Plugins {
 
+TFormatResult Import(TKnowledgeBase& kb, const QString& dllName, const QString& fName, bool deriveRuleTemplates,
+                     bool* missing)
+{
+    if (missing)
+        *missing = false;
+    const auto failed = [&](const QString& why) {
+        ImportedBase::ClearForImport(kb);
+        return TFormatResult::Fail(QStringLiteral("the plug-in %1 could not read %2: %3").arg(dllName, fName, why));
+    };
+    try {
+        ImportedBase::ClearForImport(kb);
+        TLoadedLibrary lib(dllName);
+        auto executeV2 = lib.Resolve<OrvxImporterExecuteV2Fn>(kExecuteV2);
+        auto execute = lib.Resolve<OrvxImporterExecuteFn>(kExecute);
+        if (!executeV2 && !execute) {
+            if (missing)
+                *missing = true;
+            return TFormatResult::Fail(QStringLiteral("the plug-in %1 is missing").arg(dllName));
+        }
+        TReturnedBase loaded;
+        loaded.release = lib.Resolve<OrvxFreeKnowledgeBaseFn>(kFreeKnowledgeBase);
+        // The plug-in gets the full path (the 8-bit, 255-character form would cut long paths).
+        QString report;
+        if (executeV2) {
+            OrvxChar* text = nullptr;
+            loaded.base = executeV2(TextOf(fName), 3, &text);
+            report = lib.TakeText(text);
+        } else {
+            loaded.base = execute(TextOf(fName), 3);
+        }
+        if (!loaded.base)
+            return failed(report.isEmpty() ? QStringLiteral("the plug-in gave no knowledge base") : report);
+        TFormatResult result = TFormatResult::Success();
+        if (!report.isEmpty())
+            result.SkippedWhat = report.split(QLatin1Char('\n'));
+        result.Skipped = static_cast<int>(result.SkippedWhat.size());
+        if (deriveRuleTemplates && !loaded.base->Rules->IsEmpty())
+            ImportedBase::DeriveRuleTemplates(*loaded.base);
+        TKnowledgeBase::TAppendOnly appendOnly(kb);
+        ImportedBase::TakeOver(kb, *loaded.base, true);
+        return result;
+    } catch (const std::exception& e) {
+        return failed(QString::fromLocal8Bit(e.what()));
+    }
+}
+
 int LoadFromCXLFile(TKnowledgeBase& kb, const QString& dllName, const QString& fName)
 {
-    return runImporter(kb, dllName, fName, true);
+    bool missing = false;
+    return Import(kb, dllName, fName, true, &missing) || missing ? 0 : -1;
 }
 
 int LoadFromBirchFile(TKnowledgeBase& kb, const QString& dllName, const QString& fName)
 {
-    return runImporter(kb, dllName, fName, false);
+    bool missing = false;
+    return Import(kb, dllName, fName, false, &missing) || missing ? 0 : -1;
 }
 
 int SaveToCmapTools(const TKnowledgeBase& kb, const QString& dllName, const QString& fName)
@@ -196,8 +233,14 @@ int SaveToCmapTools(const TKnowledgeBase& kb, const QString& dllName, const QStr
         auto execute = lib.Resolve<OrvxExporterExecuteFn>(kExecute);
         if (!execute)
             return 0;
-        const QString project = ProgramFolder::Path(QStringLiteral("Data/dll_ekb.tmp"));
-        QDir().mkpath(QFileInfo(project).absolutePath());
+        // A project file of this export alone in Data/ (two exports at once must not share
+        // one), removed once the plug-in has read it.
+        QDir().mkpath(ProgramFolder::Path(QStringLiteral("Data")));
+        QTemporaryFile temp(ProgramFolder::Path(QStringLiteral("Data/dll_ekb_XXXXXX.tmp")));
+        if (!temp.open())
+            return -1;
+        const QString project = temp.fileName();
+        temp.close();
         // The writer sets the data types of slots it writes; the user's base stays as it is.
         TList<TKnowledgeBase> copy;
         Snapshot::CopyBases({&kb}, {&kb}, copy);
@@ -237,13 +280,6 @@ const TPluginEntry kPlugins[] = {
     {"topicout", "xtm", "CmapTools (XTM 1.0) [beta]", "xtm", "XTM files (*.xtm)", TPluginEntry::Exporter},
 };
 
-TFormatResult importerResult(int rc, const QString& dll, const QString& file)
-{
-    if (rc == 0)
-        return TFormatResult::Success();
-    return TFormatResult::Fail(QStringLiteral("the plug-in %1 could not read %2").arg(dll, file));
-}
-
 } // namespace
 
 QStringList RegisterPluginFormats(const QString& dllFolder)
@@ -254,22 +290,27 @@ QStringList RegisterPluginFormats(const QString& dllFolder)
         const QString path = dir.filePath(QString::fromLatin1(p.file) + LanguageLibrary::Suffix());
         if (!QFileInfo(path).isFile() || !TLoadedLibrary(path).Has(kExecute))
             continue;
+        // A format the program writes itself (StarUML XMI) gains the plug-in's reading.
+        const TFormat* builtIn = Formats::Find(QString::fromLatin1(p.key));
         TFormat f;
-        f.Key = QString::fromLatin1(p.key);
-        f.Caption = QString::fromLatin1(p.caption);
-        f.Extension = QString::fromLatin1(p.extension);
-        f.Filter = QString::fromLatin1(p.filter);
-        f.DefaultFolder = QStringLiteral("Models");
-        f.Library = QString::fromLatin1(p.file);
+        if (builtIn && !builtIn->Library.isEmpty())
+            builtIn = nullptr; // a plug-in format found before: replaced whole
+        if (builtIn) {
+            f = *builtIn;
+        } else {
+            f.Key = QString::fromLatin1(p.key);
+            f.Caption = QString::fromLatin1(p.caption);
+            f.Extension = QString::fromLatin1(p.extension);
+            f.Filter = QString::fromLatin1(p.filter);
+            f.DefaultFolder = QStringLiteral("Models");
+            f.Library = QString::fromLatin1(p.file);
+        }
         switch (p.run) {
         case TPluginEntry::CXL:
         case TPluginEntry::Birch: {
             const bool cxl = p.run == TPluginEntry::CXL;
-            f.Direction = TFormatDirection::Import;
-            f.Read = [path, cxl](const QString& file, TKnowledgeBase& into) {
-                return importerResult(cxl ? LoadFromCXLFile(into, path, file) : LoadFromBirchFile(into, path, file),
-                                      path, file);
-            };
+            f.Direction = builtIn && builtIn->CanWrite() ? TFormatDirection::Both : TFormatDirection::Import;
+            f.Read = [path, cxl](const QString& file, TKnowledgeBase& into) { return Import(into, path, file, cxl); };
             break;
         }
         case TPluginEntry::Exporter:

@@ -2,6 +2,7 @@
 // The host side of the plug-in protocol: finding libraries in the Dll folder, the list of
 // language support libraries and the current language, the module list of the about box,
 // and calling a library's text exports.
+#include "exchange/Formats.h"
 #include "model/LineList.h"
 #include "model/ModelFwd.h"
 
@@ -19,8 +20,13 @@ QString CallFunction(const QString& DllName, const char* FName, bool* ok = nullp
 // The Dll folder of the program.
 QString DllFolder();
 
-// Importer plug-ins: the base is emptied and filled from the file by the plug-in's Execute;
-// 0, or -1. A missing plug-in imports nothing.
+// An importer plug-in's run: the base is emptied and filled with copies of what the plug-in's
+// Execute returned (the returned base is then released by the plug-in). The result names
+// what the plug-in could not map; a failure (the plug-in missing, failing or refusing the file)
+// leaves the base empty and says why. *missing tells a missing plug-in apart.
+TFormatResult Import(TKnowledgeBase& kb, const QString& dllName, const QString& fName, bool deriveRuleTemplates,
+                     bool* missing = nullptr);
+// The same as 0, or -1 on failure; a missing plug-in imports nothing and gives 0.
 int LoadFromCXLFile(TKnowledgeBase& kb, const QString& dllName, const QString& fName);
 int LoadFromBirchFile(TKnowledgeBase& kb, const QString& dllName, const QString& fName);
 // The exporter plug-in: the base is saved as a project file to Data/dll_ekb.tmp of the program

@@ -2,6 +2,26 @@
 
 #include "storage/TextFile.h"
 
+#include <array>
+#include <utility>
+
+namespace {
+
+using TUriField = QString TAppConfig::*;
+
+const std::array<std::pair<const char*, TUriField>, 4>& xtmKeys()
+{
+    static const std::array<std::pair<const char*, TUriField>, 4> keys{{
+        {"xtm_concept", &TAppConfig::XtmConcept},
+        {"xtm_linking_phrase", &TAppConfig::XtmLinkingPhrase},
+        {"xtm_incoming", &TAppConfig::XtmIncoming},
+        {"xtm_outgoing", &TAppConfig::XtmOutgoing},
+    }};
+    return keys;
+}
+
+} // namespace
+
 int TAppConfig::Load(const QString& path)
 {
     QStringList lines;
@@ -9,6 +29,7 @@ int TAppConfig::Load(const QString& path)
         return -1;
     // The first line of a key counts, as with any name=value list.
     bool langSeen = false, modeSeen = false, urlSeen = false, keywordSeen = false, ontologySeen = false;
+    QStringList seenXtm;
     for (const QString& line : lines) {
         const qsizetype eq = line.indexOf(QLatin1Char('='));
         if (eq < 0)
@@ -34,6 +55,14 @@ int TAppConfig::Load(const QString& path)
             ontologySeen = true;
             if (!value.trimmed().isEmpty())
                 OntologyUri = value.trimmed();
+        } else {
+            for (const auto& [name, field] : xtmKeys()) {
+                if (key != QLatin1String(name) || seenXtm.contains(key))
+                    continue;
+                seenXtm << key;
+                if (!value.trimmed().isEmpty())
+                    this->*field = value.trimmed();
+            }
         }
     }
     return 0;
@@ -47,5 +76,9 @@ int TAppConfig::Save(const QString& path) const
         lines.append(QStringLiteral("admin_keyword=") + AdminKeyword);
     if (OntologyUri != QLatin1String(DefaultOntologyUri))
         lines.append(QStringLiteral("ontology_uri=") + OntologyUri);
+    const TAppConfig defaults;
+    for (const auto& [name, field] : xtmKeys())
+        if (this->*field != defaults.*field)
+            lines.append(QLatin1String(name) + QLatin1Char('=') + this->*field);
     return TextFile::WriteLines(path, lines);
 }

@@ -23,6 +23,19 @@ public:
     static constexpr const char* DefaultOntologyUri = "http://orvex.example/ontology/knowledge-base.owl";
     QString OntologyUri = QString::fromLatin1(DefaultOntologyUri);
 
+    // The four subject indicators of CmapTools' topic-map vocabulary that the XTM export
+    // writes (`xtm_concept`, `xtm_linking_phrase`, `xtm_incoming`, `xtm_outgoing`; kept in
+    // the file only when they differ from the defaults). The defaults are the URIs that
+    // tools exchanging XTM with CmapTools use.
+    static constexpr const char* DefaultXtmConcept = "http://cmap.coginst.uwf.edu/#concept";
+    static constexpr const char* DefaultXtmLinkingPhrase = "http://cmap.coginst.uwf.edu/#linkingPhrase";
+    static constexpr const char* DefaultXtmIncoming = "http://cmap.coginst.uwf.edu/#incoming";
+    static constexpr const char* DefaultXtmOutgoing = "http://cmap.coginst.uwf.edu/#outgoing";
+    QString XtmConcept = QString::fromLatin1(DefaultXtmConcept);
+    QString XtmLinkingPhrase = QString::fromLatin1(DefaultXtmLinkingPhrase);
+    QString XtmIncoming = QString::fromLatin1(DefaultXtmIncoming);
+    QString XtmOutgoing = QString::fromLatin1(DefaultXtmOutgoing);
+
     bool ExpertSystemMode() const { return Mode == QLatin1String("es"); }
     bool OperatorPolicy() const { return Mode == QLatin1String("dse"); }
 
@@ -30,7 +43,7 @@ public:
     int Load(const QString& path);
     // Two lines: "lang=" and the language, "mode=" and "es" in expert-system mode (nothing
     // otherwise); an "admin_keyword=" line only for a keyword other than the default, and an
-    // "ontology_uri=" line only for a URI other than the default.
+    // "ontology_uri=" line and the "xtm_…" lines only for URIs other than the defaults.
     // Other keys are not kept. 0 or -1.
     int Save(const QString& path) const;
 };

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 namespace TextFile {
 
@@ -18,6 +19,21 @@ QString Decode(const QByteArray& bytes, int* replaced)
     if (replaced)
         *replaced = d.replaced;
     return d.text;
+}
+
+QString DecodeWithMark(const QByteArray& bytes, int* replaced)
+{
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder utf16(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
+                             QStringDecoder::Flag::ConvertInitialBom);
+        QString text = utf16.decode(bytes);
+        if (text.startsWith(QChar(0xFEFF)))
+            text.remove(0, 1);
+        if (replaced)
+            *replaced = 0;
+        return text;
+    }
+    return Decode(bytes, replaced);
 }
 
 int ReadLines(const QString& path, QStringList& lines)

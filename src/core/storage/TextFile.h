@@ -11,6 +11,9 @@ namespace TextFile {
 // so (the few bad bytes become U+FFFD, counted in *replaced), else windows-1251
 // (TextDecoder::EightBit without a declaration).
 QString Decode(const QByteArray& bytes, int* replaced = nullptr);
+// As Decode, and UTF-16 of either byte order when a byte-order mark says so (files of
+// modelling tools on Windows).
+QString DecodeWithMark(const QByteArray& bytes, int* replaced = nullptr);
 // The lines of a file, split at CR LF, lone CR and lone LF. 0, or -1 when the file
 // cannot be read (lines is then empty).
 int ReadLines(const QString& path, QStringList& lines);

@@ -279,7 +279,6 @@ void TElementShell::connectCommands()
         on(name, [this] { openEditor(EditorCommands::NewGRule); });
     on(TinyLoomItem, [this] { openEditor(EditorCommands::OpenTinyLoom, false); });
     languages_->LoadKRLDlls();
-    Plugins::RegisterPluginFormats();
     if (!languages_->Refused.isEmpty()) {
         QString lines = QStringLiteral("0=") + LS(QStringLiteral("These libraries were not loaded:"));
         for (const QString& why : languages_->Refused)

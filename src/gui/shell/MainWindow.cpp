@@ -1,6 +1,7 @@
 #include "gui/shell/MainWindow.h"
 
 #include "gui/shell/ElementShell.h"
+#include "plugins/PluginHost.h"
 #include "gui/shell/MainMenus.h"
 #include "gui/shell/MessageBox.h"
 #include "gui/shell/ProjectShell.h"
@@ -43,6 +44,8 @@ TMainForm::TMainForm(QWidget* parent)
     settings_->Load();
     previousHandler_ = InstallMessageBox(this);
     menus_ = std::make_unique<TMainMenus>(*this);
+    // The plug-ins' formats join the format table before the commands that use it connect.
+    Plugins::RegisterPluginFormats();
     shell_ = new TProjectShell(*this, *settings_, *menus_);
     elements_ = new TElementShell(*this, *settings_, *shell_, *menus_);
     connect(shell_, &TProjectShell::LanguageRequested, this, &TMainForm::SetLanguage);

@@ -3,6 +3,7 @@
 #include "exchange/Formats.h"
 #include "exchange/report/EntityReport.h"
 #include "exchange/summary/EntitySummary.h"
+#include "exchange/staruml/StarUmlFiles.h"
 #include "exchange/transfer/TransferModes.h"
 #include "gui/dialogs/TransferDialog.h"
 #include "gui/shell/MainFormControls.h"
@@ -81,6 +82,9 @@ TTransferShell::TTransferShell(QMainWindow& window, TAppSettings& settings, TMai
     for (const auto& [item, key] : imports)
         if (const TFormat* f = Formats::Find(QLatin1String(key)); f && f->CanRead())
             on(item, [this, key = key] { Import(QLatin1String(key)); });
+    if (const TFormat* f = Formats::Find(QStringLiteral("cxl")); f && f->CanRead())
+        on(ImportCmapItem, [this] { Import(QStringLiteral("cxl")); });
+    on(ImportStarUmlItem, &TTransferShell::ImportStarUml);
     on(ReportItem, [this] { Report(); });
     on(EntityReportsItem, &TTransferShell::TextReport);
 
@@ -131,6 +135,24 @@ void TTransferShell::Import(const QString& formatKey)
         ImportFile(*format, file);
 }
 
+void TTransferShell::ImportStarUml()
+{
+    const QString file = ui_.ChooseFileToOpen(Application::Title() + QStringLiteral(": ") + LS(QStringLiteral("Import")),
+                                              StarUmlFiles::OpenFilter(LS(QStringLiteral("All"))),
+                                              ProgramFolder::Path(QStringLiteral("Models")));
+    if (file.isEmpty())
+        return;
+    const TFormat* format = Formats::Find(StarUmlFiles::FormatFor(file));
+    if (format && format->CanRead()) {
+        ImportFile(*format, file);
+        return;
+    }
+    // Without the reader of that file the selection opens with nothing to choose.
+    auto empty = std::make_shared<TKnowledgeBase>();
+    empty->Init();
+    OpenDialog(3, empty);
+}
+
 void TTransferShell::ImportFile(const TFormat& format, const QString& file)
 {
     auto read = std::make_shared<TKnowledgeBase>();
@@ -139,6 +161,16 @@ void TTransferShell::ImportFile(const TFormat& format, const QString& file)
     if (!result) {
         ui_.Tell(TMessageKind::Error, result.Failure);
         return;
+    }
+    if (result.Skipped > 0) {
+        // What the reader could not map is named before the user picks from the rest.
+        constexpr int kShown = 20;
+        QStringList lines = result.SkippedWhat.mid(0, kShown);
+        if (result.SkippedWhat.size() > kShown)
+            lines << QStringLiteral("…");
+        ui_.Tell(TMessageKind::Information,
+                 LS(QStringLiteral("Parts of the file that could not be imported: %1")).arg(result.Skipped) +
+                     QLatin1Char('\n') + lines.join(QLatin1Char('\n')));
     }
     OpenDialog(3, read);
 }

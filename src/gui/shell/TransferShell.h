@@ -30,6 +30,8 @@ public:
     void Import(const QString& formatKey);
     // The same once the file is chosen: reads it and opens the dialog on what was read.
     void ImportFile(const TFormat& format, const QString& file);
+    // Import, StarUML: the reader is chosen by the file's name.
+    void ImportStarUml();
     void ExportFuzzyClips();
     // The .docx report of the selected base into Reports/; the file path, empty on failure.
     QString Report();

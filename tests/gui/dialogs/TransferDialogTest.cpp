@@ -5,6 +5,7 @@
 #include "OwnProgramFolder.h"
 #include "exchange/Formats.h"
 #include "gui/dialogs/TransferDialog.h"
+#include "plugins/PluginHost.h"
 #include "storage/EditRunner.h"
 #include "storage/LanguageFiles.h"
 #include "storage/OpenBases.h"
@@ -149,6 +150,38 @@ TEST_F(TransferDialogTest, AClipsExportImportsBackWithTheSameElements)
     EXPECT_EQ((*back.Rules)[0]->Conditions->Count(), 1);
     EXPECT_EQ((*back.Rules)[0]->Actions->Count(), 1);
     EXPECT_EQ(log.Count(), 1) << "the import is one undoable operation";
+}
+
+// Modes 6 (CmapTools XTM, through the topicout plug-in) and 7 (StarUML XMI, read back by the
+// xmiin plug-in) write the ticked templates.
+TEST_F(TransferDialogTest, TopicMapAndXmiExportsWriteTheTickedTemplates)
+{
+    linkLibraries();
+    Plugins::RegisterPluginFormats();
+    for (const int mode : {6, 7}) {
+        SCOPED_TRACE(mode);
+        ui.told.clear();
+        TTransferDialog d(mode, nullptr, services());
+        tick(d, (*source->Templates)[0]);
+        tick(d, (*source->Templates)[2]);
+        ui.files = {dir.filePath(QStringLiteral("garden%1").arg(mode))};
+        run(d);
+        EXPECT_EQ(ui.told, QStringList{"The knowledge base is exported"});
+        const QString file = dir.filePath(QStringLiteral("garden%1.%2").arg(mode).arg(mode == 6 ? "xtm" : "xml"));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString();
+        const QByteArray bytes = f.readAll();
+        if (mode == 6) {
+            EXPECT_TRUE(bytes.contains("<![CDATA[plant]]>"));
+            EXPECT_TRUE(bytes.contains("<![CDATA[ph: "));
+            EXPECT_FALSE(bytes.contains("<![CDATA[water]]>"));
+            continue;
+        }
+        auto read = std::make_shared<TKnowledgeBase>();
+        read->Init();
+        ASSERT_TRUE(Formats::Find("xmi")->Read(file, *read));
+        EXPECT_EQ(names(*read), QStringList({"T:plant", "T:soil"}));
+    }
 }
 
 TEST_F(TransferDialogTest, SavingAPartWritesExactlyTheTickedElementsAsACopy)

@@ -253,19 +253,6 @@ private:
     std::unordered_set<int> seenClasses_;
 };
 
-QString decode(const QByteArray& bytes)
-{
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-        QStringDecoder utf16(bytes.startsWith("\xFF\xFE") ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
-                             QStringDecoder::Flag::ConvertInitialBom);
-        QString text = utf16.decode(bytes);
-        if (text.startsWith(QChar(0xFEFF)))
-            text.remove(0, 1);
-        return text;
-    }
-    return TextFile::Decode(bytes);
-}
-
 } // namespace
 
 TFormatResult LoadFromMDLText(TKnowledgeBase& kb, const QString& text, const QString& file)
@@ -294,5 +281,5 @@ TFormatResult LoadFromMDLFileV2(TKnowledgeBase& kb, const QString& fName)
     if (f.error() != QFileDevice::NoError)
         return TFormatResult::Fail(LS(QStringLiteral("Cannot read the file")) + QLatin1Char(' ') + fName
                                    + QStringLiteral(": ") + f.errorString());
-    return LoadFromMDLText(kb, decode(bytes), fName);
+    return LoadFromMDLText(kb, TextFile::DecodeWithMark(bytes), fName);
 }

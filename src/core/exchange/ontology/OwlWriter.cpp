@@ -2,6 +2,7 @@
 
 #include "exchange/common/ExportFiles.h"
 #include "exchange/common/SlotSetIndex.h"
+#include "exchange/common/XmlText.h"
 #include "exchange/ontology/OntologyNames.h"
 #include "model/Fact.h"
 #include "model/GRule.h"
@@ -23,25 +24,9 @@ std::string utf8(const QString& s)
     return s.toStdString();
 }
 
-// Text XML 1.0 can carry: control characters other than tab and line breaks, lone
-// surrogates and the two non-characters are dropped.
 QString xmlText(const QString& s)
 {
-    QString out;
-    out.reserve(s.size());
-    for (qsizetype i = 0; i < s.size(); ++i) {
-        const QChar c = s[i];
-        const char16_t u = c.unicode();
-        if (c.isHighSurrogate() && i + 1 < s.size() && s[i + 1].isLowSurrogate()) {
-            out += c;
-            out += s[++i];
-            continue;
-        }
-        if (c.isSurrogate() || (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || u == 0xFFFE || u == 0xFFFF)
-            continue;
-        out += c;
-    }
-    return out;
+    return XmlText::Clean(s);
 }
 
 class OwlBuilder {
@@ -174,14 +159,6 @@ private:
     QSet<QString> ids_;
 };
 
-struct ByteWriter : pugi::xml_writer {
-    QByteArray bytes;
-    void write(const void* data, size_t size) override
-    {
-        bytes.append(static_cast<const char*>(data), static_cast<qsizetype>(size));
-    }
-};
-
 QString uriOrSetting(const QString& uri)
 {
     return uri.isEmpty() ? OntologyNames::OntologyUri() : uri;
@@ -192,9 +169,7 @@ QString uriOrSetting(const QString& uri)
 QByteArray OwlDocument(const TKnowledgeBase& kb, const QString& ontologyUri)
 {
     pugi::xml_document doc;
-    pugi::xml_node decl = doc.append_child(pugi::node_declaration);
-    decl.append_attribute("version") = "1.0";
-    decl.append_attribute("encoding") = "UTF-8";
+    XmlText::Declare(doc);
     pugi::xml_node root = doc.append_child("rdf:RDF");
     root.append_attribute("xmlns:rdf") = "http://www.w3.org/1999/02/22-rdf-syntax-ns#";
     root.append_attribute("xmlns") = utf8(ontologyUri + QLatin1Char('#')).c_str();
@@ -203,9 +178,7 @@ QByteArray OwlDocument(const TKnowledgeBase& kb, const QString& ontologyUri)
     root.append_attribute("xmlns:owl") = "http://www.w3.org/2002/07/owl#";
     root.append_attribute("xml:base") = utf8(ontologyUri).c_str();
     OwlBuilder(kb, root).Run();
-    ByteWriter out;
-    doc.save(out, "", pugi::format_raw, pugi::encoding_utf8);
-    return out.bytes;
+    return XmlText::Bytes(doc);
 }
 
 TFormatResult SaveToOwl(const TKnowledgeBase& kb, const QString& fName, const QString& ontologyUri)
