@@ -8,7 +8,8 @@ int TAppConfig::Load(const QString& path)
     if (TextFile::ReadLines(path, lines) != 0)
         return -1;
     // The first line of a key counts, as with any name=value list.
-    bool langSeen = false, modeSeen = false, urlSeen = false, keywordSeen = false, ontologySeen = false;
+    bool langSeen = false, modeSeen = false, urlSeen = false, keywordSeen = false, ontologySeen = false,
+         orielSeen = false;
     for (const QString& line : lines) {
         const qsizetype eq = line.indexOf(QLatin1Char('='));
         if (eq < 0)
@@ -26,6 +27,9 @@ int TAppConfig::Load(const QString& path)
             urlSeen = true;
             if (!value.trimmed().isEmpty())
                 TesselServerUrl = value.trimmed();
+        } else if (key == QLatin1String("oriel_list_url") && !orielSeen) {
+            orielSeen = true;
+            OrielListUrl = value.trimmed();
         } else if (key == QLatin1String("admin_keyword") && !keywordSeen) {
             keywordSeen = true;
             if (!value.trimmed().isEmpty())
@@ -47,5 +51,9 @@ int TAppConfig::Save(const QString& path) const
         lines.append(QStringLiteral("admin_keyword=") + AdminKeyword);
     if (OntologyUri != QLatin1String(DefaultOntologyUri))
         lines.append(QStringLiteral("ontology_uri=") + OntologyUri);
+    if (TesselServerUrl != QLatin1String(DefaultTesselServerUrl))
+        lines.append(QStringLiteral("tessel_server_url=") + TesselServerUrl);
+    if (!OrielListUrl.isEmpty())
+        lines.append(QStringLiteral("oriel_list_url=") + OrielListUrl);
     return TextFile::WriteLines(path, lines);
 }

@@ -1,5 +1,6 @@
 #include "gui/shell/MainWindow.h"
 
+#include "gui/shell/CloudShell.h"
 #include "gui/shell/ElementShell.h"
 #include "gui/shell/MainMenus.h"
 #include "gui/shell/MessageBox.h"
@@ -45,12 +46,16 @@ TMainForm::TMainForm(QWidget* parent)
     menus_ = std::make_unique<TMainMenus>(*this);
     shell_ = new TProjectShell(*this, *settings_, *menus_);
     elements_ = new TElementShell(*this, *settings_, *shell_, *menus_);
+    cloud_ = new TCloudShell(*this, *settings_, *menus_, shell_->Transfer());
     connect(shell_, &TProjectShell::LanguageRequested, this, &TMainForm::SetLanguage);
     SetLanguage(settings_->Config.LangFolder);
 }
 
 TMainForm::~TMainForm()
 {
+    // The fetch must end before the menus it fills go.
+    delete cloud_;
+    cloud_ = nullptr;
     Messages::SetHandler(std::move(previousHandler_));
 }
 
@@ -65,6 +70,7 @@ void TMainForm::SetLanguage(const QString& folder)
 void TMainForm::StartUp(const QStringList& args)
 {
     shell_->StartUp(args);
+    cloud_->StartFetch();
 }
 
 void TMainForm::closeEvent(QCloseEvent* e)
