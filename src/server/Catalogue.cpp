@@ -1,6 +1,6 @@
 #include "Catalogue.h"
 
-#include "exchange/LanguageLibrary.h"
+#include "exchange/Formats.h"
 #include "model/KnowledgeBase.h"
 #include "storage/ProjectFile.h"
 #include "storage/TextFile.h"
@@ -131,8 +131,10 @@ int TCatalogue::ExportBase(int n, QByteArray& text, QString& why)
         why = QStringLiteral("cannot read ") + QFileInfo(e.File).fileName();
         return -2;
     }
+    // The same text the CLIPS export writes.
+    const TFormat* clips = Formats::Find(QStringLiteral("clips"));
     QString program;
-    if (LanguageLibrary::KnowledgeBaseText(QStringLiteral("cs"), kb, program) != 0 || program.trimmed().isEmpty()) {
+    if (!clips || !clips->Text || !clips->Text(kb, program) || program.trimmed().isEmpty()) {
         why = QStringLiteral("the CLIPS library made no program text");
         return -2;
     }

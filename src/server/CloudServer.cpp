@@ -9,6 +9,8 @@
 #include <QStringDecoder>
 #include <QTcpSocket>
 
+#include <cctype>
+
 using Status = QHttpServerResponder::StatusCode;
 using Method = QHttpServerRequest::Method;
 

@@ -57,17 +57,17 @@ struct ProgramCopy {
     }
 };
 
-struct Run {
+struct ToolRun {
     int exitCode = -1;
     QString out, err;
 };
 
-Run run(const QString& program, const QStringList& args, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
+ToolRun run(const QString& program, const QStringList& args, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
 {
     QProcess p;
     p.setProcessEnvironment(env);
     p.start(program, args);
-    Run r;
+    ToolRun r;
     if (!p.waitForFinished(60000)) {
         p.kill();
         p.waitForFinished();
@@ -166,7 +166,7 @@ protected:
         }
         return true;
     }
-    Run cli(const QStringList& args) { return run(program.Path("orvx-cli"), args); }
+    ToolRun cli(const QStringList& args) { return run(program.Path("orvx-cli"), args); }
 
     ProgramCopy program;
     CloudServerProcess server;
@@ -176,7 +176,7 @@ TEST_F(CloudLoop, ListsThePublishedBasesAndModules)
 {
     server.Write("modules.list", "id=m1;name=Fuzzy sets;type=4;status=1~id=m2;name=Retired;type=5;status=0");
     ASSERT_TRUE(start());
-    const Run r = cli({"cloud", "list", "--server", server.Url});
+    const ToolRun r = cli({"cloud", "list", "--server", server.Url});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     const QStringList lines = r.out.split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 4) << r.out.toStdString();
@@ -191,7 +191,7 @@ TEST_F(CloudLoop, ServerSettingOfTheProgramFolderIsUsedWithoutOption)
 {
     ASSERT_TRUE(start());
     program.WriteConfig(("lang=en\r\ntessel_server_url=" + server.Host() + "\r\n").toUtf8());
-    const Run r = cli({"cloud", "list"});
+    const ToolRun r = cli({"cloud", "list"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(r.out.count('\n'), 2) << r.out.toStdString();
 }
@@ -209,7 +209,7 @@ TEST_P(CloudListAnswers, ArePrintedOrRefused)
 {
     server.Write("knowledge-bases.list", GetParam().list);
     ASSERT_TRUE(start());
-    const Run r = cli({"cloud", "list", "--server", server.Url});
+    const ToolRun r = cli({"cloud", "list", "--server", server.Url});
     EXPECT_EQ(r.exitCode, GetParam().exitCode) << r.err.toStdString();
     EXPECT_EQ(r.out, QString::fromUtf8(GetParam().out));
     if (GetParam().exitCode != 0)
@@ -224,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
                  0, "0\tThree word name\t\n2\tOther base\tBo Li\n"},
         ListCase{"False", "false", 0, ""},
         // A name cannot add a line to the output.
-        ListCase{"ControlCharacters", "name=Evil\x01name;type=1", 0, "1\tEvil\\x01name\t\n"},
+        ListCase{"LineBreakInName", "\"name=Evil\nfake line\";type=1", 0, "1\tEvil\\nfake line\t\n"},
         ListCase{"ErrorPage", "<html><body><h1>502 Bad Gateway</h1></body></html>", 2, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -232,9 +232,9 @@ TEST_F(CloudLoop, DownloadsABaseAsClipsAndSavesIt)
 {
     ASSERT_TRUE(start());
     QTemporaryDir out;
-    const Run r = cli({"cloud", "get", "1", out.filePath("cars.ekb"), "--server", server.Url});
+    const ToolRun r = cli({"cloud", "get", "1", out.filePath("cars.ekb"), "--server", server.Url});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    const Run info = cli({"info", out.filePath("cars.ekb")});
+    const ToolRun info = cli({"info", out.filePath("cars.ekb")});
     ASSERT_EQ(info.exitCode, 0) << info.err.toStdString();
     EXPECT_FALSE(info.out.contains("templates: 0")) << info.out.toStdString();
     EXPECT_FALSE(info.out.contains("rules: 0\n")) << info.out.toStdString();
@@ -254,7 +254,7 @@ TEST_F(CloudLoop, AFailedDownloadSaysSoAndNeverReadsTheOldLog)
     log.close();
     QTemporaryDir out;
     for (const char* n : {"0", "99"}) {
-        const Run r = cli({"cloud", "get", n, out.filePath("x.ekb"), "--server", server.Url});
+        const ToolRun r = cli({"cloud", "get", n, out.filePath("x.ekb"), "--server", server.Url});
         EXPECT_EQ(r.exitCode, 2) << n;
         EXPECT_TRUE(r.err.contains("could not be downloaded")) << r.err.toStdString();
         EXPECT_FALSE(QFileInfo::exists(out.filePath("x.ekb")));
@@ -267,15 +267,18 @@ TEST_F(CloudLoop, LogsGoToTheUsersFolderWhenTheProgramFolderIsReadOnly)
 {
     ASSERT_TRUE(start());
     QTemporaryDir home;
+    // Config/ that cannot be written: read-only, or (for a user who writes anyway) a file.
     QFile::setPermissions(program.Path("Config"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    if (QFileInfo(program.Path("Config")).isWritable() && QFile(program.Path("Config/probe")).open(QIODevice::WriteOnly)) {
-        QFile::setPermissions(program.Path("Config"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        GTEST_SKIP() << "running as a user who writes read-only folders";
+    if (QFile(program.Path("Config/probe")).open(QIODevice::WriteOnly)) {
+        QDir(program.Path("Config")).removeRecursively();
+        QFile blocker(program.Path("Config"));
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     }
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("XDG_DATA_HOME", home.path());
-    const Run r = run(program.Path("orvx-cli"), {"cloud", "get", "2", home.filePath("p.ekb"), "--server", server.Url}, env);
+    const ToolRun r = run(program.Path("orvx-cli"), {"cloud", "get", "2", home.filePath("p.ekb"), "--server", server.Url}, env);
     QFile::setPermissions(program.Path("Config"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_FALSE(QFileInfo::exists(program.Path("Config/Tessel_request.log")));
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(QFileInfo::exists(home.filePath("Orvex/Config/Tessel_request.log")));
 }
@@ -284,7 +287,7 @@ TEST_F(CloudLoop, SupportRequestArrivesAsTypedAndGetsATicket)
 {
     ASSERT_TRUE(start());
     const QString text = QString::fromUtf8("Works 100% \"well\" & it's fine + more = Ёж");
-    const Run r = cli({"support", "send", "--type", "wish", text, "--server", server.Url});
+    const ToolRun r = cli({"support", "send", "--type", "wish", text, "--server", server.Url});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     const QString ticket = r.out.trimmed();
     EXPECT_GT(ticket.toLongLong(), 0) << r.out.toStdString();
@@ -292,7 +295,7 @@ TEST_F(CloudLoop, SupportRequestArrivesAsTypedAndGetsATicket)
     EXPECT_TRUE(server.TicketText(ticket).contains(QString::fromUtf8("Пожелание: ") + text))
         << server.TicketText(ticket).toStdString();
 
-    const Run second = cli({"support", "send", "--type", "error", "Crash on save", "--server", server.Url});
+    const ToolRun second = cli({"support", "send", "--type", "error", "Crash on save", "--server", server.Url});
     ASSERT_EQ(second.exitCode, 0);
     EXPECT_NE(second.out.trimmed(), ticket);
     EXPECT_TRUE(server.TicketText(second.out.trimmed()).contains(QString::fromUtf8("Описание ошибки: Crash on save")));
@@ -310,7 +313,7 @@ TEST_P(SupportBadAnswers, AreFailures)
 {
     FixedAnswerServer fake(httpAnswer(GetParam().status, GetParam().body));
     const QString url = QStringLiteral("http://127.0.0.1:%1").arg(fake.Port());
-    const Run r = cli({"support", "send", "--type", "error", "it broke", "--server", url});
+    const ToolRun r = cli({"support", "send", "--type", "error", "it broke", "--server", url});
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
     EXPECT_FALSE(r.err.isEmpty());
@@ -329,11 +332,11 @@ TEST_F(CloudLoop, UnreachableServerIsAFailure)
     for (const QStringList& args : {QStringList{"cloud", "list", "--server", url},
                                     QStringList{"cloud", "get", "1", "x.ekb", "--server", url},
                                     QStringList{"support", "send", "--type", "wish", "hi", "--server", url}}) {
-        const Run r = cli(args);
+        const ToolRun r = cli(args);
         EXPECT_EQ(r.exitCode, 2) << args.join(' ').toStdString();
         EXPECT_FALSE(r.err.isEmpty());
     }
-    const Run bad = cli({"cloud", "list", "--server", "ftp://127.0.0.1"});
+    const ToolRun bad = cli({"cloud", "list", "--server", "ftp://127.0.0.1"});
     EXPECT_EQ(bad.exitCode, 2);
 }
 
@@ -423,7 +426,7 @@ TEST_F(CloudLoop, ConcurrentTicketsAreEachStoredOnce)
     // A restarted server goes on after the highest number.
     server.Stop();
     ASSERT_TRUE(start());
-    const Run r = cli({"support", "send", "--type", "wish", "after restart", "--server", server.Url});
+    const ToolRun r = cli({"support", "send", "--type", "wish", "after restart", "--server", server.Url});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_EQ(r.out.trimmed().toLongLong(), kTickets + 1);
 }
@@ -466,9 +469,9 @@ TEST_F(CloudLoop, BindsToLoopbackUnlessToldOtherwise)
 {
     ASSERT_TRUE(start());
     EXPECT_TRUE(server.Url.startsWith("http://127.0.0.1:")) << server.Url.toStdString();
-    const Run bad = run(program.Path("orvx-cloud"), {"--root", server.root.path(), "--bind", "not-an-address"});
+    const ToolRun bad = run(program.Path("orvx-cloud"), {"--root", server.root.path(), "--bind", "not-an-address"});
     EXPECT_EQ(bad.exitCode, 2);
-    const Run noRoot = run(program.Path("orvx-cloud"), {"--root", server.root.filePath("missing")});
+    const ToolRun noRoot = run(program.Path("orvx-cloud"), {"--root", server.root.filePath("missing")});
     EXPECT_EQ(noRoot.exitCode, 2);
 }
 

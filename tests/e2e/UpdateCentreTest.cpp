@@ -24,7 +24,7 @@ QCoreApplication& app()
     return *a;
 }
 
-enum class Package { Good, Tampered, WrongKey, NoSignature, BadSignatureSize };
+enum class Package { Good, Tampered, WrongKey, NoSignature, BadSignatureSize, NotAProgram };
 
 struct UpdateCase {
     const char* name;
@@ -56,7 +56,8 @@ protected:
 
     void publish(Package kind, CloudServerProcess& server)
     {
-        const QByteArray bytes = installer();
+        // A genuine package that the system cannot run: its start fails and is told.
+        const QByteArray bytes = kind == Package::NotAProgram ? QByteArray("\x01\x02 not a program\n") : installer();
         QByteArray signature;
         QString why;
         const QString key = kind == Package::WrongKey ? keys.filePath("stranger.pem") : keys.filePath("maker.pem");
@@ -137,8 +138,11 @@ TEST_P(UpdateCentre, StartsOnlyAVerifiedPackage)
                                                        QFileDevice::ReadGroup | QFileDevice::WriteGroup),
                   QFileDevice::Permissions());
     } else {
-        // The refused download is deleted.
+        // The refused download is deleted, and why is told.
         EXPECT_TRUE(leftovers().isEmpty()) << leftovers().join(' ').toStdString();
+        EXPECT_FALSE(err.isEmpty());
+        if (GetParam().package == Package::NotAProgram)
+            EXPECT_TRUE(err.contains("could not be started")) << err.toStdString();
     }
 }
 
@@ -147,7 +151,8 @@ INSTANTIATE_TEST_SUITE_P(Cloud, UpdateCentre,
                                            UpdateCase{"Tampered", Package::Tampered, false},
                                            UpdateCase{"WrongKey", Package::WrongKey, false},
                                            UpdateCase{"NoSignature", Package::NoSignature, false},
-                                           UpdateCase{"BadSignatureSize", Package::BadSignatureSize, false}),
+                                           UpdateCase{"BadSignatureSize", Package::BadSignatureSize, false},
+                                           UpdateCase{"VerifiedButNotAProgram", Package::NotAProgram, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(UpdateCentreKeys, APackageSignedByTheCloudToolVerifies)

@@ -20,7 +20,8 @@ std::vector<QHash<QString, QString>> records(const QString& text)
     t.replace(QLatin1Char(' '), QStringLiteral("++"));
     const QStringList parts = t.split(QLatin1Char('~'));
     for (const QString& record : parts) {
-        if (record.trimmed().isEmpty())
+        // A record of blanks only (now "++") is no record.
+        if (QString(record).remove(QStringLiteral("++")).trimmed().isEmpty())
             continue;
         if (static_cast<int>(out.size()) >= CloudLists::kMaxRecords)
             break;

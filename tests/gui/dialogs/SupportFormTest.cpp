@@ -105,7 +105,7 @@ TEST_F(SupportDialog, UnreachableServerIsAnError)
 
 TEST_F(SupportDialog, TypedTypeThatIsNoItemSelectsTheFirstAndEscapeCancels)
 {
-    TSupportForm form(QString());
+    TSupportForm form{QString()};
     form.show();
     form.TypeBox()->setCurrentIndex(1);
     form.TypeBox()->lineEdit()->setText("Something else");
