@@ -7,6 +7,7 @@
 #include "network/NetLibrary.h"
 #include "network/SupportRequest.h"
 #include "storage/AppConfig.h"
+#include "util/Messages.h"
 #include "util/ProgramFolder.h"
 
 namespace {
@@ -131,8 +132,9 @@ int RunSupport(const QStringList& args, Cli::Context& ctx)
         return Cli::UsageError(self, ctx, QStringLiteral("--type takes wish or error"));
     if (rest.size() != 1 || rest.first().trimmed().isEmpty())
         return Cli::UsageError(self, ctx, QStringLiteral("expected one non-empty message"));
-    // The types as the support dialog names them.
-    const QString typeText = type == QLatin1String("wish") ? QStringLiteral("Пожелание") : QStringLiteral("Описание ошибки");
+    // The types as the support dialog names them, in the language of the messages.
+    const QString typeText = type == QLatin1String("wish") ? Translation::Get(9, QStringLiteral("Пожелание"))
+                                                            : Translation::Get(9, QStringLiteral("Описание ошибки"));
     QString ticket, failure;
     if (SupportRequest::Send(server, typeText, rest.first(), ticket, failure) != 1) {
         ctx.err << "orvx-cli support: " << Cli::Shown(failure) << "\n";

@@ -292,13 +292,13 @@ TEST_F(CloudLoop, SupportRequestArrivesAsTypedAndGetsATicket)
     const QString ticket = r.out.trimmed();
     EXPECT_GT(ticket.toLongLong(), 0) << r.out.toStdString();
     ASSERT_EQ(server.Tickets().size(), 1);
-    EXPECT_TRUE(server.TicketText(ticket).contains(QString::fromUtf8("Пожелание: ") + text))
+    EXPECT_TRUE(server.TicketText(ticket).contains(QString::fromUtf8("Wish: ") + text))
         << server.TicketText(ticket).toStdString();
 
     const ToolRun second = cli({"support", "send", "--type", "error", "Crash on save", "--server", server.Url});
     ASSERT_EQ(second.exitCode, 0);
     EXPECT_NE(second.out.trimmed(), ticket);
-    EXPECT_TRUE(server.TicketText(second.out.trimmed()).contains(QString::fromUtf8("Описание ошибки: Crash on save")));
+    EXPECT_TRUE(server.TicketText(second.out.trimmed()).contains(QString::fromUtf8("Error description: Crash on save")));
 }
 
 struct BadAnswerCase {

@@ -17,13 +17,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace {
-
-const char* const kWish = "Пожелание";
-const char* const kError = "Описание ошибки";
-
-} // namespace
-
 TSupportForm::TSupportForm(const QString& server, QWidget* parent)
     : QDialog(parent)
     , server_(server)
@@ -35,8 +28,8 @@ TSupportForm::TSupportForm(const QString& server, QWidget* parent)
     type_ = new QComboBox(this);
     type_->setObjectName(QStringLiteral("TypeBox"));
     type_->setEditable(true);
-    type_->addItem(Translation::Get(9, QString::fromUtf8(kWish)));
-    type_->addItem(Translation::Get(9, QString::fromUtf8(kError)));
+    type_->addItem(Translation::Get(9, QStringLiteral("Пожелание")));
+    type_->addItem(Translation::Get(9, QStringLiteral("Описание ошибки")));
     type_->setCurrentIndex(0);
     // A typed type that is not one of the items selects the first.
     connect(type_->lineEdit(), &QLineEdit::editingFinished, this, [this] {

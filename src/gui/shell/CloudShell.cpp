@@ -126,6 +126,11 @@ void TCloudShell::LoadRemoteBase(int index)
 
 void TCloudShell::UpdateTick()
 {
+    // After 30 ticks, or once asked, the notice is over for this run.
+    if (ticks_ >= 30) {
+        updateTimer_->stop();
+        return;
+    }
     if (++ticks_ >= 30)
         updateTimer_->stop();
     if (newerVersion_.isEmpty())
@@ -141,8 +146,9 @@ void TCloudShell::UpdateTick()
             return;
         }
         MMessageBox(2, 0,
-                    QStringLiteral("255=Извините, модуль обновления не обнаружен, но Вы можете самостоятельно скачать "
-                                   "обновление программы с нашего сайта"),
+                    QStringLiteral("255=") +
+                        LS(QStringLiteral("Извините, модуль обновления не обнаружен, но Вы можете самостоятельно "
+                                          "скачать обновление программы с нашего сайта")),
                     &window_);
         return;
     }

@@ -17,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QThread>
 #include <QTimer>
@@ -93,6 +94,11 @@ TEST_F(CloudWindow, ListsFillTheMenusWithoutBlockingTheWindow)
     EXPECT_TRUE(modules->isEnabled());
     EXPECT_EQ(w.Cloud().Bases()[0]->kbType, 0);
     EXPECT_EQ(w.Menus().Menu("CloudMenu")->title(), "Tessel Cloud [beta]");
+    // The last list answer is logged; the second service is not asked while its address is unset.
+    QFile log(dir.filePath("Config/Tessel_request.log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("Three word name"));
+    EXPECT_FALSE(QFile::exists(dir.filePath("Config/Oriel_request.log")));
 
     if (!qEnvironmentVariable("ORVX_SCREENSHOT_DIR").isEmpty()) {
         w.resize(900, 600);
@@ -110,6 +116,50 @@ TEST_F(CloudWindow, ListsFillTheMenusWithoutBlockingTheWindow)
         modules->hide();
         cloud->hide();
     }
+}
+
+TEST_F(CloudWindow, TheSecondServicesListGoesToItsLogWhenItsAddressIsSet)
+{
+    ASSERT_TRUE(start());
+    TMainForm w;
+    w.Settings().Config.TesselServerUrl = QString(); // no first service at all
+    w.Settings().Config.OrielListUrl = server.Url + "/api/get-all-knowledge-bases-list";
+    QSignalSpy fetched(&w.Cloud(), &TCloudShell::Fetched);
+    w.Cloud().StartFetch();
+    ASSERT_TRUE(WaitUntil([&] { return fetched.count() > 0; }, 30000));
+    QFile log(dir.filePath("Config/Oriel_request.log"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("type=2"));
+    // Its list is kept, never shown.
+    EXPECT_FALSE(w.Menus().Menu("CloudBasesMenu")->isEnabled());
+    EXPECT_FALSE(QFile::exists(dir.filePath("Config/Tessel_request.log")));
+}
+
+TEST_F(CloudWindow, TheAboutBoxOpensTheSupportRequest)
+{
+    TMainForm w;
+    w.show();
+    bool supportShown = false, clicked = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return;
+        if (modal->objectName() == "SupportForm") {
+            supportShown = true;
+            modal->close();
+        } else if (auto* button = modal->findChild<QPushButton*>("SupportButton"); button && !clicked) {
+            // Clicked from the event loop, so this watch goes on ticking in the dialog it opens.
+            clicked = true;
+            QTimer::singleShot(0, button, [button] { button->click(); });
+        } else if (supportShown) {
+            modal->close();
+        }
+    });
+    watch.start(20);
+    w.Menus().Action("AboutItem")->trigger();
+    watch.stop();
+    EXPECT_TRUE(supportShown);
 }
 
 TEST_F(CloudWindow, FalseListsAndNoServerLeaveTheMenusDisabled)
