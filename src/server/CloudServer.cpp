@@ -8,6 +8,7 @@
 #include <QSslSocket>
 #include <QStringDecoder>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <cctype>
 
@@ -19,7 +20,27 @@ namespace {
 // Headers and the request line are allowed this much beside the body.
 constexpr qint64 kHeaderAllowance = 16 * 1024;
 const char* const kReceived = "orvxReceived";
+constexpr int kIdleMs = 30000;
 
+
+// What the start of a request declares as its body length: 413 when longer than cap, 400
+// when it is no length, else 0. Such a request is refused before its body is waited for.
+int declaredLength(const QByteArray& start, qint64 cap)
+{
+    const qsizetype end = start.indexOf("\r\n\r\n");
+    const QByteArray head = (end < 0 ? start : start.left(end)).toLower();
+    const qsizetype at = head.indexOf("\r\ncontent-length:");
+    if (at < 0)
+        return 0;
+    const qsizetype lineEnd = head.indexOf('\r', at + 2);
+    if (lineEnd < 0 && end < 0)
+        return 0; // the line is not complete yet
+    bool ok = false;
+    const qint64 length = head.mid(at + 17, (lineEnd < 0 ? head.size() : lineEnd) - at - 17).trimmed().toLongLong(&ok);
+    if (!ok || length < 0)
+        return 400;
+    return length > cap ? 413 : 0;
+}
 
 } // namespace
 
@@ -57,6 +78,15 @@ protected:
             }
         }
         socket->setProperty(kReceived, 0);
+        // A connection that stays silent is closed, so idle or half-sent requests cannot
+        // hold connections for ever.
+        auto* idle = new QTimer(socket);
+        idle->setSingleShot(true);
+        idle->setInterval(kIdleMs);
+        QObject::connect(idle, &QTimer::timeout, socket, [socket] { socket->abort(); });
+        QObject::connect(socket, &QTcpSocket::readyRead, idle, qOverload<>(&QTimer::start));
+        QObject::connect(socket, &QTcpSocket::bytesWritten, idle, qOverload<>(&QTimer::start));
+        idle->start();
         // Connected before the HTTP side's own reader, so this runs first.
         QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, cap = cap_] {
             if (socket->property("orvxRefused").toBool()) {
@@ -65,11 +95,15 @@ protected:
             }
             const qint64 received = socket->property(kReceived).toLongLong() + socket->bytesAvailable();
             socket->setProperty(kReceived, received);
-            if (received > cap + kHeaderAllowance) {
+            const int declared = declaredLength(socket->peek(kHeaderAllowance), cap);
+            if (received > cap + kHeaderAllowance || declared != 0) {
                 socket->setProperty("orvxRefused", true);
                 socket->readAll();
-                socket->write("HTTP/1.1 413 Payload Too Large\r\nContent-Type: text/plain\r\nContent-Length: 18\r\n"
-                              "Connection: close\r\n\r\nrequest too large\n");
+                socket->write(declared == 400
+                                  ? QByteArray("HTTP/1.1 400 Bad Request\r\nContent-Type: text/plain\r\nContent-Length: "
+                                               "12\r\nConnection: close\r\n\r\nbad length\n\n")
+                                  : QByteArray("HTTP/1.1 413 Payload Too Large\r\nContent-Type: text/plain\r\n"
+                                               "Content-Length: 18\r\nConnection: close\r\n\r\nrequest too large\n"));
                 socket->disconnectFromHost();
             }
         });

@@ -371,7 +371,11 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"OversizeDeclared",
                     "POST /cgi-bin/orvx/orvx_send_ticket.php HTTP/1.1\r\nHost: x\r\nContent-Type: "
                     "application/x-www-form-urlencoded\r\nContent-Length: 100000000\r\n\r\ntxt=a",
-                    0},
+                    413},
+        HostileCase{"NegativeLength",
+                    "POST /cgi-bin/orvx/orvx_send_ticket.php HTTP/1.1\r\nHost: x\r\nContent-Type: "
+                    "application/x-www-form-urlencoded\r\nContent-Length: -5\r\n\r\ntxt=a",
+                    400},
         HostileCase{"DotDotInExport", getRequest("/api/export-knowledge-base/../../../etc/passwd"), 0},
         HostileCase{"EncodedDotDot", getRequest("/downloads/orvx/%2e%2e/%2e%2e/etc/passwd"), 404},
         HostileCase{"DotDotToConfig", getRequest("/downloads/orvx/../../Config/orvx.cfg"), 0},
