@@ -6,7 +6,8 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-charts-dev qt6-svg-dev
-  libqt6core5compat6-dev
+  # the cloud server (QtHttpServer needs the WebSockets package to configure) and signatures
+  libqt6core5compat6-dev qt6-httpserver-dev qt6-websockets-dev libssl-dev
   libclips-dev clips libpugixml-dev libquazip1-qt6-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth fonts-dejavu-core

@@ -78,5 +78,8 @@ int RunRetrieve(const QStringList& args, Cli::Context& ctx);
 // `import cases|rules`: delimited data into an existing base (the other import modes
 // read foreign formats).
 int RunDataImport(const QStringList& args, Cli::Context& ctx);
+// `cloud list|get` and `support send`: the client side of the cloud server.
+int RunCloud(const QStringList& args, Cli::Context& ctx);
+int RunSupport(const QStringList& args, Cli::Context& ctx);
 int RunDTable(const QStringList& args, Cli::Context& ctx);
 int RunCfm(const QStringList& args, Cli::Context& ctx);

@@ -147,6 +147,20 @@ const std::vector<Command>& Commands()
          "prints `templates: N` and `skipped: N`. A file that cannot be read is told on stderr\n"
          "and skipped (exit 1); a failed write: exit 2.",
          &RunCfm},
+        {"cloud", "list | get N OUT.ekb [--server URL]", "list or download the bases of a cloud server",
+         "cloud list: one line per published base: its number (the `type` its download\n"
+         "address takes), a tab, its name, a tab, its author; then one line per module:\n"
+         "`module`, its type, its name and its status, tab-separated.\n"
+         "cloud get: downloads base N as CLIPS code, reads it as the CLIPS import does and\n"
+         "writes it to OUT.ekb.\n"
+         "The server is --server (host[:port], http://… or https://…), else tessel_server_url of\n"
+         "Config/orvx.cfg. An unreachable server or a bad answer: a message and exit 2.",
+         &RunCloud},
+        {"support", "send --type wish|error TEXT [--server URL]", "send a support request",
+         "Sends TEXT as a wish or an error description to the support service of the server\n"
+         "(as `cloud`) and prints the ticket number it answered. An unreachable server, an\n"
+         "error status or an answer that is not a ticket number: a message and exit 2.",
+         &RunSupport},
     };
     return commands;
 }

@@ -41,7 +41,7 @@ TEST(StartUp, OpensTheNamedFilesAndRewritesTheSettingsAtExit)
 
     QFile cfg(folder + "/Config/orvx.cfg");
     ASSERT_TRUE(cfg.open(QIODevice::ReadOnly));
-    EXPECT_EQ(cfg.readAll(), QByteArray("lang=ru\r\nmode=\r\n"));
+    EXPECT_EQ(cfg.readAll(), QByteArray("lang=ru\r\nmode=\r\ntessel_server_url=cloud.example.org\r\n"));
 }
 
 } // namespace

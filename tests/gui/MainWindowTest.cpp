@@ -184,7 +184,10 @@ TEST_F(MainWindowTest, CommandStatesFollowTheSelection)
                              "ImportCmapItem", "ImportStarUmlItem", "ExportXtmItem", "ExportXmiItem"})
         EXPECT_TRUE(enabled(item)) << item;
     EXPECT_TRUE(w->Menus().Menu("ExportMenu")->isEnabled());
-    EXPECT_FALSE(w->Menus().Menu("CloudMenu")->isEnabled());
+    // The cloud menu is always there; its lists stay disabled until a server fills them.
+    EXPECT_TRUE(w->Menus().Menu("CloudMenu")->isEnabled());
+    EXPECT_FALSE(w->Menus().Menu("CloudBasesMenu")->isEnabled());
+    EXPECT_FALSE(w->Menus().Menu("CloudModulesMenu")->isEnabled());
     QMenu* engine = w->Menus().Menu("InferenceMenu");
     EXPECT_TRUE(engine->isEnabled());
     ASSERT_EQ(engine->actions().size(), 1);

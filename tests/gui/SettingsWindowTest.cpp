@@ -62,7 +62,7 @@ TEST_F(ProgramFolderTest, MainWindowStartsInTheConfiguredLanguageAndRewritesTheC
         w.show();
         w.close();
     }
-    EXPECT_EQ(read("Config/orvx.cfg"), QByteArray("lang=en\r\nmode=\r\n"));
+    EXPECT_EQ(read("Config/orvx.cfg"), QByteArray("lang=en\r\nmode=\r\ntessel_server_url=cloud.example.org\r\n"));
 }
 
 TEST_F(ProgramFolderTest, HelpPaneShowsTitleOverBodyOrSaysTheMessageIsMissing)

@@ -28,7 +28,8 @@ int TAppConfig::Load(const QString& path)
     if (TextFile::ReadLines(path, lines) != 0)
         return -1;
     // The first line of a key counts, as with any name=value list.
-    bool langSeen = false, modeSeen = false, urlSeen = false, keywordSeen = false, ontologySeen = false;
+    bool langSeen = false, modeSeen = false, urlSeen = false, keywordSeen = false, ontologySeen = false,
+         orielSeen = false;
     QStringList seenXtm;
     for (const QString& line : lines) {
         const qsizetype eq = line.indexOf(QLatin1Char('='));
@@ -47,6 +48,9 @@ int TAppConfig::Load(const QString& path)
             urlSeen = true;
             if (!value.trimmed().isEmpty())
                 TesselServerUrl = value.trimmed();
+        } else if (key == QLatin1String("oriel_list_url") && !orielSeen) {
+            orielSeen = true;
+            OrielListUrl = value.trimmed();
         } else if (key == QLatin1String("admin_keyword") && !keywordSeen) {
             keywordSeen = true;
             if (!value.trimmed().isEmpty())
@@ -80,5 +84,9 @@ int TAppConfig::Save(const QString& path) const
     for (const auto& [name, field] : xtmKeys())
         if (this->*field != defaults.*field)
             lines.append(QLatin1String(name) + QLatin1Char('=') + this->*field);
+    if (TesselServerUrl != QLatin1String(DefaultTesselServerUrl))
+        lines.append(QStringLiteral("tessel_server_url=") + TesselServerUrl);
+    if (!OrielListUrl.isEmpty())
+        lines.append(QStringLiteral("oriel_list_url=") + OrielListUrl);
     return TextFile::WriteLines(path, lines);
 }

@@ -12,7 +12,13 @@ public:
     // The `mode` value as read: "es" expert-system mode, "dse" designer mode with the
     // Operator policy, anything else designer mode with the Administrator policy.
     QString Mode;
+    // The cloud server: a host ("host[:port]", spoken to over http) or an address that names
+    // its scheme ("https://host[:port]", "http://…"). Kept in the file when it differs from
+    // the default.
     QString TesselServerUrl = QString::fromLatin1(DefaultTesselServerUrl);
+    // The full address of the second service's list (`oriel_list_url`); empty means that
+    // list is not asked for. Kept in the file when set.
+    QString OrielListUrl;
     // What the Operator types into the banner to get the Administrator policy back
     // (`admin_keyword`; kept in the file only when it differs from the default).
     static constexpr const char* DefaultAdminKeyword = "zorb";
@@ -42,8 +48,10 @@ public:
     // 0, or -1 when the file cannot be read (the defaults then stay).
     int Load(const QString& path);
     // Two lines: "lang=" and the language, "mode=" and "es" in expert-system mode (nothing
-    // otherwise); an "admin_keyword=" line only for a keyword other than the default, and an
-    // "ontology_uri=" line and the "xtm_…" lines only for URIs other than the defaults.
+    // otherwise); an "admin_keyword=" line only for a keyword other than the default, an
+    // "ontology_uri=" line and the "xtm_…" lines only for URIs other than the defaults, a
+    // "tessel_server_url=" line only for a server other than the default and an
+    // "oriel_list_url=" line only when set.
     // Other keys are not kept. 0 or -1.
     int Save(const QString& path) const;
 };

@@ -9,6 +9,7 @@
 #include "gui/presentation/ProjectTree.h"
 #include "gui/presentation/TreeItems.h"
 #include "gui/dialogs/AboutForm.h"
+#include "gui/dialogs/SupportForm.h"
 #include "gui/shell/LanguageMenu.h"
 #include "plugins/PluginHost.h"
 #include "gui/reasoning/ExpertSystemPage.h"
@@ -875,6 +876,10 @@ void TElementShell::showAbout()
 {
     modules_->Fill();
     TAboutForm about(*modules_, &window_);
+    connect(&about, &TAboutForm::SupportRequested, &about, [this, &about] {
+        TSupportForm support(settings_.Config.TesselServerUrl, &about);
+        support.exec();
+    });
     about.exec();
 }
 

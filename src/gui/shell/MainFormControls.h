@@ -87,6 +87,8 @@ inline constexpr const char* ClipsEngineItem = "ClipsEngineItem";
 inline constexpr const char* LoomMenu = "LoomMenu";
 inline constexpr const char* SaveBmpItem = "SaveBmpItem";
 inline constexpr const char* CloudMenu = "CloudMenu";
+inline constexpr const char* CloudBasesMenu = "CloudBasesMenu";
+inline constexpr const char* CloudModulesMenu = "CloudModulesMenu";
 inline constexpr const char* TreeNewKBButton = "TreeNewKBButton";
 inline constexpr const char* TreeNewTemplateButton = "TreeNewTemplateButton";
 inline constexpr const char* TreeNewFactButton = "TreeNewFactButton";
@@ -135,6 +137,8 @@ inline constexpr const char* All[] = {
     LoomMenu,
     SaveBmpItem,
     CloudMenu,
+    CloudBasesMenu,
+    CloudModulesMenu,
     TreeNewKBButton,
     TreeNewTemplateButton,
     TreeNewFactButton,

@@ -88,7 +88,10 @@ TMainMenus::TMainMenus(QMainWindow& window)
     add(loom, SaveBmpItem, QStringLiteral("Сохранить текущий элемент как .bmp"));
     loom->menuAction()->setVisible(false);
     top(ExpertSystemsMenu, QStringLiteral("Экспертные системы"));
-    top(CloudMenu, QStringLiteral("Облако"));
+    QMenu* cloud = top(CloudMenu, QStringLiteral("Tessel Cloud [beta]"));
+    // filled by the cloud client from the service's lists; disabled while empty
+    submenu(cloud, CloudBasesMenu, QStringLiteral("Knowledge Bases"))->setEnabled(false);
+    submenu(cloud, CloudModulesMenu, QStringLiteral("Modules"))->setEnabled(false);
     QMenu* help = top(HelpMenu, QStringLiteral("Справка"));
     add(help, AboutItem, QStringLiteral("О программе"));
     add(help, DocumentationItem, QStringLiteral("Документация"));

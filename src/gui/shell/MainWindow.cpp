@@ -1,5 +1,6 @@
 #include "gui/shell/MainWindow.h"
 
+#include "gui/shell/CloudShell.h"
 #include "gui/shell/ElementShell.h"
 #include "plugins/PluginHost.h"
 #include "gui/shell/MainMenus.h"
@@ -48,12 +49,16 @@ TMainForm::TMainForm(QWidget* parent)
     Plugins::RegisterPluginFormats();
     shell_ = new TProjectShell(*this, *settings_, *menus_);
     elements_ = new TElementShell(*this, *settings_, *shell_, *menus_);
+    cloud_ = new TCloudShell(*this, *settings_, *menus_, shell_->Transfer());
     connect(shell_, &TProjectShell::LanguageRequested, this, &TMainForm::SetLanguage);
     SetLanguage(settings_->Config.LangFolder);
 }
 
 TMainForm::~TMainForm()
 {
+    // The fetch must end before the menus it fills go.
+    delete cloud_;
+    cloud_ = nullptr;
     Messages::SetHandler(std::move(previousHandler_));
 }
 
@@ -68,6 +73,7 @@ void TMainForm::SetLanguage(const QString& folder)
 void TMainForm::StartUp(const QStringList& args)
 {
     shell_->StartUp(args);
+    cloud_->StartFetch();
 }
 
 void TMainForm::closeEvent(QCloseEvent* e)

@@ -8,6 +8,7 @@
 class QFrame;
 class QProgressBar;
 class TAppSettings;
+class TCloudShell;
 class TElementShell;
 class TMainMenus;
 class TProjectShell;
@@ -26,10 +27,13 @@ public:
     // What the selection shows and the window's own commands on the tree.
     TElementShell& Elements() { return *elements_; }
     TMainMenus& Menus() { return *menus_; }
+    // The cloud menus, the background fetch and the update notice.
+    TCloudShell& Cloud() { return *cloud_; }
 
     // Switches to "ru/" or "en/": help messages and the window's own texts follow.
     void SetLanguage(const QString& folder);
-    // Start-up once the window is shown: the files named in args, or the start dialog.
+    // Start-up once the window is shown: the files named in args, or the start dialog; the
+    // cloud lists are fetched in the background.
     void StartUp(const QStringList& args);
 
     // The size the window first opens at on a screen of that available area.
@@ -52,6 +56,7 @@ private:
     std::unique_ptr<TMainMenus> menus_;
     TProjectShell* shell_ = nullptr;
     TElementShell* elements_ = nullptr;
+    TCloudShell* cloud_ = nullptr;
     Messages::Handler previousHandler_; // given back when the window goes
     bool columnsPlaced_ = false;
     QFrame* progressPanel_ = nullptr;

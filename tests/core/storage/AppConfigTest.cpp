@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 using AppConfigFile = FileFixture;
 
-TEST_F(AppConfigFile, RewriteKeepsExactlyLanguageAndExpertSystemMode)
+TEST_F(AppConfigFile, RewriteKeepsLanguageExpertSystemModeAndTheChosenServer)
 {
     write("orvx.cfg", "tessel_server_url=cloud.example.org\r\nLANG=ru\r\nmode=dse\r\nextra=1\r\n");
     TAppConfig cfg;
@@ -50,14 +50,22 @@ TEST_F(AppConfigFile, RewriteKeepsExactlyLanguageAndExpertSystemMode)
     EXPECT_TRUE(cfg.OperatorPolicy());
 
     ASSERT_EQ(cfg.Save(path("orvx.cfg")), 0);
-    EXPECT_EQ(read("orvx.cfg"), QByteArray("lang=ru\r\nmode=\r\n"));
+    EXPECT_EQ(read("orvx.cfg"), QByteArray("lang=ru\r\nmode=\r\ntessel_server_url=cloud.example.org\r\n"));
 
-    // After a run with the Operator policy the next start uses the Administrator policy.
+    // After a run with the Operator policy the next start uses the Administrator policy; the
+    // server the user chose stays chosen.
     TAppConfig next;
     ASSERT_EQ(next.Load(path("orvx.cfg")), 0);
     EXPECT_EQ(next.LangFolder, "ru/");
     EXPECT_FALSE(next.OperatorPolicy());
-    EXPECT_EQ(next.TesselServerUrl, TAppConfig::DefaultTesselServerUrl);
+    EXPECT_EQ(next.TesselServerUrl, "cloud.example.org");
+    EXPECT_TRUE(next.OrielListUrl.isEmpty());
+
+    next.OrielListUrl = "https://oriel.example.org/api/get-all-knowledge-bases-list";
+    next.TesselServerUrl = TAppConfig::DefaultTesselServerUrl;
+    ASSERT_EQ(next.Save(path("orvx.cfg")), 0);
+    EXPECT_EQ(read("orvx.cfg"),
+              QByteArray("lang=ru\r\nmode=\r\noriel_list_url=https://oriel.example.org/api/get-all-knowledge-bases-list\r\n"));
 }
 
 TEST_F(AppConfigFile, ExpertSystemModeSurvivesTheRewrite)

@@ -225,6 +225,8 @@ TEST(LanguageResources, NoRussianPieceBypassesTheTranslation)
         {"src/core/reasoning/DataImport.cpp", {"пробел", "табуляция", "Имя", "Наименование"}},
         // how a certainty factor slot is recognised by its name
         {"src/core/visual/LoomText.cpp", {"коэффициент уверенности", "КУ"}},
+        // the update centre: a program of its own without language files, its texts fixed
+        {"src/updater/UpdateCentre.cpp", {}},
     };
     static const QRegularExpression russian(QStringLiteral("[\\x{0400}-\\x{04FF}]"));
     const QSet<QString> captions = replacedCaptions();
