@@ -80,3 +80,4 @@ int RunRetrieve(const QStringList& args, Cli::Context& ctx);
 int RunDataImport(const QStringList& args, Cli::Context& ctx);
 int RunDTable(const QStringList& args, Cli::Context& ctx);
 int RunCfm(const QStringList& args, Cli::Context& ctx);
+int RunBuildEs(const QStringList& args, Cli::Context& ctx);

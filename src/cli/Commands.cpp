@@ -144,6 +144,17 @@ const std::vector<Command>& Commands()
          "prints `templates: N` and `skipped: N`. A file that cannot be read is told on stderr\n"
          "and skipped (exit 1); a failed write: exit 2.",
          &RunCfm},
+        {"build-es", "IN.ekb TASK_ID [--platform ekb|clp] [--name NAME] [--into DIR]",
+         "build the stand-alone expert system of a task",
+         "Builds the expert system of task TASK_ID of IN.ekb in a new folder of the program\n"
+         "folder's `Expert systems` (or of DIR, which must exist), named after the time and\n"
+         "NAME (default the task's name) made safe as a file name. The folder holds the program,\n"
+         "what Config/es_files_list.txt lists, the base (IN.ekb's base as a project file, or as\n"
+         "CLIPS program text headed by the task lines with --platform clp) and Config/orvx.cfg\n"
+         "with mode=es. A logo that is no readable picture is left out (told on stderr).\n"
+         "Prints the folder's path (exit 0). A task that is not found, a folder that cannot be\n"
+         "made or anything that could not be copied: the message on stderr, exit 2.",
+         &RunBuildEs},
     };
     return commands;
 }

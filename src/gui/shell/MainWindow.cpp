@@ -1,6 +1,8 @@
 #include "gui/shell/MainWindow.h"
 
 #include "gui/shell/ElementShell.h"
+#include "gui/shell/ExpertSystemCommands.h"
+#include "gui/shell/MainFormControls.h"
 #include "gui/shell/MainMenus.h"
 #include "gui/shell/MessageBox.h"
 #include "gui/shell/ProjectShell.h"
@@ -64,6 +66,7 @@ void TMainForm::SetLanguage(const QString& folder)
 
 void TMainForm::StartUp(const QStringList& args)
 {
+    ExpertSystemCommands::GetListOfExpertSystems(menus_->Menu(MainFormControls::ExpertSystemsMenu), this);
     shell_->StartUp(args);
 }
 
