@@ -12,6 +12,7 @@
 #include "gui/shell/ProjectTreeView.h"
 #include "gui/shell/TransferShell.h"
 #include "exchange/Formats.h"
+#include "storage/AppSettings.h"
 #include "storage/OpenBases.h"
 #include "storage/ProjectFile.h"
 #include "util/ProgramFolder.h"

@@ -58,9 +58,14 @@ void expectOwnLibraries(const QString& file, const QString& folder)
     ASSERT_EQ(ldd.exitCode, 0) << file.toStdString() << ldd.err.toStdString();
     EXPECT_FALSE(ldd.out.contains("not found")) << file.toStdString() << "\n" << ldd.out.toStdString();
     EXPECT_FALSE(ldd.out.contains(kProgram + "/")) << file.toStdString() << "\n" << ldd.out.toStdString();
-    for (const QString& line : ldd.out.split('\n'))
-        if (line.contains("liborvx"))
-            EXPECT_TRUE(line.contains(folder + "/lib/")) << line.toStdString();
+    static const QRegularExpression resolved(QStringLiteral("(liborvx\\S*) => (\\S+)"));
+    int ours = 0;
+    for (auto m = resolved.globalMatch(ldd.out); m.hasNext(); ++ours) {
+        const auto hit = m.next();
+        EXPECT_EQ(QDir::cleanPath(hit.captured(2)), folder + "/lib/" + hit.captured(1));
+    }
+    if (file.endsWith("/ORVX") || file.endsWith("/cs.so"))
+        EXPECT_GT(ours, 0) << file.toStdString() << "\n" << ldd.out.toStdString();
 }
 
 class ExpertSystemFolder : public ::testing::TestWithParam<const char*> {};

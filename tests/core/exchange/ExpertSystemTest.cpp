@@ -1,6 +1,7 @@
 // The expert-system builder: folder names, the folder itself, the logo and what it reports.
 #include "exchange/es/ExpertSystem.h"
 #include "model/KnowledgeBase.h"
+#include "model/Rule.h"
 #include "model/Task.h"
 #include "storage/ProjectFile.h"
 #include "storage/TextFile.h"

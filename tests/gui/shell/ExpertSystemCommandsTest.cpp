@@ -37,8 +37,10 @@ protected:
         kb->Init();
         ASSERT_EQ(ProjectFile::ReadQuiet(QStringLiteral(ORVX_SOURCE_DIR "/resources/Data/car_diagnosis_en.ekb"), *kb), 0);
         task = kb->Tasks->Shared(0);
-        menu.addSeparator();
-        menu.addAction(QStringLiteral("Expert system explorer"));
+        menuHolder = std::make_unique<QMenu>();
+        menu = menuHolder.get();
+        menuHolder->addSeparator();
+        menuHolder->addAction(QStringLiteral("Expert system explorer"));
     }
 
     // Runs the command, confirming the description dialog as soon as it shows.
@@ -51,13 +53,14 @@ protected:
                 form->findChild<QComboBox*>("PlatformBox")->setEditText(platformTyped);
             form->Confirm();
         });
-        ExpertSystemCommands::CreateES(nullptr, kb, task, language, &menu);
+        ExpertSystemCommands::CreateES(nullptr, kb, task, language, menu);
     }
 
     std::shared_ptr<TKnowledgeBase> kb;
     std::shared_ptr<TTask> task;
     TLanguageFiles language{QStringLiteral(ORVX_PROGRAM_DIR "/Lang")};
-    QMenu menu;
+    std::unique_ptr<QMenu> menuHolder; // made once the application is there
+    QMenu* menu = nullptr;
 };
 
 TEST_F(ExpertSystemCommandsTest, ABuildIsCalledCreatedAndListedFirst)
@@ -67,8 +70,8 @@ TEST_F(ExpertSystemCommandsTest, ABuildIsCalledCreatedAndListedFirst)
     ASSERT_EQ(boxes.shown.size(), 2) << boxes.shown.join("\n").toStdString();
     EXPECT_TRUE(boxes.shown[0].contains("Create the expert system for this task (The car does not start)?"));
     EXPECT_TRUE(boxes.shown[1].contains("Expert system is created. Local path for preview:")) << boxes.shown[1].toStdString();
-    ASSERT_EQ(menu.actions().size(), 3);
-    const QString first = menu.actions().first()->text();
+    ASSERT_EQ(menu->actions().size(), 3);
+    const QString first = menu->actions().first()->text();
     EXPECT_TRUE(first.contains("_The_car_does_not_start (")) << first.toStdString();
     EXPECT_EQ(task->Name, "The_car_does_not_start");
     EXPECT_EQ(task->Platfotm, "Windows / ORVX");
@@ -88,7 +91,7 @@ TEST_F(ExpertSystemCommandsTest, AFailedCopyIsReportedAndNeverCalledCreated)
     EXPECT_TRUE(all.contains("The expert system is incomplete")) << all.toStdString();
     EXPECT_TRUE(all.contains("/Dll/missing.so")) << all.toStdString();
     EXPECT_TRUE(boxes.icons.contains(2));
-    EXPECT_EQ(menu.actions().size(), 2);
+    EXPECT_EQ(menu->actions().size(), 2);
 }
 
 TEST_F(ExpertSystemCommandsTest, AFolderThatCannotBeMadeIsACreationError)
@@ -107,7 +110,7 @@ TEST_F(ExpertSystemCommandsTest, TypedPlatformThatIsNoItemIsTheFirst)
     ScriptedBoxes boxes(0);
     createThroughTheDialog(QStringLiteral("Mac / something"));
     EXPECT_EQ(task->Platfotm, "Windows / ORVX");
-    const QString folder = dir.filePath("Expert systems/" + menu.actions().first()->text().section(' ', 0, 0));
+    const QString folder = dir.filePath("Expert systems/" + menu->actions().first()->text().section(' ', 0, 0));
     EXPECT_TRUE(QFileInfo::exists(folder + "/" + QDir(folder).dirName() + ".ekb")) << folder.toStdString();
 }
 
@@ -115,18 +118,18 @@ TEST_F(ExpertSystemCommandsTest, MenuListsTheFoldersWithoutADot)
 {
     for (const char* name : {"100_a", "200_b", "300_c.d"})
         QDir(dir.filePath("Expert systems")).mkdir(name);
-    EXPECT_EQ(ExpertSystemCommands::GetListOfExpertSystems(&menu, nullptr), 2);
-    ASSERT_EQ(menu.actions().size(), 4);
-    EXPECT_TRUE(menu.actions()[0]->text().startsWith("200_b ("));
-    EXPECT_TRUE(menu.actions()[1]->text().startsWith("100_a ("));
+    EXPECT_EQ(ExpertSystemCommands::GetListOfExpertSystems(menu, nullptr), 2);
+    ASSERT_EQ(menu->actions().size(), 4);
+    EXPECT_TRUE(menu->actions()[0]->text().startsWith("200_b ("));
+    EXPECT_TRUE(menu->actions()[1]->text().startsWith("100_a ("));
 }
 
 TEST_F(ExpertSystemCommandsTest, AStartThatFailsIsReported)
 {
     QDir(dir.filePath("Expert systems")).mkdir("100_empty");
-    ExpertSystemCommands::GetListOfExpertSystems(&menu, nullptr);
+    ExpertSystemCommands::GetListOfExpertSystems(menu, nullptr);
     ScriptedBoxes boxes(0); // Yes, run it
-    ExpertSystemCommands::RunItem(nullptr, menu.actions().first());
+    ExpertSystemCommands::RunItem(nullptr, menu->actions().first());
     ASSERT_EQ(boxes.shown.size(), 2) << boxes.shown.join("\n").toStdString();
     EXPECT_TRUE(boxes.shown[0].contains("Run the expert system (100_empty ("));
     EXPECT_TRUE(boxes.shown[1].contains("The expert system could not be started")) << boxes.shown[1].toStdString();
