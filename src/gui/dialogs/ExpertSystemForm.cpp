@@ -74,7 +74,7 @@ TESForm::TESForm(std::shared_ptr<TKnowledgeBase> kb, std::shared_ptr<TTask> task
 
     auto* logoColumn = new QVBoxLayout;
     top->addLayout(logoColumn);
-    logoColumn->addWidget(label("LogoLabel", QStringLiteral("Логотип:")));
+    logoColumn->addWidget(label("LogoLabel", QStringLiteral("Логотип (щелкните, чтобы выбрать):")));
     logo_ = new QLabel(this);
     logo_->setObjectName(QStringLiteral("LogoImage"));
     logo_->setFixedSize(kLogoHeight * 3 / 2, kLogoHeight);
