@@ -299,8 +299,13 @@ void TElementShell::connectCommands()
     on(CreateCFMItem, [this] { DataCommands::CreateCfm(&window_, selectedKB().get()); });
     for (const char* name : {CreateESItem, CreateESButton})
         on(name, [this] {
-            ExpertSystemCommands::CreateES(&window_, selectedKB(), TreeItems::ObjectAs<TTask>(tree_.currentItem()),
-                                           *settings_.Language, menus_.Menu(ExpertSystemsMenu));
+            const auto task = TreeItems::ObjectAs<TTask>(tree_.currentItem());
+            if (!task)
+                return;
+            ExpertSystemCommands::CreateES(&window_, selectedKB(), task, *settings_.Language,
+                                           menus_.Menu(ExpertSystemsMenu));
+            // the dialog may have changed the task's name and description
+            afterChange(true);
         });
     on(DecisionTablesItem, [this] { DataCommands::OpenDecisionTables(&window_, tree_.currentItem() ? selectedKB() : nullptr); });
     on(DocumentationItem, &TElementShell::openDocumentation);
