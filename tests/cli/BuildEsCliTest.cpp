@@ -4,7 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#ifdef ORVX_CLI_PICTURES
 #include <QImage>
+#endif
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -12,8 +14,16 @@ namespace {
 
 const QString kCar = QStringLiteral(ORVX_PROGRAM_DIR "/Data/car_diagnosis_en.ekb");
 
+// An expert system holds the workbench: without it (a build without windows) none is complete.
+bool workbenchBuilt()
+{
+    return QFileInfo(QStringLiteral(ORVX_PROGRAM_DIR "/ORVX")).isExecutable();
+}
+
 TEST(CliBuildEs, PrintsTheFolderItMade)
 {
+    if (!workbenchBuilt())
+        GTEST_SKIP() << "ORVX is not built";
     QTemporaryDir into;
     const CliResult r = runCli({"build-es", kCar, "P001", "--into", into.path(), "--name", "Car (demo)"});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
@@ -50,9 +60,12 @@ TEST(CliBuildEs, Failures)
     EXPECT_TRUE(QDir(into.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
 }
 
+#ifdef ORVX_CLI_PICTURES
 // A logo is shipped when it is a picture, never when it is some other file.
 TEST(CliBuildEs, LogoOnlyWhenItIsAPicture)
 {
+    if (!workbenchBuilt())
+        GTEST_SKIP() << "ORVX is not built";
     QTemporaryDir dir;
     QImage picture(8, 8, QImage::Format_RGB32);
     picture.fill(Qt::red);
@@ -80,5 +93,7 @@ TEST(CliBuildEs, LogoOnlyWhenItIsAPicture)
         EXPECT_EQ(r.err.contains("not a readable picture"), !shipped) << r.err.toStdString();
     }
 }
+
+#endif
 
 } // namespace
