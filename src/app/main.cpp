@@ -12,6 +12,7 @@
 #include "gui/shell/ProjectTreeView.h"
 #include "gui/shell/TransferShell.h"
 #include "exchange/Formats.h"
+#include "storage/AppSettings.h"
 #include "storage/OpenBases.h"
 #include "storage/ProjectFile.h"
 #include "util/ProgramFolder.h"
@@ -119,9 +120,10 @@ int main(int argc, char** argv)
     const QString quitAfter = optionValue(args, QStringLiteral("--quit-after"));
     const bool pictureRun = !screenshot.isEmpty() && (headless || quitAfter.isEmpty());
 
-    // Without a display nobody could answer the start dialog: only named files are opened.
+    // Without a display nobody could answer the start dialog: only named files are opened,
+    // or in an expert system the base beside the program (no dialog is asked for there).
     const bool namesFiles = std::any_of(args.begin(), args.end(), [](const QString& a) { return a.contains(QStringLiteral(".ekb")); });
-    if (!headless || namesFiles)
+    if (!headless || namesFiles || window.Settings().Config.ExpertSystemMode())
         QTimer::singleShot(0, &window, [&] {
             window.StartUp(args);
             // --select TEXT and --page N: show a node and a page at once (pictures, demonstrations).
@@ -152,6 +154,11 @@ int main(int argc, char** argv)
                 out << "No display found: Orvex ran off screen.\n";
             out << (saved ? "Picture of the main window: " : "Could not write the picture ") << screenshot << "\n";
             out << "Program folder: " << ProgramFolder::Dir() << "\n";
+            out << "Window caption: " << window.windowTitle() << "\n";
+            const QTabWidget* pages = window.Elements().Pages().Tabs();
+            out << "Current page: " << pages->tabText(pages->currentIndex()) << "\n";
+            if (const QTreeWidgetItem* selected = window.Shell().Tree().currentItem())
+                out << "Selected: " << selected->text(0) << "\n";
             const TOpenBases& bases = window.Shell().Bases();
             for (int i = 0; i < bases.Count(); ++i)
                 out << "Open knowledge base: " << bases[i]->Name << " (" << bases[i]->FileName << ")\n";

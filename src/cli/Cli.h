@@ -83,3 +83,4 @@ int RunCloud(const QStringList& args, Cli::Context& ctx);
 int RunSupport(const QStringList& args, Cli::Context& ctx);
 int RunDTable(const QStringList& args, Cli::Context& ctx);
 int RunCfm(const QStringList& args, Cli::Context& ctx);
+int RunBuildEs(const QStringList& args, Cli::Context& ctx);

@@ -161,6 +161,17 @@ const std::vector<Command>& Commands()
          "(as `cloud`) and prints the ticket number it answered. An unreachable server, an\n"
          "error status or an answer that is not a ticket number: a message and exit 2.",
          &RunSupport},
+        {"build-es", "IN.ekb TASK_ID [--platform ekb|clp] [--name NAME] [--into DIR]",
+         "build the stand-alone expert system of a task",
+         "Builds the expert system of task TASK_ID of IN.ekb in a new folder of the program\n"
+         "folder's `Expert systems` (or of DIR, which must exist), named after the time and\n"
+         "NAME (default the task's name) made safe as a file name. The folder holds the program,\n"
+         "what Config/es_files_list.txt lists, the base (IN.ekb's base as a project file, or as\n"
+         "CLIPS program text headed by the task lines with --platform clp) and Config/orvx.cfg\n"
+         "with mode=es. A logo that is no readable picture is left out (told on stderr).\n"
+         "Prints the folder's path (exit 0). A task that is not found, a folder that cannot be\n"
+         "made or anything that could not be copied: the message on stderr, exit 2.",
+         &RunBuildEs},
     };
     return commands;
 }

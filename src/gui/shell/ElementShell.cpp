@@ -13,6 +13,7 @@
 #include "gui/shell/LanguageMenu.h"
 #include "plugins/PluginHost.h"
 #include "gui/reasoning/ExpertSystemPage.h"
+#include "gui/shell/ExpertSystemCommands.h"
 #include "reasoning/RuleRun.h"
 #include "gui/reasoning/TaskRuns.h"
 #include "gui/reasoning/TestRunForm.h"
@@ -296,6 +297,16 @@ void TElementShell::connectCommands()
     on(ImportDataItem, [this] { DataCommands::ImportData(&window_, DataImport::TMode::Cases, project_, [this] { afterChange(true); }); });
     on(ImportRulesItem, [this] { DataCommands::ImportData(&window_, DataImport::TMode::Rules, project_, [this] { afterChange(true); }); });
     on(CreateCFMItem, [this] { DataCommands::CreateCfm(&window_, selectedKB().get()); });
+    for (const char* name : {CreateESItem, CreateESButton})
+        on(name, [this] {
+            const auto task = TreeItems::ObjectAs<TTask>(tree_.currentItem());
+            if (!task)
+                return;
+            ExpertSystemCommands::CreateES(&window_, selectedKB(), task, *settings_.Language,
+                                           menus_.Menu(ExpertSystemsMenu));
+            // the dialog may have changed the task's name and description
+            afterChange(true);
+        });
     on(DecisionTablesItem, [this] { DataCommands::OpenDecisionTables(&window_, tree_.currentItem() ? selectedKB() : nullptr); });
     on(DocumentationItem, &TElementShell::openDocumentation);
     on(AboutItem, &TElementShell::showAbout);

@@ -52,6 +52,7 @@ inline constexpr const char* LanguageMenu = "LanguageMenu";
 inline constexpr const char* RussianItem = "RussianItem";
 inline constexpr const char* EnglishItem = "EnglishItem";
 inline constexpr const char* ExpertSystemsMenu = "ExpertSystemsMenu";
+inline constexpr const char* ESExplorerItem = "ESExplorerItem";
 inline constexpr const char* HelpMenu = "HelpMenu";
 inline constexpr const char* AboutItem = "AboutItem";
 inline constexpr const char* DocumentationItem = "DocumentationItem";
@@ -155,5 +156,6 @@ inline constexpr const char* All[] = {
     TranslitRuEngItem,
     TranslitEngRuItem,
     OrderedFactsBox,
+    ESExplorerItem,
 };
 } // namespace MainFormControls

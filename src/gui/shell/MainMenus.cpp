@@ -87,7 +87,11 @@ TMainMenus::TMainMenus(QMainWindow& window)
     QMenu* loom = top(LoomMenu, QStringLiteral("Loom"));
     add(loom, SaveBmpItem, QStringLiteral("Сохранить текущий элемент как .bmp"));
     loom->menuAction()->setVisible(false);
-    top(ExpertSystemsMenu, QStringLiteral("Экспертные системы"));
+    // The built expert systems are listed above these two fixed items (at the window's
+    // first activation and as they are built).
+    QMenu* expertSystems = top(ExpertSystemsMenu, QStringLiteral("Экспертные системы"));
+    expertSystems->addSeparator();
+    add(expertSystems, ESExplorerItem, QStringLiteral("Проводник экспертных систем"));
     QMenu* cloud = top(CloudMenu, QStringLiteral("Tessel Cloud [beta]"));
     // filled by the cloud client from the service's lists; disabled while empty
     submenu(cloud, CloudBasesMenu, QStringLiteral("Knowledge Bases"))->setEnabled(false);

@@ -2,6 +2,8 @@
 
 #include "gui/shell/CloudShell.h"
 #include "gui/shell/ElementShell.h"
+#include "gui/shell/ExpertSystemCommands.h"
+#include "gui/shell/MainFormControls.h"
 #include "plugins/PluginHost.h"
 #include "gui/shell/MainMenus.h"
 #include "gui/shell/MessageBox.h"
@@ -72,6 +74,7 @@ void TMainForm::SetLanguage(const QString& folder)
 
 void TMainForm::StartUp(const QStringList& args)
 {
+    ExpertSystemCommands::GetListOfExpertSystems(menus_->Menu(MainFormControls::ExpertSystemsMenu), this);
     shell_->StartUp(args);
     cloud_->StartFetch();
 }

@@ -1,6 +1,7 @@
 #include "storage/commands/ProjectCommands.h"
 
 #include "exchange/Formats.h"
+#include "exchange/es/ExpertSystem.h"
 #include "model/Task.h"
 #include "reasoning/RuleRun.h"
 #include "storage/AppSettings.h"
@@ -329,18 +330,7 @@ int TProjectCommands::startFromProgram(const QString& clp)
 
 int TProjectCommands::saveAsProgram(const TKnowledgeBase& kb)
 {
-    const TFormat* clips = Formats::Find(Formats::kClips);
-    QString text;
-    if (!clips || !clips->Text || !clips->Text(kb, text))
-        return -1;
-    TLineList lines;
-    lines.SetText(text);
-    if (!kb.Tasks->IsEmpty())
-        kb.Tasks->Items(0)->SaveMetaInfotoFile(lines);
-    QStringList out;
-    for (int i = 0; i < lines.Count(); ++i)
-        out.append(lines.Strings(i));
-    return TextFile::WriteLines(kb.FileName, out);
+    return ExpertSystem::WriteProgram(kb, kb.Tasks->IsEmpty() ? nullptr : kb.Tasks->Items(0), kb.FileName);
 }
 
 int TProjectCommands::LoadParams(const QStringList& args)
