@@ -20,6 +20,7 @@
 #include "gui/shell/MainFormControls.h"
 #include "gui/shell/MainMenus.h"
 #include "gui/shell/MessageBox.h"
+#include "gui/shell/RuleSetCommands.h"
 #include "gui/shell/OperationsList.h"
 #include "gui/shell/ProjectShell.h"
 #include "gui/shell/ProjectTreeView.h"
@@ -296,6 +297,10 @@ void TElementShell::connectCommands()
     on(ImportDataItem, [this] { DataCommands::ImportData(&window_, DataImport::TMode::Cases, project_, [this] { afterChange(true); }); });
     on(ImportRulesItem, [this] { DataCommands::ImportData(&window_, DataImport::TMode::Rules, project_, [this] { afterChange(true); }); });
     on(CreateCFMItem, [this] { DataCommands::CreateCfm(&window_, selectedKB().get()); });
+    on(AggregateItem, [this] {
+        RuleSetCommands::AggregateBase(&window_, tree_.currentItem() ? selectedKB() : nullptr, project_.Edits(),
+                                       *settings_.Language, settings_.HelpMessages, [this] { afterChange(true); });
+    });
     on(DecisionTablesItem, [this] { DataCommands::OpenDecisionTables(&window_, tree_.currentItem() ? selectedKB() : nullptr); });
     on(DocumentationItem, &TElementShell::openDocumentation);
     on(AboutItem, &TElementShell::showAbout);

@@ -4,7 +4,12 @@
 #include "exchange/report/EntityReport.h"
 #include "exchange/summary/EntitySummary.h"
 #include "exchange/transfer/TransferModes.h"
+#include "exchange/sheaf/CanonicalTables.h"
+#include "gui/dialogs/AggStrategesSelectForm.h"
 #include "gui/dialogs/TransferDialog.h"
+#include "gui/presentation/WaitingProgress.h"
+#include "gui/shell/RuleSetCommands.h"
+#include "ruleset/Aggregation.h"
 #include "gui/shell/MainFormControls.h"
 #include "gui/shell/MainMenus.h"
 #include "gui/shell/ProjectTreeView.h"
@@ -81,6 +86,8 @@ TTransferShell::TTransferShell(QMainWindow& window, TAppSettings& settings, TMai
     for (const auto& [item, key] : imports)
         if (const TFormat* f = Formats::Find(QLatin1String(key)); f && f->CanRead())
             on(item, [this, key = key] { Import(QLatin1String(key)); });
+    on(ImportSheafItem, &TTransferShell::ImportSheaf);
+    on(ReverseItem, [this] { OpenDialog(12, nullptr); });
     on(ReportItem, [this] { Report(); });
     on(EntityReportsItem, &TTransferShell::TextReport);
 
@@ -138,6 +145,45 @@ void TTransferShell::ImportFile(const TFormat& format, const QString& file)
     const TFormatResult result = format.Read(file, *read);
     if (!result) {
         ui_.Tell(TMessageKind::Error, result.Failure);
+        return;
+    }
+    OpenDialog(3, read);
+}
+
+void TTransferShell::ImportSheaf()
+{
+    const QStringList files =
+        ui_.ChooseFilesToOpen(Application::Title() + QStringLiteral(": ") + LS(QStringLiteral("Import")),
+                              filterOf(QStringLiteral("CSV files"), QStringLiteral("csv")),
+                              ProgramFolder::Path(QStringLiteral("Data")));
+    if (!files.isEmpty())
+        ImportSheafFiles(files);
+}
+
+void TTransferShell::ImportSheafFiles(const QStringList& files)
+{
+    const QStringList strategies =
+        RuleSetCommands::ChooseStrategies(&window_, *settings_.Language, settings_.HelpMessages);
+    if (strategies.isEmpty())
+        return;
+    auto read = std::make_shared<TKnowledgeBase>();
+    read->Init();
+    QStringList failures;
+    int rc = -1;
+    {
+        TWaitingProgress waiting(&window_);
+        rc = CanonicalTables::ImportFiles(
+            *read, files, TAggStrategesSelectForm::AsText(strategies), Aggregation::CreateInstances(),
+            [&](const QString&, const TFormatResult& result) {
+                if (!result)
+                    failures << result.Failure;
+            },
+[&](const QString& text) { waiting.Show(text); });
+    }
+    for (const QString& failure : failures)
+        ui_.Tell(TMessageKind::Error, failure);
+    if (rc < 0) {
+        ui_.Tell(TMessageKind::Error, LS(QStringLiteral("Sorry, an error occurred")));
         return;
     }
     OpenDialog(3, read);

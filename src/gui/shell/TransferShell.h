@@ -3,6 +3,7 @@
 // items of the File menu, load and save-as through the export and import dialog, and the
 // entity reports.
 #include <QObject>
+#include <QStringList>
 #include <memory>
 
 class QMainWindow;
@@ -30,6 +31,10 @@ public:
     void Import(const QString& formatKey);
     // The same once the file is chosen: reads it and opens the dialog on what was read.
     void ImportFile(const TFormat& format, const QString& file);
+    // Import, "Sheaf Canonical Tables (.csv) [beta]": files chosen, then the strategy
+    // dialog, the reading and aggregation, and the dialog (mode 3) on what was read.
+    void ImportSheaf();
+    void ImportSheafFiles(const QStringList& files);
     void ExportFuzzyClips();
     // The .docx report of the selected base into Reports/; the file path, empty on failure.
     QString Report();
