@@ -62,13 +62,13 @@ struct TLine {
     QString Text;         // the whole line, trimmed
 };
 
-// The parts of a label path; an empty path has none.
+// The parts of a label path; an empty path has none. Quotes were taken off with the
+// field, so what is left of them is text.
 QStringList partsOf(const QString& path)
 {
-    QStringList parts;
     if (path.trimmed().isEmpty())
-        return parts;
-    SplitFields(path, QLatin1Char('|'), parts);
+        return {};
+    QStringList parts = path.split(QLatin1Char('|'));
     for (QString& p : parts)
         p = p.trimmed();
     return parts;
