@@ -9,12 +9,15 @@
 #include "gui/shell/OperationsList.h"
 #include "gui/shell/ProjectTreeView.h"
 #include "gui/shell/TransferShell.h"
+#include "model/KnowledgeBase.h"
+#include "ruleset/Aggregation.h"
 #include "storage/OpenBases.h"
 #include "storage/ProjectFile.h"
 #include "storage/commands/ProjectCommands.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
@@ -125,6 +128,53 @@ TEST_F(AggregationWindowTest, ReversingFromTheMenuIsLoggedAndUndone)
     EXPECT_EQ(w->Shell().Log().Items()[0]->Kind, TOperationsLog::Reversing);
     ASSERT_EQ(w->Shell().OperationsList().UndoAt(0), 0);
     EXPECT_EQ(ProjectFile::ToBytes(*w->Shell().Bases()[0]), before);
+}
+
+TEST_F(AggregationWindowTest, SheafImportAsksForStrategiesThenOffersWhatWasRead)
+{
+    const QString csv = dir.filePath("cars.csv");
+    {
+        QFile f(csv);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("DATA;ROW;COLUMN\r\n5;Car|Audi;Speed\r\n2;Car|Audi;Owner|Age\r\n");
+    }
+    const QString missing = dir.filePath("missing.csv");
+    int strategyDialogs = 0;
+    driveWith([&](QDialog& d) {
+        ++strategyDialogs;
+        auto* form = qobject_cast<TAggStrategesSelectForm*>(&d);
+        ASSERT_NE(form, nullptr);
+        form->InstancesBox()->setChecked(false);
+        form->OkButton()->click();
+    });
+    // The import dialog is modal: once it shows, everything is ticked into a new base.
+    QStringList offered;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* d = qobject_cast<TTransferDialog*>(QApplication::activeModalWidget());
+        if (!d)
+            return;
+        poll.stop();
+        EXPECT_EQ(d->Mode().Mode, 3);
+        for (const auto& t : *d->Selection()->Base()->Templates)
+            offered << t->Name;
+        d->Tree()->topLevelItem(0)->setCheckState(0, Qt::Checked);
+        d->Run();
+    });
+    poll.start();
+    ScriptedBoxes boxes(0);
+    w->Shell().Transfer().ImportSheafFiles({missing, csv});
+    poll.stop();
+    EXPECT_EQ(strategyDialogs, 1);
+    EXPECT_TRUE(boxes.shown.join('|').contains("(" + missing + ") is locked (or opened by another application)."))
+        << boxes.shown.join('|').toStdString();
+    EXPECT_EQ(offered, (QStringList{"Car", "Owner"}));
+    ASSERT_EQ(w->Shell().Bases().Count(), 1);
+    EXPECT_EQ(w->Shell().Bases()[0]->Templates->Count(), 2);
+    EXPECT_EQ(w->Shell().Bases()[0]->Rules->Count(), 0) << "instances were not asked for";
+    EXPECT_FALSE(Aggregation::CreateInstances());
+    Aggregation::SetCreateInstances(true); // the flag lives as long as the program
 }
 
 } // namespace
