@@ -100,6 +100,35 @@ TAggregationCounts CountsOf(const TKnowledgeBase& kb)
     return c;
 }
 
+bool HasNoGaps(const TKnowledgeBase& kb)
+{
+    if (!kb.Templates || !kb.GRules || !kb.Rules)
+        return false;
+    const auto whole = [](const TTemplate* t) {
+        if (!t || !t->Slots)
+            return false;
+        for (const auto& s : *t->Slots)
+            if (!s)
+                return false;
+        return true;
+    };
+    for (const auto& t : *kb.Templates)
+        if (!whole(t.get()))
+            return false;
+    for (const auto& g : *kb.GRules) {
+        if (!g || !g->Conditions || !g->Actions)
+            return false;
+        for (const auto* list : {g->Conditions.get(), g->Actions.get()})
+            for (const auto& t : *list)
+                if (!whole(t.get()))
+                    return false;
+    }
+    for (const auto& r : *kb.Rules)
+        if (!r || !r->Conditions || !r->Actions)
+            return false;
+    return true;
+}
+
 } // namespace Aggregation
 
 namespace {
@@ -465,7 +494,7 @@ QStringList strategyLines(const QString& text)
 
 int Aggregate(TKnowledgeBase& kb, const QString& StrategesLst, const std::function<void(const QString&)>& progress)
 {
-    if (!kb.Templates || !kb.GRules || !kb.Rules)
+    if (!Aggregation::HasNoGaps(kb))
         return -1;
     std::unique_ptr<TAggregationBackup> backup;
     try {

@@ -48,6 +48,10 @@ struct TAggregationCounts {
 };
 TAggregationCounts CountsOf(const TKnowledgeBase& kb);
 
+// Whether every template, slot, rule template, component and rule of kb is there (a base
+// put together from hostile input may hold gaps that the lookups would stumble on).
+bool HasNoGaps(const TKnowledgeBase& kb);
+
 } // namespace Aggregation
 
 // TKnowledgeBase.Aggregate: StrategesLst is the strategy list, one number per line. Returns

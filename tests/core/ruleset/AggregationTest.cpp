@@ -8,6 +8,7 @@
 #include "storage/ProjectFile.h"
 
 #include <QLocale>
+#include <stdexcept>
 #include <gtest/gtest.h>
 
 using namespace fixture;
@@ -242,17 +243,29 @@ TEST(Aggregation, AFailurePartWayLeavesTheBaseAsItWas)
     const auto kb = base();
     const auto order = templ("T001", "Order", {{"Number", ""}, {"Customer", ""}});
     const auto customer = described(templ("T002", "Customer", {{"Title", ""}}), "buyer");
-    const auto broken = templ("T003", "Broken", {{"a", ""}});
     kb->Templates->Add(order);
     kb->Templates->Add(customer);
-    kb->Templates->Add(broken);
-    broken->Slots->Add(nullptr); // a hostile base: step 1 changes Order, then fails here
+    kb->Templates->Add(templ("T003", "Other", {{"a", ""}}));
+    const QByteArray before = ProjectFile::ToBytes(*kb);
     const auto slotsBefore = order->Slots->Raw();
-    EXPECT_EQ(Aggregate(*kb, "1\n4\n5\n6\n7\n0"), -1);
+    // The waiting panel fails after Order was handled (its slot already a relationship).
+    int reports = 0;
+    const auto failing = [&](const QString&) {
+        if (++reports == 2)
+            throw std::runtime_error("the panel is gone");
+    };
+    EXPECT_EQ(Aggregate(*kb, "1\n4\n5\n6\n7\n0", failing), -1);
+    EXPECT_EQ(reports, 2);
     EXPECT_EQ(order->Slots->Raw(), slotsBefore);
     EXPECT_EQ(kb->GRules->Count(), 0);
     EXPECT_EQ(customer->Description, "buyer");
-    EXPECT_EQ(kb->Templates->Count(), 3);
+    EXPECT_EQ(ProjectFile::ToBytes(*kb), before);
+
+    // A base with a gap fails before anything is touched.
+    kb->Templates->Shared(2)->Slots->Add(nullptr);
+    EXPECT_EQ(Aggregate(*kb, "0"), -1);
+    EXPECT_EQ(order->Slots->Raw(), slotsBefore);
+    EXPECT_EQ(kb->GRules->Count(), 0);
 }
 
 TEST(Aggregation, UndoBringsBackTheSavedBase)

@@ -465,16 +465,20 @@ int LoadFromCSVFile(TKnowledgeBase& kb, const QString& fName, bool instances, TF
             f = f.trimmed();
         lines.push_back(std::move(line));
     }
-    if (!kb.Templates || !kb.GRules || !kb.Rules) {
+    if (!Aggregation::HasNoGaps(kb)) {
         result = TFormatResult::Fail(fileFailure(fName, LS(QStringLiteral("could not be read into the base."))));
         return -1;
     }
     TReadBackup backup(kb);
     try {
-        TCanonicalReader reader(kb, fName, std::move(lines), result);
-        reader.Structure();
-        if (instances)
-            reader.Instances();
+        {
+            // Reading only appends elements, so new identifiers need not rescan the lists.
+            const TKnowledgeBase::TAppendOnly appendOnly(kb);
+            TCanonicalReader reader(kb, fName, std::move(lines), result);
+            reader.Structure();
+            if (instances)
+                reader.Instances();
+        }
         return kb.Templates->Count();
     } catch (const std::exception& e) {
         backup.Restore();
