@@ -84,3 +84,7 @@ int RunSupport(const QStringList& args, Cli::Context& ctx);
 int RunDTable(const QStringList& args, Cli::Context& ctx);
 int RunCfm(const QStringList& args, Cli::Context& ctx);
 int RunBuildEs(const QStringList& args, Cli::Context& ctx);
+int RunReverse(const QStringList& args, Cli::Context& ctx);
+int RunAggregate(const QStringList& args, Cli::Context& ctx);
+// `import sheaf`: canonical tables into a new base, then aggregated.
+int RunSheafImport(const QStringList& args, Cli::Context& ctx);

@@ -89,7 +89,9 @@ const std::vector<Command>& Commands()
          "format or identifier, an unreadable IN.ekb, a missing library or a failed write: the\n"
          "message on stderr, exit 2.",
          &RunExport},
-        {"import", "FORMAT IN OUT.ekb [--into BASE.ekb] | cases|rules DATA IN.ekb OUT.ekb [OPTIONS]",
+        {"import",
+         "FORMAT IN OUT.ekb [--into BASE.ekb] | cases|rules DATA IN.ekb OUT.ekb [OPTIONS] |\n"
+         "       sheaf A.csv [B.csv...] OUT.ekb [--strategies N[,N...]] [--no-instances]",
          "read a foreign file into a new or an existing base, or delimited data into a base",
          "import cases|rules DATA IN.ekb OUT.ekb [--delim D] [--start N] [--structure]\n"
          "                   [--target ID] [--map KEY=COL ...]\n"
@@ -103,6 +105,14 @@ const std::vector<Command>& Commands()
          "--structure maps each column to the slot its header names. Lines equal to an element\n"
          "of the base are skipped. Prints `added: N`. A line that lacks a mapped column: the\n"
          "message naming the file and line on stderr, exit 2, and OUT.ekb is not written.\n\n"
+         "import sheaf A.csv [B.csv...] OUT.ekb [--strategies N[,N...]] [--no-instances]\n"
+         "Reads canonical tables (value;row path;column path per line) into a new base: entities\n"
+         "become templates, attributes slots, relationships rule templates and, unless\n"
+         "--no-instances, instances rules; then aggregates the base with the strategies (as in\n"
+         "`aggregate`, all by default) and writes it to OUT.ekb. Prints `read: FILE (skipped:\n"
+         "N)` per file with one indented line per line left out, then the counts of templates,\n"
+         "slots, grules and rules. A file that cannot be read or holds a malformed line is told\n"
+         "on stderr (naming the file and line) and left out: exit 1. A failed write: exit 2.\n\n"
          "import FORMAT IN OUT.ekb [--into BASE.ekb]\n"
          "Reads IN in FORMAT (clips: CLIPS program text through Dll/cs; mdl: a Rational Rose\n"
          "class model, whose classes become templates, attributes slots and associations rule\n"
@@ -172,6 +182,25 @@ const std::vector<Command>& Commands()
          "Prints the folder's path (exit 0). A task that is not found, a folder that cannot be\n"
          "made or anything that could not be copied: the message on stderr, exit 2.",
          &RunBuildEs},
+        {"reverse", "IN.ekb OUT.ekb [ID...]", "reverse rules and rule templates",
+         "Reads IN.ekb, turns the rules and rule templates of the identifiers given (all of them\n"
+         "when none is) around, the IF part becoming the THEN part and the THEN part the IF part,\n"
+         "and writes the base to OUT.ekb. A reversed rule keeps its name and identifier; its new\n"
+         "actions are \"add\", its new conditions \"and\". Prints `reversed rule|grule: ID NAME`\n"
+         "per element and `reversed: N`. An unknown identifier, an unreadable IN.ekb or a failed\n"
+         "write: the message on stderr, exit 2, and OUT.ekb is left as it was.",
+         &RunReverse},
+        {"aggregate", "IN.ekb OUT.ekb [--strategies N[,N...]]", "aggregate templates and relationships",
+         "Reads IN.ekb, aggregates it and writes it to OUT.ekb. Slots named like another\n"
+         "template always become relationships (rule templates has_a_ID), rule templates with\n"
+         "the same conditions always become one, and rule templates that aggregation leaves\n"
+         "without conditions or actions go. Strategies (all by default): 1 merge similar and\n"
+         "equally built templates, 4 remove duplicate relationships, 5 merge similar slots,\n"
+         "6 remove templates without slots, 7 merge templates with the same name (2 and 3 do\n"
+         "nothing). Prints the counts before and after (`templates: A -> B`, slots, grules,\n"
+         "rules), then the templates and rule templates removed and the rule templates made.\n"
+         "A failure: the message on stderr, exit 2, and OUT.ekb is left as it was.",
+         &RunAggregate},
     };
     return commands;
 }

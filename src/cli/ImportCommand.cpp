@@ -32,6 +32,8 @@ int RunImport(const QStringList& argsIn, Cli::Context& ctx)
     const Cli::Command& self = Cli::Find("import");
     if (!argsIn.isEmpty() && (argsIn.first() == QLatin1String("cases") || argsIn.first() == QLatin1String("rules")))
         return RunDataImport(argsIn, ctx);
+    if (!argsIn.isEmpty() && argsIn.first() == QLatin1String("sheaf"))
+        return RunSheafImport(argsIn, ctx);
     QStringList args = argsIn;
     QString intoFile;
     bool into = false;

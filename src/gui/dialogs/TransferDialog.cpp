@@ -11,6 +11,7 @@
 #include "gui/visual/Panel.h"
 #include "model/KnowledgeBase.h"
 #include "ruleset/BulkCopy.h"
+#include "ruleset/Reversing.h"
 #include "storage/EditRunner.h"
 #include "storage/OpenBases.h"
 #include "storage/OperationsLog.h"
@@ -289,6 +290,22 @@ int TTransferDialog::runExport()
 
 int TTransferDialog::runReverse()
 {
-    // Reversing rules is not part of this build: the dialog only offers the choice.
-    return -3;
+    const int chosen = bases_->currentIndex();
+    if (chosen < 0 || chosen >= services_.Bases.Count() || !selection_)
+        return -3;
+    const std::shared_ptr<TKnowledgeBase> kb = services_.Bases.List().Shared(chosen);
+    // A package counts as ticked only when all it holds is: the widget's own check state.
+    const std::vector<TCheckNode> ticks = CheckTreeView::ToCheckNodes(tree_);
+    int rc = -1;
+    // The entry is taken before the change, so undo brings back the rules as they were; a
+    // failed reversal changes nothing and takes its entry away.
+    const TEditOutcome outcome = services_.Edits.Run(LS(QStringLiteral("Reversing")), TOperationsLog::Reversing, [&] {
+        rc = ReversingRules(*kb, ticks);
+        return rc == 0;
+    });
+    if (outcome == TEditOutcome::Applied)
+        services_.Ui.Tell(TMessageKind::Information, LS(QStringLiteral("The rules are processed")));
+    else
+        services_.Ui.Tell(TMessageKind::Error, LS(QStringLiteral("Sorry, an error occurred")));
+    return rc;
 }

@@ -89,6 +89,11 @@ TDialogRunner SetDialogRunner(TDialogRunner r)
     return r;
 }
 
+void ShowDialog(QDialog& dialog)
+{
+    show(dialog);
+}
+
 TObject* NewTemplate(const TContext& c)
 {
     return guarded(c, [&] {

@@ -57,5 +57,7 @@ void OpenCaseResult(QWidget* window, const TTask& task, int line);
 // previous way.
 using TDialogRunner = std::function<void(QDialog&)>;
 TDialogRunner SetDialogRunner(TDialogRunner runner);
+// Shows a dialog of another command the same way (the aggregation strategies, for one).
+void ShowDialog(QDialog& dialog);
 
 } // namespace EditorCommands

@@ -27,3 +27,12 @@ void TWaitingProgress::Step(const QString& prefix, int done, int total)
     panel_->SetCaption(prefix + QString::number(percent) + QStringLiteral("%)"));
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
+
+void TWaitingProgress::Show(const QString& text)
+{
+    if (!panel_ || text == text_)
+        return;
+    text_ = text;
+    panel_->SetCaption(text);
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}

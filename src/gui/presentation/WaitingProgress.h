@@ -17,9 +17,12 @@ public:
 
     // Shows prefix + percentage of done out of total + "%)".
     void Step(const QString& prefix, int done, int total);
+    // Shows a text made elsewhere ("Post processing 1 (40%)") when it differs from the last.
+    void Show(const QString& text);
 
 private:
     QPointer<TPanel> panel_;
     QString prefix_;
+    QString text_;
     int percent_ = -1;
 };

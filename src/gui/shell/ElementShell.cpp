@@ -22,6 +22,7 @@
 #include "gui/shell/MainFormControls.h"
 #include "gui/shell/MainMenus.h"
 #include "gui/shell/MessageBox.h"
+#include "gui/shell/RuleSetCommands.h"
 #include "gui/shell/OperationsList.h"
 #include "gui/shell/ProjectShell.h"
 #include "gui/shell/ProjectTreeView.h"
@@ -307,6 +308,10 @@ void TElementShell::connectCommands()
             // the dialog may have changed the task's name and description
             afterChange(true);
         });
+    on(AggregateItem, [this] {
+        RuleSetCommands::AggregateBase(&window_, tree_.currentItem() ? selectedKB() : nullptr, project_.Edits(),
+                                       *settings_.Language, settings_.HelpMessages, [this] { afterChange(true); });
+    });
     on(DecisionTablesItem, [this] { DataCommands::OpenDecisionTables(&window_, tree_.currentItem() ? selectedKB() : nullptr); });
     on(DocumentationItem, &TElementShell::openDocumentation);
     on(AboutItem, &TElementShell::showAbout);

@@ -5,7 +5,12 @@
 #include "exchange/summary/EntitySummary.h"
 #include "exchange/staruml/StarUmlFiles.h"
 #include "exchange/transfer/TransferModes.h"
+#include "exchange/sheaf/CanonicalTables.h"
+#include "gui/dialogs/AggStrategesSelectForm.h"
 #include "gui/dialogs/TransferDialog.h"
+#include "gui/presentation/WaitingProgress.h"
+#include "gui/shell/RuleSetCommands.h"
+#include "ruleset/Aggregation.h"
 #include "gui/shell/MainFormControls.h"
 #include "gui/shell/MainMenus.h"
 #include "gui/shell/ProjectTreeView.h"
@@ -85,6 +90,8 @@ TTransferShell::TTransferShell(QMainWindow& window, TAppSettings& settings, TMai
     if (const TFormat* f = Formats::Find(QStringLiteral("cxl")); f && f->CanRead())
         on(ImportCmapItem, [this] { Import(QStringLiteral("cxl")); });
     on(ImportStarUmlItem, &TTransferShell::ImportStarUml);
+    on(ImportSheafItem, &TTransferShell::ImportSheaf);
+    on(ReverseItem, [this] { OpenDialog(12, nullptr); });
     on(ReportItem, [this] { Report(); });
     on(EntityReportsItem, &TTransferShell::TextReport);
 
@@ -171,6 +178,45 @@ void TTransferShell::ImportFile(const TFormat& format, const QString& file)
         ui_.Tell(TMessageKind::Information,
                  LS(QStringLiteral("Parts of the file that could not be imported: %1")).arg(result.Skipped) +
                      QLatin1Char('\n') + lines.join(QLatin1Char('\n')));
+    }
+    OpenDialog(3, read);
+}
+
+void TTransferShell::ImportSheaf()
+{
+    const QStringList files =
+        ui_.ChooseFilesToOpen(Application::Title() + QStringLiteral(": ") + LS(QStringLiteral("Import")),
+                              filterOf(QStringLiteral("CSV files"), QStringLiteral("csv")),
+                              ProgramFolder::Path(QStringLiteral("Data")));
+    if (!files.isEmpty())
+        ImportSheafFiles(files);
+}
+
+void TTransferShell::ImportSheafFiles(const QStringList& files)
+{
+    const QStringList strategies =
+        RuleSetCommands::ChooseStrategies(&window_, *settings_.Language, settings_.HelpMessages);
+    if (strategies.isEmpty())
+        return;
+    auto read = std::make_shared<TKnowledgeBase>();
+    read->Init();
+    QStringList failures;
+    int rc = -1;
+    {
+        TWaitingProgress waiting(&window_);
+        rc = CanonicalTables::ImportFiles(
+            *read, files, TAggStrategesSelectForm::AsText(strategies), Aggregation::CreateInstances(),
+            [&](const QString&, const TFormatResult& result) {
+                if (!result)
+                    failures << result.Failure;
+            },
+[&](const QString& text) { waiting.Show(text); });
+    }
+    for (const QString& failure : failures)
+        ui_.Tell(TMessageKind::Error, failure);
+    if (rc < 0) {
+        ui_.Tell(TMessageKind::Error, LS(QStringLiteral("Sorry, an error occurred")));
+        return;
     }
     OpenDialog(3, read);
 }

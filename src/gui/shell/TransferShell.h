@@ -3,6 +3,7 @@
 // items of the File menu, load and save-as through the export and import dialog, and the
 // entity reports.
 #include <QObject>
+#include <QStringList>
 #include <memory>
 
 class QMainWindow;
@@ -32,6 +33,10 @@ public:
     void ImportFile(const TFormat& format, const QString& file);
     // Import, StarUML: the reader is chosen by the file's name.
     void ImportStarUml();
+    // Import, "Sheaf Canonical Tables (.csv) [beta]": files chosen, then the strategy
+    // dialog, the reading and aggregation, and the dialog (mode 3) on what was read.
+    void ImportSheaf();
+    void ImportSheafFiles(const QStringList& files);
     void ExportFuzzyClips();
     // The .docx report of the selected base into Reports/; the file path, empty on failure.
     QString Report();

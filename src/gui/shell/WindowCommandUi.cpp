@@ -36,6 +36,11 @@ QString TWindowCommandUi::ChooseFileToOpen(const QString& title, const QString& 
     return QFileDialog::getOpenFileName(window_, title, folder, DialogFilter(filter));
 }
 
+QStringList TWindowCommandUi::ChooseFilesToOpen(const QString& title, const QString& filter, const QString& folder)
+{
+    return QFileDialog::getOpenFileNames(window_, title, folder, DialogFilter(filter));
+}
+
 QString TWindowCommandUi::ChooseFileToSave(const QString& title, const QString& filter, const QString& folder)
 {
     return QFileDialog::getSaveFileName(window_, title, folder, DialogFilter(filter));

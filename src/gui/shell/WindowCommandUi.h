@@ -18,6 +18,7 @@ public:
     bool AskYesNo(const QString& text) override;
     QString ChooseFileToOpen(const QString& title, const QString& filter, const QString& folder) override;
     QString ChooseFileToSave(const QString& title, const QString& filter, const QString& folder) override;
+    QStringList ChooseFilesToOpen(const QString& title, const QString& filter, const QString& folder) override;
     void ShowStartDialog() override;
     void SetCaption(const QString& caption) override;
     void Select(const TObject& element) override;

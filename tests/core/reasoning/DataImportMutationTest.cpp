@@ -1,6 +1,7 @@
 // Data files and CFM specifications are hostile input: mutants of small valid files (bytes
 // changed, dropped and inserted, quotes, delimiters and line breaks among them) are read
 // without a crash, and what the readers report agrees with what they did to the base.
+#include "ByteMutator.h"
 #include "ModelBuilders.h"
 #include "exchange/cfm/Cfm.h"
 #include "reasoning/DataImport.h"
@@ -10,34 +11,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace {
-
-// A small deterministic generator, so that a failing mutant can be found again.
-struct TMutator {
-    quint32 state;
-    quint32 next()
-    {
-        state = state * 1664525u + 1013904223u;
-        return state >> 8;
-    }
-    QByteArray mutate(QByteArray b)
-    {
-        static const char pieces[] = {'"', ';', ' ', '\t', '\n', '\r', ':', '#', '=', '[', ']', '_', '\0', '\x85'};
-        const int edits = 1 + static_cast<int>(next() % 4);
-        for (int e = 0; e < edits && !b.isEmpty(); ++e) {
-            const int at = static_cast<int>(next() % static_cast<quint32>(b.size()));
-            switch (next() % 4) {
-            case 0: b[at] = pieces[next() % sizeof(pieces)]; break;
-            case 1: b.remove(at, 1 + static_cast<int>(next() % 5)); break;
-            case 2: b.insert(at, pieces[next() % sizeof(pieces)]); break;
-            default: b.truncate(at); break;
-            }
-        }
-        return b;
-    }
-};
-
-} // namespace
 
 TEST(DataImportMutation, MutantDataFilesNeverCrashAndCountWhatTheyAdd)
 {
@@ -45,7 +18,7 @@ TEST(DataImportMutation, MutantDataFilesNeverCrashAndCountWhatTheyAdd)
                              "\"Cid \"\"C\"\"\";32;Oslo\r\nDan;;Bern\r\n";
     const QByteArray rules = "RuleName;Weather::Sky;Weather::Wind;#Advice::Take\r\nr1;rain;strong;umbrella\r\n"
                              "r2;sun;;hat\r\nr3;snow;calm;\r\n";
-    TMutator m{20261213u};
+    TByteMutator m{20261213u, QByteArray("\"; \t\n\r:#=[]_\0\x85", 14)};
     for (int n = 0; n < 400; ++n) {
         const bool ruleMode = n % 2 == 1;
         const QByteArray bytes = m.mutate(ruleMode ? rules : cases);
@@ -81,7 +54,7 @@ TEST(DataImportMutation, MutantCfmFilesGiveOneTemplateEach)
                            "[Values]\r\nval0:1=RED_CAR\r\n";
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("m.cfm"));
-    TMutator m{7u};
+    TByteMutator m{7u, QByteArray("\"; \t\n\r:#=[]_\0\x85", 14)};
     auto kb = fixture::base();
     for (int n = 0; n < 300; ++n) {
         QFile f(path);

@@ -4,6 +4,7 @@
 #include "util/Messages.h"
 
 #include <QString>
+#include <QStringList>
 
 class TObject;
 
@@ -19,6 +20,13 @@ public:
     // written as pairs "description|patterns|", e.g. "EKB files |*.ekb|All files |*.*".
     virtual QString ChooseFileToOpen(const QString& title, const QString& filter, const QString& folder) = 0;
     virtual QString ChooseFileToSave(const QString& title, const QString& filter, const QString& folder) = 0;
+    // Several files to open (an import of many files at once); empty when cancelled. Where
+    // only one file can be chosen, that one.
+    virtual QStringList ChooseFilesToOpen(const QString& title, const QString& filter, const QString& folder)
+    {
+        const QString one = ChooseFileToOpen(title, filter, folder);
+        return one.isEmpty() ? QStringList() : QStringList{one};
+    }
     // The start dialog, modal (designer mode without files on the command line).
     virtual void ShowStartDialog() = 0;
     // The window caption, and the tree node of a base or a task to select (expert-system
