@@ -316,6 +316,7 @@ struct TPreparedQuery {
         QString name;
         TWanted wanted;
         int weight;
+        mutable size_t place = 0; // where the last case compared held this slot
     };
     std::vector<Slot> slots;
 
@@ -329,16 +330,31 @@ struct TPreparedQuery {
     double compare(const TFact& c) const
     {
         const auto& caseSlots = c.Slots->Raw();
+        const size_t n = caseSlots.size();
         double sum = 0;
         for (const Slot& q : slots) {
-            for (const auto& cs : caseSlots) {
-                if (cs->Name == q.name) {
-                    sum += compareValue(q.wanted, cs->Value, q.weight, 100);
+            // Cases of one template hold their slots in the same places: the place where the
+            // last case had this slot is tried first, then every place in order.
+            const size_t hint = q.place;
+            if (hint < n && sameName(caseSlots[hint]->Name, q.name)) {
+                sum += compareValue(q.wanted, caseSlots[hint]->Value, q.weight, 100);
+                continue;
+            }
+            for (size_t j = 0; j < n; ++j) {
+                if (sameName(caseSlots[j]->Name, q.name)) {
+                    q.place = j;
+                    sum += compareValue(q.wanted, caseSlots[j]->Value, q.weight, 100);
                     break;
                 }
             }
         }
         return sum;
+    }
+
+    // Names read from one file mostly share their text: the same text is the same name.
+    static bool sameName(const QString& a, const QString& b)
+    {
+        return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
     }
 };
 
@@ -387,36 +403,42 @@ int TCRPManager::CaseRetrieveProcedureV2(TTask& T1, const TKnowledgeBase& K1,
             return -1;
         auto& list = results->CaseList;
         const int count = K1.Facts->Count();
-        list.reserve(static_cast<size_t>(count) + 1);
-        TCRPResult ref;
-        ref.CaseID = QStringLiteral("0");
-        ref.SumSimilarity = reference;
-        list.push_back(ref);
+        // The scores are ranked as plain numbers with the identifiers taken while each case
+        // is at hand (reading them afterwards in rank order would visit the cases at random);
+        // the result objects are made once, in rank order. Index -1 is the reference.
+        struct TScore {
+            double Similarity;
+            int Index;
+            QString ID;
+        };
+        std::vector<TScore> scores;
+        scores.reserve(static_cast<size_t>(count) + 1);
+        scores.push_back({reference, -1, QStringLiteral("0")});
         for (int i = 0; i < count; ++i) {
             if (progress)
                 progress(i, count);
             const TFact& c = *K1.Facts->Items(i);
-            TCRPResult r;
-            r.CaseID = c.ID;
-            r.SumSimilarity = CaseRetrieval::RoundHalfEven2(query.compare(c) / reference);
-            list.push_back(std::move(r));
+            scores.push_back({CaseRetrieval::RoundHalfEven2(query.compare(c) / reference), i, c.ID});
         }
         // Best first; equal scores keep the order of the base (the reference, first in the
         // list, keeps its place among them).
-        std::stable_sort(list.begin(), list.end(), [](const TCRPResult& a, const TCRPResult& b) {
-            if (a.SumSimilarity != b.SumSimilarity)
-                return a.SumSimilarity > b.SumSimilarity;
-            return a.SumUncertainly < b.SumUncertainly;
-        });
+        std::stable_sort(scores.begin(), scores.end(),
+                         [](const TScore& a, const TScore& b) { return a.Similarity > b.Similarity; });
+        list.reserve(scores.size());
         QStringList lines;
         lines.reserve(count);
-        bool referenceSkipped = false;
-        for (const TCRPResult& r : list) {
-            if (!referenceSkipped && r.CaseID == QLatin1String("0") && r.SumSimilarity == reference) {
-                referenceSkipped = true;
-                continue;
+        for (TScore& sc : scores) {
+            TCRPResult r;
+            r.CaseID = std::move(sc.ID);
+            r.SumSimilarity = sc.Similarity;
+            if (sc.Index >= 0) {
+                QString line;
+                line.reserve(r.CaseID.size() + 5);
+                line.append(r.CaseID).append(QLatin1Char('='));
+                CaseRetrieval::AppendSimilarityText(line, sc.Similarity);
+                lines.append(std::move(line));
             }
-            lines.append(r.CaseID + QLatin1Char('=') + CaseRetrieval::SimilarityText(r.SumSimilarity));
+            list.push_back(std::move(r));
         }
         T1.CBRPResults->Clear();
         for (const QString& l : lines)
@@ -434,6 +456,17 @@ double RoundHalfEven2(double x)
     // Beyond 2^52 / 100 every double is a whole number of hundredths already.
     if (!std::isfinite(x) || std::fabs(x) > 1e13)
         return x;
+    // Most values: below a million, 100x is off the exact product by less than 1e-8, so
+    // unless it lies within 1e-6 of a half, the nearest whole number of hundredths is plain
+    // (even when the product lands a hair on the wrong side of a whole number), and the
+    // exact path below with its fused multiply-adds is needed for near-halves only.
+    if (std::fabs(x) < 1e6) {
+        const double y = x * 100.0;
+        const double k = std::floor(y);
+        const double f = y - k;
+        if (std::fabs(f - 0.5) > 1e-6)
+            return (f < 0.5 ? k : k + 1) / 100.0;
+    }
     // k <= 100x < k + 1 on the exact value (fma rounds once, keeping the sign of the
     // exact difference), then the half is judged the same way.
     double k = std::floor(x * 100.0);
@@ -448,9 +481,35 @@ double RoundHalfEven2(double x)
     return r / 100.0;
 }
 
+void AppendSimilarityText(QString& out, double similarity)
+{
+    // A whole number of hundredths below 10 (what a ranking holds) is written digit by digit:
+    // the same text as the shortest form, without its general conversion.
+    if (similarity >= 0 && similarity < 10) {
+        const long long h = std::llround(similarity * 100);
+        if (static_cast<double>(h) / 100.0 == similarity) {
+            char16_t text[4];
+            int n = 0;
+            text[n++] = char16_t(u'0' + h / 100);
+            const int cents = int(h % 100);
+            if (cents != 0) {
+                text[n++] = u'.';
+                text[n++] = char16_t(u'0' + cents / 10);
+                if (cents % 10 != 0)
+                    text[n++] = char16_t(u'0' + cents % 10);
+            }
+            out.append(reinterpret_cast<const QChar*>(text), n);
+            return;
+        }
+    }
+    out.append(QString::number(similarity, 'g', QLocale::FloatingPointShortest));
+}
+
 QString SimilarityText(double similarity)
 {
-    return QString::number(similarity, 'g', QLocale::FloatingPointShortest);
+    QString out;
+    AppendSimilarityText(out, similarity);
+    return out;
 }
 
 bool ReadSimilarity(const QString& text, double& similarity)

@@ -55,6 +55,8 @@ namespace CaseRetrieval {
 double RoundHalfEven2(double x);
 // A similarity as it is stored: the shortest decimal text, "." as the decimal mark.
 QString SimilarityText(double similarity);
+// The same text appended to out.
+void AppendSimilarityText(QString& out, double similarity);
 // A stored similarity read back; "." and "," are both taken as the decimal mark.
 bool ReadSimilarity(const QString& text, double& similarity);
 

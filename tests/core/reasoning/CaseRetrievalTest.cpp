@@ -73,9 +73,24 @@ TEST(CaseRetrieval, RoundingTiesGoToEvenOnTheExactValue)
         double out;
     } const cases[] = {{0.125, 0.12}, {0.165, 0.17}, {0.135, 0.14}, {0.375, 0.38}, {0.625, 0.62},
                        {0.015, 0.01}, {0.005, 0.01}, {0.285, 0.28}, {2.675, 2.67}, {1.0 / 3, 0.33},
-                       {2.0 / 3, 0.67}, {1, 1},         {0, 0},         {6, 6},         {-0.125, -0.12}};
+                       {2.0 / 3, 0.67}, {1, 1},         {0, 0},         {6, 6},         {-0.125, -0.12},
+                       // just off a tie, and values whose product with 100 lands on or next to one
+                       {0.1250000001, 0.13}, {0.1249999999, 0.12}, {12345.675, 12345.67}, {0.29, 0.29},
+                       {0.57, 0.57}, {-2.675, -2.67}, {999999.995, 999999.99}, {0.7, 0.7}};
     for (const auto& c : cases)
         EXPECT_EQ(CaseRetrieval::RoundHalfEven2(c.in), c.out) << c.in;
+}
+
+TEST(CaseRetrieval, SimilarityTextIsTheShortestFormOfEveryHundredth)
+{
+    // Every rounded similarity a ranking can hold, and a few it cannot, as the general
+    // shortest conversion writes them.
+    for (int h = 0; h <= 1200; ++h) {
+        const double x = h / 100.0;
+        ASSERT_EQ(CaseRetrieval::SimilarityText(x), QString::number(x, 'g', QLocale::FloatingPointShortest)) << h;
+    }
+    for (const double x : {0.125, 1.0 / 3, -0.5, 9.995, 1e-7, 123456.78})
+        EXPECT_EQ(CaseRetrieval::SimilarityText(x), QString::number(x, 'g', QLocale::FloatingPointShortest)) << x;
 }
 
 TEST(CaseRetrieval, SimilaritiesAreWrittenWithAPointInEveryLocale)
