@@ -1,6 +1,7 @@
 // The cloud loop end to end: orvx-cloud on a free loopback port, driven by orvx-cli and by
 // plain sockets, from a program folder of the test's own.
 #include "CloudServerProcess.h"
+#include "E2eApp.h"
 #include "RawHttp.h"
 
 #include <QCoreApplication>
@@ -24,16 +25,6 @@
 #include <vector>
 
 namespace {
-
-QCoreApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "test-e2e";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication* a = QCoreApplication::instance() ? QCoreApplication::instance()
-                                                              : new QCoreApplication(argc, argv);
-    return *a;
-}
 
 // A program folder of the test's own: the tools copied (they find their folder by their
 // real path), the libraries and language files linked, Config/ its own.
@@ -153,7 +144,7 @@ class CloudLoop : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        app();
+        coreTestApp();
         server.Publish("car_diagnosis_en.ekb", "1 cars.ekb");
         server.Publish("patients_en.ekb", "2 patients.ekb");
         server.Write("bases/1 cars.txt", "author=Ann Lee\r\nsubject_domain=Car repair\r\n");

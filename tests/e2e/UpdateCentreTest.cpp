@@ -1,6 +1,7 @@
 // ORVX_uc against orvx-cloud: only a package signed with the key the program ships is
 // started, from the private folder it was checked in; anything else is deleted unrun.
 #include "CloudServerProcess.h"
+#include "E2eApp.h"
 #include "PackageSignature.h"
 
 #include <QCoreApplication>
@@ -14,16 +15,6 @@
 
 namespace {
 
-QCoreApplication& app()
-{
-    static int argc = 1;
-    static char name[] = "test-e2e";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication* a = QCoreApplication::instance() ? QCoreApplication::instance()
-                                                              : new QCoreApplication(argc, argv);
-    return *a;
-}
-
 enum class Package { Good, Tampered, WrongKey, NoSignature, BadSignatureSize, NotAProgram };
 
 struct UpdateCase {
@@ -36,7 +27,7 @@ class UpdateCentre : public ::testing::TestWithParam<UpdateCase> {
 protected:
     void SetUp() override
     {
-        app();
+        coreTestApp();
         QDir(program.path()).mkpath("Config");
         ASSERT_TRUE(QFile::copy(QStringLiteral(ORVX_PROGRAM_DIR "/ORVX_uc"), program.filePath("ORVX_uc")));
         QString why;
@@ -157,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(Cloud, UpdateCentre,
 
 TEST(UpdateCentreKeys, APackageSignedByTheCloudToolVerifies)
 {
-    app();
+    coreTestApp();
     QTemporaryDir dir;
     QProcess keygen;
     keygen.start(QStringLiteral(ORVX_PROGRAM_DIR "/orvx-cloud"), {"keygen", dir.filePath("p.pem"), dir.filePath("pub.pem")});

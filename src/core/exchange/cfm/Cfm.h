@@ -9,7 +9,8 @@
 
 namespace Cfm {
 
-// The specification text of one template and the rule-template list of a base, as lines.
+// The form description (.cfm text) of one template or rule template, and the rule-template
+// list of a base, as lines.
 QStringList CreateCFM(const TTemplate& t);
 QStringList CreateCFM(const TGRule& g);
 QStringList RuleListCFM(const TKnowledgeBase& kb);
@@ -19,7 +20,7 @@ QStringList RuleListCFM(const TKnowledgeBase& kb);
 // only ever name a visible entry of the folder it is put in.
 QString SafeFileName(const QString& name);
 
-// Writes the specifications of kb into root + "/" + the base's name (the folder is made
+// Writes the form descriptions of kb into root + "/" + the base's name (the folder is made
 // when missing; root must exist). An empty ShortName of the base becomes the
 // transliteration of its Name first. 1 on success, 255 after any failure (files written
 // before it stay), with the reason in *failure.

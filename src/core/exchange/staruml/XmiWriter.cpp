@@ -40,7 +40,7 @@ private:
             n.append_attribute(name) = "false";
     }
 
-    // An element of a namespace: its id, name, public visibility, no specification, the namespace.
+    // An element of a namespace: its id, name, public visibility, isSpecification="false", the namespace.
     static pugi::xml_node member(pugi::xml_node owned, const char* tag, const std::string& id, const std::string& name,
                                  const std::string& space)
     {

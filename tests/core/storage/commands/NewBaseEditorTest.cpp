@@ -54,7 +54,7 @@ TEST_F(NewBaseEditorTest, ANewBaseStartsWithTheTemplatesOfTheCfmFiles)
     write("program/Config/b.cfm", "form=Engine\r\ntempale_name=Engine\r\n[Fields]\r\nPower=Number\r\n");
     write("program/Config/a.CFM", "form=Car\r\ntempale_name=Car\r\n");
     write("program/Config/c.cfg", "form=Not a specification\r\n");
-    // The library's rule template refers to a template the specifications bring.
+    // The library's rule template refers to a template the form files bring.
     write("program/Config/rules.cfg", "#Diagnosis\r\nFix=Fix:Engine:Car\r\n");
     TNewBaseEditor editor(bases, log);
     ASSERT_EQ(editor.Confirm("Garden", 0, QString()), 0);
