@@ -1,6 +1,7 @@
-// A test run of a base that fires 10,000 rules: `orvx-cli run` against the Debian clips
-// shell loading and running the same program text, both timed as whole processes; and the
-// run in orvx-engine (as every test run is made) against the same run made in this process
+// A test run of a base that fires 10,000 rules: `orvx-cli run` against the bare CLIPS library
+// (orvx-raw-engine: load, reset, run, print the firings) and against the Debian clips shell,
+// each loading and running the same program text, all timed as whole processes; and the run
+// in orvx-engine (as every test run is made) against the same run made in this process
 // through Dll/inference.so directly.
 #include "exchange/LanguageLibrary.h"
 #include "reasoning/InferenceBoundary.h"
@@ -137,6 +138,15 @@ void BM_ClipsShellReference(benchmark::State& state)
 }
 BENCHMARK(BM_ClipsShellReference)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
+void BM_RawEngineReference(benchmark::State& state)
+{
+    int fired = 0;
+    for (auto _ : state)
+        runProcess(QStringLiteral(ORVX_RAW_ENGINE), {files().clp}, &fired);
+    state.counters["fired"] = fired;
+}
+BENCHMARK(BM_RawEngineReference)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
 void BM_OrvxCliRun(benchmark::State& state)
 {
     int fired = 0;
@@ -246,24 +256,30 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
-    // The target as a ratio of the two whole-process times, best of three each.
+    // `orvx-cli run` against the bare library, whole processes: processor time of the process
+    // and its children (orvx-cli's includes its orvx-engine's), and the clock beside it. Best
+    // of five each.
+    {
+        int fired = 0, rawFired = 0;
+        auto cli = [&] { runProcess(QStringLiteral(ORVX_PROGRAM_DIR "/orvx-cli"), {"run", files().ekb}, &fired); };
+        auto raw = [&] { runProcess(QStringLiteral(ORVX_RAW_ENGINE), {files().clp}, &rawFired); };
+        const double cliCpu = bestProcessorOf(5, cli);
+        const double rawCpu = bestProcessorOf(5, raw);
+        const double cliClock = bestOf(5, cli);
+        const double rawClock = bestOf(5, raw);
+        const double ratio = rawCpu > 0 ? cliCpu / rawCpu : 0.0;
+        std::printf("orvx-cli run / raw engine, whole process, processor time: %.1f ms / %.1f ms = %.2f (target <= 1.50: %s); "
+                    "clock: %.1f ms / %.1f ms = %.2f; firings %d / %d\n",
+                    cliCpu, rawCpu, ratio, ratio <= 1.5 ? "met" : "NOT met", cliClock, rawClock,
+                    rawClock > 0 ? cliClock / rawClock : 0.0, fired, rawFired);
+    }
+    // The same against the clips shell (watch rules on, the facts listed), on the clock.
     const QString clips = QStandardPaths::findExecutable("clips");
     if (!clips.isEmpty()) {
-        auto best = [](auto run) {
-            qint64 b = -1;
-            for (int i = 0; i < 3; ++i) {
-                QElapsedTimer t;
-                t.start();
-                run();
-                b = b < 0 ? t.elapsed() : std::min(b, t.elapsed());
-            }
-            return b;
-        };
-        int fired = 0;
-        const qint64 ours = best([&] { runProcess(QStringLiteral(ORVX_PROGRAM_DIR "/orvx-cli"), {"run", files().ekb}, &fired); });
-        const qint64 shell = best([&] { runProcess(clips, {"-f", files().script}, &fired); });
-        std::printf("orvx-cli run %lld ms / clips shell %lld ms = %.2f (target <= 1.30)\n", static_cast<long long>(ours),
-                    static_cast<long long>(shell), shell > 0 ? double(ours) / double(shell) : 0.0);
+        const double ours = bestOf(3, [] { int fired = 0; runProcess(QStringLiteral(ORVX_PROGRAM_DIR "/orvx-cli"), {"run", files().ekb}, &fired); });
+        const double shell = bestOf(3, [&] { int fired = 0; runProcess(clips, {"-f", files().script}, &fired); });
+        std::printf("orvx-cli run %.0f ms / clips shell %.0f ms = %.2f (target <= 1.30)\n", ours, shell,
+                    shell > 0 ? ours / shell : 0.0);
     }
     // Processor time, the engine's included (its process's time as a finished child): on a
     // shared machine the clock also counts other jobs' turns, so the target is kept on
