@@ -5,6 +5,7 @@
 #include "model/Object.h"
 #include "reasoning/RunLimits.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -53,6 +54,9 @@ public:
     // The rule name of one firing line of the engine ("FIRE   12 name: f-1,f-2"): the text
     // after the firing number up to ": ", percent-decoded; empty for any other line.
     static QString GetFiredRuleName(const QString& line);
+    // The same for the line as the engine's bytes (UTF-8), as GetFiredRuleName(fromUtf8(line))
+    // gives it, made without the round through UTF-16 where the name is plain ASCII.
+    static QString FiredRuleNameOf(QByteArrayView line);
     int LoadRules(const QStringList& RFileNames);
 };
 

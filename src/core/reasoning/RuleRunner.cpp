@@ -10,6 +10,8 @@
 #include <QScopeGuard>
 #include <QThread>
 
+#include <algorithm>
+
 namespace {
 
 // The engine keeps time itself; past its clock limit by this much it is killed from here.
@@ -189,13 +191,27 @@ void TRuleRunner::pump()
         return;
     const qint64 before = fired_;
     do {
-        pending_ += process_.read(kSlice);
+        // Read straight behind the unfinished last line; records are taken from the buffer
+        // in place, and what they add to the trace and facts files goes out once a slice.
+        const qsizetype kept = pending_.size();
+        pending_.resize(kept + kSlice);
+        const qint64 got = process_.read(pending_.data() + kept, kSlice);
+        pending_.resize(kept + qsizetype(std::max<qint64>(got, 0)));
+        const QByteArrayView buffer(pending_);
         qsizetype from = 0;
-        for (qsizetype nl = pending_.indexOf('\n'); nl >= 0; nl = pending_.indexOf('\n', from)) {
-            record(pending_.sliced(from, nl - from));
+        for (qsizetype nl = buffer.indexOf('\n'); nl >= 0; nl = buffer.indexOf('\n', from)) {
+            record(buffer.sliced(from, nl - from));
             from = nl + 1;
         }
         pending_.remove(0, from);
+        if (!traceOut_.isEmpty()) {
+            trace_.write(traceOut_);
+            traceOut_.clear();
+        }
+        if (!factsOut_.isEmpty()) {
+            facts_.write(factsOut_);
+            factsOut_.clear();
+        }
         if (pending_.size() > kMaxRecord) {
             pending_.clear();
             sawEnd_ = false;
@@ -215,7 +231,7 @@ void TRuleRunner::pump()
         conclude();
 }
 
-void TRuleRunner::record(const QByteArray& line)
+void TRuleRunner::record(QByteArrayView line)
 {
     using namespace EngineProtocol;
     if (!sawHello_) {
@@ -225,15 +241,24 @@ void TRuleRunner::record(const QByteArray& line)
     if (sawEnd_)
         return;
     if (line.startsWith("FIRE ")) {
-        kb_->FiredRules.append(TRRPKnowledgeBase::GetFiredRuleName(QString::fromUtf8(line)));
+        kb_->FiredRules.append(TRRPKnowledgeBase::FiredRuleNameOf(line));
         ++fired_;
-        trace_.write(line + '\n');
+        traceOut_.append(line).append('\n');
     } else if (line.startsWith("FACT ")) {
-        const QString fact = decoded(QByteArrayView(line).sliced(5));
-        kb_->FinalFacts.append(fact);
-        facts_.write(fact.toUtf8() + '\n');
+        const QByteArrayView field = line.sliced(5);
+        const std::string text = Decode(std::string_view(field.data(), size_t(field.size())));
+        const QByteArrayView bytes(text.data(), qsizetype(text.size()));
+        if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+            // ASCII reads the same as Latin-1 and comes back from UTF-16 unchanged.
+            kb_->FinalFacts.append(QString::fromLatin1(bytes));
+            factsOut_.append(bytes).append('\n');
+        } else {
+            const QString fact = QString::fromUtf8(bytes);
+            kb_->FinalFacts.append(fact);
+            factsOut_.append(fact.toUtf8()).append('\n');
+        }
     } else if (line.startsWith("LOAD ")) {
-        const QList<QByteArray> words = line.split(' ');
+        const QList<QByteArray> words = line.toByteArray().split(' ');
         if (words.value(1).toInt() != 1) {
             QString text = LS(QStringLiteral("Error loading: ")) + programFile_;
             if (const QString detail = decoded(words.value(2)).trimmed(); !detail.isEmpty())
@@ -241,8 +266,8 @@ void TRuleRunner::record(const QByteArray& line)
             kb_->Failures << text;
         }
     } else if (line.startsWith("STOP ")) {
-        stop_ = line.sliced(5);
-        trace_.write(line + '\n');
+        stop_ = line.sliced(5).toByteArray();
+        traceOut_.append(line).append('\n');
     } else if (line.startsWith("END ")) {
         sawEnd_ = true;
     }

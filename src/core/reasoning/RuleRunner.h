@@ -54,7 +54,7 @@ private:
     // run ends with 100,000 facts at once), and concludes once the engine has ended and
     // everything is read.
     void pump();
-    void record(const QByteArray& line);
+    void record(QByteArrayView line);
     void conclude();
     void finish();
 
@@ -66,6 +66,8 @@ private:
     QFile facts_;
     std::shared_ptr<TRRPKnowledgeBase> kb_;
     QByteArray pending_; // an unfinished last line
+    QByteArray traceOut_; // what the records of one slice add to the trace file
+    QByteArray factsOut_; // ... and to the facts file
     qint64 fired_ = 0;
     bool running_ = false;
     bool preparing_ = false;

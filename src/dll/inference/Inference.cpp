@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <stdio_ext.h>
 #include <string>
 #include <thread>
 
@@ -211,6 +212,27 @@ void forEachFact(void* context, void (*fact)(void*, const char*))
     }
 }
 
+// EnvLoad's own steps (open, read through the fast-load file, parse, close), with the file
+// read without stream locks: CLIPS takes the program a character at a time, and in a process
+// with more than one thread every getc would otherwise lock the stream. Only this thread ever
+// sees the file. 1 loaded, -1 with errors, 0 the file could not be opened.
+int loadProgram(void* env, const char* file)
+{
+    FILE* in = GenOpen(env, file, "r");
+    if (!in)
+        return 0;
+    __fsetlocking(in, FSETLOCKING_BYCALLER);
+    SetFastLoad(env, in);
+    char* oldParsingFile = CopyString(env, EnvGetParsingFileName(env));
+    EnvSetParsingFileName(env, file);
+    const int noErrors = LoadConstructsFromLogicalName(env, reinterpret_cast<const char*>(in));
+    EnvSetParsingFileName(env, oldParsingFile);
+    DeleteString(env, oldParsingFile);
+    SetFastLoad(env, nullptr);
+    GenClose(env, in);
+    return noErrors ? 1 : -1;
+}
+
 } // namespace
 
 extern "C" {
@@ -223,7 +245,7 @@ ORVX_EXPORT int LoadKnowledgeBase(const char16_t* path, int flag)
             freshEnvironment();
         e.errors.clear();
         const std::string file = Utf16::ToUtf8(path);
-        const int rc = EnvLoad(e.env, file.c_str());
+        const int rc = loadProgram(e.env, file.c_str());
         if (rc == 0)
             return -1; // the file could not be opened: nothing to run
         return rc == 1 ? 1 : 0;

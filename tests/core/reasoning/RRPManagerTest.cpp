@@ -27,6 +27,13 @@ TEST_P(FiredRuleName, ReadsTheNameAfterTheFiringNumber)
               std::string(GetParam().name));
 }
 
+// The engine's records are read as bytes: the name must come out as from the line as text.
+TEST_P(FiredRuleName, ReadsTheSameNameFromTheEnginesBytes)
+{
+    const QByteArrayView line(GetParam().line);
+    EXPECT_EQ(TRRPKnowledgeBase::FiredRuleNameOf(line), TRRPKnowledgeBase::GetFiredRuleName(QString::fromUtf8(line)));
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, FiredRuleName, ::testing::Values(
     FiredNameCase{"FIRE    1 r1: f-1,f-2", "r1"},
     FiredNameCase{"FIRE   12 Проверка-свечей: f-3", "Проверка-свечей"},
@@ -36,7 +43,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, FiredRuleName, ::testing::Values(
     FiredNameCase{"FIRE    4 a%20b%0Ac%25: f-1", "a b\nc%"},   // as the engine encodes names
     FiredNameCase{"FIRE    1 r1", ""},
     FiredNameCase{"FIRE r1: f-1", ""},
-    FiredNameCase{"==> f-1     (a)", ""}));
+    FiredNameCase{"==> f-1     (a)", ""},
+    FiredNameCase{"FIRE    5 a:b:: f-1", "a:b:"},                // colons in the name
+    FiredNameCase{"FIRE    6 : f-1", ""},                       // an empty name
+    FiredNameCase{"FIRE    7 x\x7F: f-1", "x\x7F"},
+    FiredNameCase{"FIRE    8 bad\xD0: f-1", "bad\xEF\xBF\xBD"},      // a cut character
+    FiredNameCase{"FIRE    9 a\xD0%0A: f-1", "a\xEF\xBF\xBD\n"},
+    FiredNameCase{"FIRE \xD9\xA3 r: f-1", "r"},                 // a digit beyond ASCII counts as one
+    FiredNameCase{"FIRE   10 r:f-1", ""}));
 
 const char* kCarProgram = R"CLP(
 (deftemplate engine (slot state) (slot fuel))
