@@ -18,6 +18,7 @@
 // CLIPS's headers define short macros; they come last and nothing after them uses Qt.
 extern "C" {
 #include <clips.h>
+#include <filertr.h>
 }
 
 namespace {
@@ -66,6 +67,11 @@ Engine& engine()
 // build and the pretty-print forms would go blind.
 int queryRouter(void* env, const char* name)
 {
+    // Asked for every piece of text the engine prints (a fact's listing is many pieces): the
+    // standard names all begin with 's' or 'w', so while no file is open any other name is
+    // answered without going through them.
+    if (name[0] != 's' && name[0] != 'w' && FileRouterData(env)->ListOfFileRouters == nullptr)
+        return 0;
     return FindFile(env, name);
 }
 
