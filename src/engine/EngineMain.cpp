@@ -185,9 +185,18 @@ long long RunCLIPSViaDll(TRunState& s)
 {
     if (!s.Library.Run)
         return 0;
+    // Each record is made in one buffer, kept from firing to firing.
+    static std::string line;
     const TRunObserver observer{s.Out, [](void* out, long long n, const char* rule, const char* basis) {
-                                    static_cast<TChannel*>(out)->Record("FIRE " + number(n, 4) + " " + Encode(rule)
-                                                                        + ": " + Encode(basis));
+                                    char digits[32];
+                                    const int width = std::snprintf(digits, sizeof digits, "%4lld", n);
+                                    line.assign("FIRE ");
+                                    line.append(digits, size_t(width > 0 ? width : 0));
+                                    line += ' ';
+                                    EncodeTo(line, rule);
+                                    line += ": ";
+                                    EncodeTo(line, basis);
+                                    static_cast<TChannel*>(out)->Record(line);
                                 }};
     long long fired = 0;
     const int end = s.Library.Run(&observer, &fired);
@@ -197,7 +206,9 @@ long long RunCLIPSViaDll(TRunState& s)
         s.Out->Record(std::string("STOP ") + stopWord(s.Stop));
     if (s.Library.ForEachFact)
         s.Library.ForEachFact(s.Out, [](void* out, const char* text) {
-            static_cast<TChannel*>(out)->Record("FACT " + Encode(text));
+            line.assign("FACT ");
+            EncodeTo(line, text);
+            static_cast<TChannel*>(out)->Record(line);
         });
     return fired;
 }

@@ -31,11 +31,10 @@ enum TEngineExit {
 };
 
 // Bytes up to the blank, '%' and DEL become %HH; everything else (UTF-8 included) stays.
-inline std::string Encode(std::string_view text)
+// Appended to out.
+inline void EncodeTo(std::string& out, std::string_view text)
 {
     static const char hex[] = "0123456789ABCDEF";
-    std::string out;
-    out.reserve(text.size());
     for (const char ch : text) {
         const auto b = static_cast<unsigned char>(ch);
         if (b <= 0x20 || b == '%' || b == 0x7F) {
@@ -46,6 +45,13 @@ inline std::string Encode(std::string_view text)
             out += ch;
         }
     }
+}
+
+inline std::string Encode(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    EncodeTo(out, text);
     return out;
 }
 

@@ -51,14 +51,11 @@ QString TRRPKnowledgeBase::GetFiredRuleName(const QString& line)
     return QString::fromUtf8(text.data(), qsizetype(text.size()));
 }
 
-QString TRRPKnowledgeBase::FiredRuleNameOf(QByteArrayView line)
+std::optional<QByteArrayView> TRRPKnowledgeBase::PlainFiredRuleName(QByteArrayView line)
 {
-    // The engine's own layout, "FIRE", blanks, ASCII digits, one blank, a name of printable
-    // ASCII without '%' and ": ", is read here; anything else (a name with escapes or beyond
-    // ASCII, any other line) goes the general way.
-    const auto general = [line] { return GetFiredRuleName(QString::fromUtf8(line)); };
+    // The engine's own layout, "FIRE", blanks, ASCII digits, one blank, the name and ": ".
     if (!line.startsWith("FIRE"))
-        return general();
+        return std::nullopt;
     qsizetype at = 4;
     while (at < line.size() && line.at(at) == ' ')
         ++at;
@@ -66,16 +63,23 @@ QString TRRPKnowledgeBase::FiredRuleNameOf(QByteArrayView line)
     while (at < line.size() && line.at(at) >= '0' && line.at(at) <= '9')
         ++at;
     if (at == digits || at >= line.size() || line.at(at) != ' ')
-        return general();
+        return std::nullopt;
     const qsizetype from = at + 1;
     for (qsizetype i = from; i + 1 < line.size(); ++i) {
         const auto b = static_cast<unsigned char>(line.at(i));
         if (b == ':' && line.at(i + 1) == ' ')
-            return QString::fromLatin1(line.sliced(from, i - from));
+            return line.sliced(from, i - from);
         if (b <= 0x20 || b >= 0x7F || b == '%')
-            return general();
+            return std::nullopt;
     }
-    return general();
+    return std::nullopt;
+}
+
+QString TRRPKnowledgeBase::FiredRuleNameOf(QByteArrayView line)
+{
+    if (const auto plain = PlainFiredRuleName(line))
+        return QString::fromLatin1(*plain);
+    return GetFiredRuleName(QString::fromUtf8(line)); // escapes, text beyond ASCII, other lines
 }
 
 int TRRPKnowledgeBase::LoadRules(const QStringList& RFileNames)

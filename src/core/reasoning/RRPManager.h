@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 
 class TRuleRunner;
 
@@ -57,6 +58,9 @@ public:
     // The same for the line as the engine's bytes (UTF-8), as GetFiredRuleName(fromUtf8(line))
     // gives it, made without the round through UTF-16 where the name is plain ASCII.
     static QString FiredRuleNameOf(QByteArrayView line);
+    // The name's bytes where the line is in the engine's layout and the name plain ASCII
+    // (printable, no '%'): then the name is exactly these bytes; nothing otherwise.
+    static std::optional<QByteArrayView> PlainFiredRuleName(QByteArrayView line);
     int LoadRules(const QStringList& RFileNames);
 };
 

@@ -86,6 +86,8 @@ void TRuleRunner::Start(const QString& programFile, const QString& traceFile, st
     kb_->DFileName = traceFile;
     programFile_ = programFile;
     pending_.clear();
+    lastRule_.clear();
+    lastRuleBytes_.clear();
     stop_.clear();
     fired_ = 0;
     cancelled_ = timedOut_ = sawHello_ = sawEnd_ = ended_ = false;
@@ -192,22 +194,30 @@ void TRuleRunner::pump()
     const qint64 before = fired_;
     do {
         // Read straight behind the unfinished last line; records are taken from the buffer
-        // in place, and what they add to the trace and facts files goes out once a slice.
+        // in place, and what they add to the facts file goes out once a slice.
         const qsizetype kept = pending_.size();
         pending_.resize(kept + kSlice);
         const qint64 got = process_.read(pending_.data() + kept, kSlice);
         pending_.resize(kept + qsizetype(std::max<qint64>(got, 0)));
         const QByteArrayView buffer(pending_);
         qsizetype from = 0;
+        // Records that go to the trace as they are come in runs (the firings): a run is
+        // written whole, from the buffer, when a record of another kind or the slice's end
+        // ends it.
+        qsizetype traceFrom = -1;
         for (qsizetype nl = buffer.indexOf('\n'); nl >= 0; nl = buffer.indexOf('\n', from)) {
-            record(buffer.sliced(from, nl - from));
+            const bool traced = record(buffer.sliced(from, nl - from));
+            if (traced && traceFrom < 0)
+                traceFrom = from;
+            if (!traced && traceFrom >= 0) {
+                trace_.write(buffer.data() + traceFrom, from - traceFrom);
+                traceFrom = -1;
+            }
             from = nl + 1;
         }
+        if (traceFrom >= 0)
+            trace_.write(buffer.data() + traceFrom, from - traceFrom);
         pending_.remove(0, from);
-        if (!traceOut_.isEmpty()) {
-            trace_.write(traceOut_);
-            traceOut_.clear();
-        }
         if (!factsOut_.isEmpty()) {
             facts_.write(factsOut_);
             factsOut_.clear();
@@ -231,19 +241,29 @@ void TRuleRunner::pump()
         conclude();
 }
 
-void TRuleRunner::record(QByteArrayView line)
+bool TRuleRunner::record(QByteArrayView line)
 {
     using namespace EngineProtocol;
     if (!sawHello_) {
         sawHello_ = line == QByteArrayView(kHello.data(), qsizetype(kHello.size()));
-        return;
+        return false;
     }
     if (sawEnd_)
-        return;
+        return false;
     if (line.startsWith("FIRE ")) {
-        kb_->FiredRules.append(TRRPKnowledgeBase::FiredRuleNameOf(line));
+        // A rule that fires again and again shares one name text.
+        const auto plain = TRRPKnowledgeBase::PlainFiredRuleName(line);
+        if (!plain)
+            kb_->FiredRules.append(TRRPKnowledgeBase::GetFiredRuleName(QString::fromUtf8(line)));
+        else if (*plain == QByteArrayView(lastRuleBytes_) && !lastRule_.isNull())
+            kb_->FiredRules.append(lastRule_);
+        else {
+            lastRuleBytes_ = plain->toByteArray();
+            lastRule_ = QString::fromLatin1(*plain);
+            kb_->FiredRules.append(lastRule_);
+        }
         ++fired_;
-        traceOut_.append(line).append('\n');
+        return true;
     } else if (line.startsWith("FACT ")) {
         const QByteArrayView field = line.sliced(5);
         const std::string text = Decode(std::string_view(field.data(), size_t(field.size())));
@@ -267,10 +287,11 @@ void TRuleRunner::record(QByteArrayView line)
         }
     } else if (line.startsWith("STOP ")) {
         stop_ = line.sliced(5).toByteArray();
-        traceOut_.append(line).append('\n');
+        return true;
     } else if (line.startsWith("END ")) {
         sawEnd_ = true;
     }
+    return false;
 }
 
 void TRuleRunner::conclude()

@@ -54,7 +54,8 @@ private:
     // run ends with 100,000 facts at once), and concludes once the engine has ended and
     // everything is read.
     void pump();
-    void record(QByteArrayView line);
+    // Applies one record; true when it goes to the trace file as it is.
+    bool record(QByteArrayView line);
     void conclude();
     void finish();
 
@@ -66,8 +67,9 @@ private:
     QFile facts_;
     std::shared_ptr<TRRPKnowledgeBase> kb_;
     QByteArray pending_; // an unfinished last line
-    QByteArray traceOut_; // what the records of one slice add to the trace file
-    QByteArray factsOut_; // ... and to the facts file
+    QByteArray factsOut_; // what the records of one slice add to the facts file
+    QString lastRule_;    // the name of the last firing, shared by the next ones of its rule
+    QByteArray lastRuleBytes_;
     qint64 fired_ = 0;
     bool running_ = false;
     bool preparing_ = false;

@@ -139,6 +139,36 @@ TEST_F(InferenceRun, StopsAtTheFiringLimitAndSaysSo)
     EXPECT_EQ(RuleRun::EndText(*manager_.KB), "The run was stopped after 500 rule firings, its limit");
 }
 
+// The trace and facts files hold every firing, the stop and every fact as the engine sent
+// them, in order, also where the records run over many reads of the pipe; names that repeat,
+// alternate, need escapes or go beyond ASCII are all read as their own.
+TEST_F(InferenceRun, TraceAndFactsFilesHoldEveryRecordInOrder)
+{
+    TRRPManager::Limits.Firings = 40000;
+    run(QString::fromUtf8("(deftemplate n (slot v))\n"
+                          "(deffacts s (n (v 0)) (note \"строка\nвторая\") (note plain))\n"
+                          "(defrule шаг%1 ?f <- (n (v ?v&:(evenp ?v))) => (modify ?f (v (+ ?v 1))))\n"
+                          "(defrule step ?f <- (n (v ?v&:(oddp ?v))) => (modify ?f (v (+ ?v 1))))\n"));
+    const TRRPKnowledgeBase& kb = *manager_.KB;
+    ASSERT_EQ(kb.End, TRunEnd::FiringLimit);
+    ASSERT_EQ(kb.FiredRules.size(), 40000);
+    const QList<QByteArray> lines = trace().split('\n');
+    ASSERT_EQ(lines.size(), 40000 + 2) << "the firings, the stop and the empty rest after the last line break";
+    for (int i = 0; i < 40000; ++i) {
+        const QString expected = QString::fromUtf8(i % 2 == 0 ? "шаг%1" : "step");
+        ASSERT_EQ(kb.FiredRules.at(i), expected) << i;
+        const QByteArray number = QByteArray::number(i + 1).rightJustified(4, ' ');
+        ASSERT_TRUE(lines.at(i).startsWith("FIRE " + number + " ")) << lines.at(i).toStdString();
+        ASSERT_EQ(TRRPKnowledgeBase::GetFiredRuleName(QString::fromUtf8(lines.at(i))), expected) << i;
+    }
+    EXPECT_EQ(lines.at(40000), "STOP firings");
+    QFile facts(kb.DFileName + 'f');
+    ASSERT_TRUE(facts.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(facts.readAll()), kb.FinalFacts.join('\n') + '\n');
+    EXPECT_TRUE(kb.FinalFacts.contains(QString::fromUtf8("(note \"строка\nвторая\")"))) << kb.FinalFacts.join('|').toStdString();
+    EXPECT_TRUE(kb.FinalFacts.contains("(note plain)"));
+}
+
 TEST_F(InferenceRun, NamesStayWholeBeyondTenThousandFirings)
 {
     // The default limit: the run stops at firing 100,000, the widest number it reports.
