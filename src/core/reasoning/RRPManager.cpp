@@ -4,25 +4,53 @@
 #include "reasoning/RuleRunner.h"
 #include "util/Messages.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+
+#include <atomic>
+#include <cstdio>
 
 TRunLimits TRRPManager::Limits;
 
 namespace {
 
-QStringList readLines(const QString& path)
+// The file's text with CR LF line ends made LF; empty when it cannot be read.
+QString readText(const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return {};
     QString text = QString::fromUtf8(f.readAll());
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    QStringList lines = text.split(QLatin1Char('\n'));
+    return text;
+}
+
+// The lines of text from the offset `from` (the start of a line) on; a last line break ends
+// the last line.
+QStringList linesFrom(const QString& text, qsizetype from)
+{
+    QStringList lines = text.sliced(from).split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast();
     return lines;
+}
+
+// Puts text in place of the file at path as one step (an engine still reading the file it
+// replaces keeps that one), without waiting for the disk: the file is read back at once and
+// never kept. false when it could not be written.
+bool replaceFile(const QString& path, const QByteArray& text)
+{
+    static std::atomic<unsigned> serial{0};
+    QFile out(QStringLiteral("%1.%2-%3").arg(path).arg(QCoreApplication::applicationPid()).arg(serial++));
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    const bool written = out.write(text) == text.size() && out.flush();
+    out.close();
+    if (written && std::rename(QFile::encodeName(out.fileName()).constData(), QFile::encodeName(path).constData()) == 0)
+        return true;
+    out.remove();
+    return false;
 }
 
 } // namespace
@@ -88,7 +116,16 @@ int TRRPKnowledgeBase::LoadRules(const QStringList& RFileNames)
         Rules.Clear();
         TRRPRule* current = nullptr;
         for (const QString& file : RFileNames) {
-            for (const QString& line : readLines(file)) {
+            const QString text = readText(file);
+            qsizetype from = 0;
+            if (!current) {
+                // Before the line of the first rule nothing is kept: reading starts there.
+                const qsizetype first = text.indexOf(QLatin1String("defrule "));
+                if (first < 0)
+                    continue;
+                from = text.lastIndexOf(QLatin1Char('\n'), first) + 1;
+            }
+            for (const QString& line : linesFrom(text, from)) {
                 if (line.trimmed().isEmpty())
                     continue;
                 const qsizetype at = line.indexOf(QLatin1String("defrule "));
@@ -133,8 +170,7 @@ std::shared_ptr<TRRPKnowledgeBase> TRRPManager::Prepare(const QString& programTe
     auto kb = std::make_shared<TRRPKnowledgeBase>();
     QDir().mkpath(workDir);
     const QString program = QDir(workDir).filePath(QStringLiteral("rrp.tmp"));
-    QSaveFile out(program);
-    if (!out.open(QIODevice::WriteOnly) || out.write(programText.toUtf8()) < 0 || !out.commit()) {
+    if (!replaceFile(program, programText.toUtf8())) {
         kb->End = TRunEnd::NotStarted;
         kb->Failures << LS(QStringLiteral("Cannot write the file %1")).arg(program);
         return kb;

@@ -5,6 +5,7 @@
 
 #include "RunFolder.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QFile>
@@ -51,6 +52,46 @@ INSTANTIATE_TEST_SUITE_P(Cases, FiredRuleName, ::testing::Values(
     FiredNameCase{"FIRE    9 a\xD0%0A: f-1", "a\xEF\xBF\xBD\n"},
     FiredNameCase{"FIRE \xD9\xA3 r: f-1", "r"},                 // a digit beyond ASCII counts as one
     FiredNameCase{"FIRE   10 r:f-1", ""}));
+
+// The rules read back from the program files: each "defrule " line starts a rule, and the
+// lines after it (but those with '*') are its body, up to the next rule, across files.
+struct RuleFilesCase {
+    std::vector<QByteArray> files;
+    std::vector<std::pair<QString, QStringList>> rules; // name, body
+};
+
+class RuleFiles : public ::testing::TestWithParam<RuleFilesCase> {};
+
+TEST_P(RuleFiles, AreReadIntoRulesWithTheirBodies)
+{
+    QTemporaryDir dir;
+    QStringList names;
+    for (const QByteArray& text : GetParam().files) {
+        names << dir.filePath(QString::number(names.size()));
+        QFile f(names.last());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    names << dir.filePath("missing");
+    TRRPKnowledgeBase kb;
+    EXPECT_EQ(kb.LoadRules(names), 0);
+    ASSERT_EQ(size_t(kb.Rules.Count()), GetParam().rules.size());
+    for (int i = 0; i < kb.Rules.Count(); ++i) {
+        EXPECT_EQ(kb.Rules[i]->Name, GetParam().rules[size_t(i)].first);
+        EXPECT_EQ(kb.Rules[i]->Body, GetParam().rules[size_t(i)].second) << kb.Rules[i]->Body.join('|').toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RuleFiles, ::testing::Values(
+    RuleFilesCase{{"(deffacts f\n   (a 1)\n   (a 2))\n\n(defrule r1 \"x\"\n   (a ?n)\n   =>\n   (assert (b)))\n"},
+                  {{"r1", {"(defrule r1 \"x\"", "   (a ?n)", "   =>", "   (assert (b)))"}}}},
+    // A comment that names a rule counts as one, facts after it are its body
+    RuleFilesCase{{"; F1 defrule odd\r\n(deffacts f (a))\r\n\r\n  (defrule r2 (a) => (x * y))\r\n  ; tail"},
+                  {{"odd", {"; F1 defrule odd", "(deffacts f (a))"}}, {"r2", {"  ; tail"}}}},
+    // the lines of a later file before its first rule go to the last rule of the file before
+    RuleFilesCase{{"(defrule a\n  =>)\n", "(deffacts g (c))\n(defrule b =>)"},
+                  {{"a", {"(defrule a", "  =>)", "(deffacts g (c))"}}, {"b", {"(defrule b =>)"}}}},
+    RuleFilesCase{{"(deffacts only (a))\n", ""}, {}}));
 
 const char* kCarProgram = R"CLP(
 (deftemplate engine (slot state) (slot fuel))
@@ -252,6 +293,18 @@ TEST_F(InferenceRun, EmptyProgramFiresNothing)
     EXPECT_EQ(run(QString()), 0);
     EXPECT_TRUE(manager_.KB->FiredRules.isEmpty());
     EXPECT_EQ(manager_.KB->End, TRunEnd::Finished);
+}
+
+TEST_F(InferenceRun, EachRunReplacesTheProgramFileAndLeavesNothingElse)
+{
+    run("(defrule one => (assert (a)))\n");
+    EXPECT_EQ(manager_.KB->FiredRules, QStringList({"one"}));
+    run("(defrule two => (assert (b)))\n");
+    EXPECT_EQ(manager_.KB->FiredRules, QStringList({"two"}));
+    QFile program(QDir(tmp_.path()).filePath("rrp.tmp"));
+    ASSERT_TRUE(program.open(QIODevice::ReadOnly));
+    EXPECT_EQ(program.readAll(), "(defrule two => (assert (b)))\n");
+    EXPECT_EQ(QDir(tmp_.path()).entryList(QDir::Files, QDir::Name), QStringList({"rrp.tmp", "rrp_oudata", "rrp_oudataf"}));
 }
 
 TEST_F(InferenceRun, ACancelledRunSaysSo)
