@@ -91,10 +91,24 @@ int RunRun(const QStringList& args, Cli::Context& ctx)
         ctx.err << "orvx-cli run: " << failure << "\n";
     if (run.End == TRunEnd::NotStarted)
         return Cli::Failure;
-    for (const QString& name : run.FiredRules)
-        ctx.out << "fired: " << Cli::Shown(name) << "\n";
-    for (const QString& fact : run.FinalFacts)
-        ctx.out << "fact: " << Cli::Shown(fact) << "\n";
+    // The listing is made whole and written at once; a rule that fires again is shown once.
+    QString listing;
+    QString name, shown;
+    for (const QString& fired : run.FiredRules) {
+        if (fired != name || shown.isNull()) {
+            name = fired;
+            shown = Cli::Shown(fired);
+        }
+        listing += QLatin1String("fired: ");
+        listing += shown;
+        listing += QLatin1Char('\n');
+    }
+    for (const QString& fact : run.FinalFacts) {
+        listing += QLatin1String("fact: ");
+        listing += Cli::Shown(fact);
+        listing += QLatin1Char('\n');
+    }
+    ctx.out << listing;
     if (run.End != TRunEnd::Finished) {
         ctx.out << "stopped: " << Cli::Shown(RuleRun::EndText(run)) << "\n";
         return Cli::Findings;
