@@ -93,6 +93,12 @@ int RunRun(const QStringList& args, Cli::Context& ctx)
         return Cli::Failure;
     // The listing is made whole and written at once; a rule that fires again is shown once.
     QString listing;
+    qsizetype size = 0;
+    for (const QString& fired : run.FiredRules)
+        size += fired.size() + 8;
+    for (const QString& fact : run.FinalFacts)
+        size += fact.size() + 7;
+    listing.reserve(size);
     QString name, shown;
     for (const QString& fired : run.FiredRules) {
         if (fired != name || shown.isNull()) {
