@@ -5,6 +5,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace Cli {
 
 const std::vector<Command>& Commands()
@@ -235,6 +237,9 @@ bool Cli::LibraryPresent(const TFormat& format, const char* command, Context& ct
 
 QString Cli::Shown(const QString& text)
 {
+    // Most names and facts have nothing to escape: they are shown as they are, uncopied.
+    if (std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c == u'\\' || OneLine::IsControl(c); }))
+        return text;
     QString out;
     out.reserve(text.size());
     for (const QChar c : text) {

@@ -1,3 +1,4 @@
+#include "Cli.h"
 #include "CliTestSupport.h"
 #include "ClipsShell.h"
 
@@ -15,6 +16,30 @@ struct RunOutput {
     QStringList fired;
     QStringList facts;
 };
+
+// How a name or a fact is shown on one line of the CLI's output: line breaks, tabs, other
+// control characters and the backslash are escaped, everything else stays.
+struct ShownCase {
+    QString text;
+    QString shown;
+};
+
+class ShownText : public ::testing::TestWithParam<ShownCase> {};
+
+TEST_P(ShownText, EscapesWhatCouldBreakTheLine)
+{
+    EXPECT_EQ(Cli::Shown(GetParam().text), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ShownText, ::testing::Values(
+    ShownCase{"mark-item", "mark-item"},
+    ShownCase{QString(), QString()},
+    ShownCase{QString::fromUtf8("(факт (n \"да\"))"), QString::fromUtf8("(факт (n \"да\"))")},
+    ShownCase{"a\nb\rc\td", "a\\nb\\rc\\td"},
+    ShownCase{"back\\slash", "back\\\\slash"},
+    ShownCase{QString("x") + QChar(0x1B) + "[2K", "x\\x1b[2K"},
+    ShownCase{QString("n") + QChar(0x85) + QChar(0x2028), "n\\x85\\x2028"},
+    ShownCase{QString("del") + QChar(0x7F), "del\\x7f"}));
 
 RunOutput parseRun(const QString& out)
 {
