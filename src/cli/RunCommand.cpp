@@ -105,14 +105,14 @@ int RunRun(const QStringList& args, Cli::Context& ctx)
             name = fired;
             shown = Cli::Shown(fired);
         }
-        listing += QLatin1String("fired: ");
+        listing += u"fired: ";
         listing += shown;
-        listing += QLatin1Char('\n');
+        listing += u'\n';
     }
     for (const QString& fact : run.FinalFacts) {
-        listing += QLatin1String("fact: ");
+        listing += u"fact: ";
         listing += Cli::Shown(fact);
-        listing += QLatin1Char('\n');
+        listing += u'\n';
     }
     ctx.out << listing;
     if (run.End != TRunEnd::Finished) {
