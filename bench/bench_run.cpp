@@ -268,7 +268,7 @@ int main(int argc, char** argv)
         const double cliClock = bestOf(5, cli);
         const double rawClock = bestOf(5, raw);
         const double ratio = rawCpu > 0 ? cliCpu / rawCpu : 0.0;
-        std::printf("orvx-cli run / raw engine, whole process, processor time: %.1f ms / %.1f ms = %.2f (target <= 1.50: %s); "
+        std::printf("orvx-cli run / raw engine, whole process, processor time (each with its children): %.1f ms / %.1f ms = %.2f (target <= 1.50: %s); "
                     "clock: %.1f ms / %.1f ms = %.2f; firings %d / %d\n",
                     cliCpu, rawCpu, ratio, ratio <= 1.5 ? "met" : "NOT met", cliClock, rawClock,
                     rawClock > 0 ? cliClock / rawClock : 0.0, fired, rawFired);
@@ -289,7 +289,7 @@ int main(int argc, char** argv)
     const double inProcess = bestOf(7, [] { inProcessRun(); });
     const double engine = bestOf(7, [] { engineRun(); });
     const double ratio = inProcessCpu > 0 ? engineCpu / inProcessCpu : 0.0;
-    std::printf("run in orvx-engine / in-process run, processor time: %.1f ms / %.1f ms = %.2f (target <= 1.20: %s); "
+    std::printf("run in orvx-engine / in-process run, processor time (this process and the engine, its child): %.1f ms / %.1f ms = %.2f (target <= 1.20: %s); "
                 "clock: %.1f ms / %.1f ms = %.2f; %d firings\n",
                 engineCpu, inProcessCpu, ratio, ratio <= 1.2 ? "met" : "NOT met", engine, inProcess,
                 inProcess > 0 ? engine / inProcess : 0.0, engineRun());
