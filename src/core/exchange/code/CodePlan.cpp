@@ -186,8 +186,13 @@ void TCodePlan::AddFact(const TFact& f)
     ++p.FactCount;
     if (f.Mode == QLatin1String("0"))
         ++p.OrderedFactCount;
-    for (const auto& s : *f.Slots) {
-        int i = p.IndexOfSlot(s->ShortName);
+    // A fact mostly holds its template's slots in the template's order: the slot in the
+    // fact's place is tried before the index is asked (names are unique in a plan).
+    const size_t n = static_cast<size_t>(f.SlotCount());
+    for (size_t k = 0; k < n; ++k) {
+        const TSlot* s = f.Slots->Raw()[k].get();
+        int i = k < p.Slots.size() && p.Slots[k].ShortName == s->ShortName ? static_cast<int>(k)
+                                                                            : p.IndexOfSlot(s->ShortName);
         if (i < 0) {
             addSlot(p, *s, false);
             i = static_cast<int>(p.Slots.size()) - 1;

@@ -42,6 +42,7 @@ void TDroolsWriter::nameTypes()
 {
     types_.clear();
     fields_.clear();
+    setters_.clear();
     QSet<QString> usedTypes;
     for (const TTemplatePlan& p : plan_.Templates()) {
         QString type = TypeName(p.ShortName);
@@ -52,6 +53,7 @@ void TDroolsWriter::nameTypes()
         types_.insert(p.ShortName, type);
         QSet<QString> usedFields;
         QHash<QString, QString>& fields = fields_[p.ShortName];
+        QStringList& setters = setters_[p.ShortName];
         for (const TSlotPlan& s : p.Slots) {
             QString field = FieldName(s.ShortName);
             const QString fb = field;
@@ -59,18 +61,35 @@ void TDroolsWriter::nameTypes()
                 field = fb + QString::number(k);
             usedFields.insert(field);
             fields.insert(s.ShortName, field);
+            setters << setter(field);
         }
     }
 }
 
 QString TDroolsWriter::typeOf(const QString& shortName) const
 {
-    return types_.value(shortName, TypeName(shortName));
+    const auto it = types_.constFind(shortName);
+    return it != types_.constEnd() ? *it : TypeName(shortName);
 }
 
 QString TDroolsWriter::fieldOf(const QString& templ, const QString& slot) const
 {
-    return fields_.value(templ).value(slot, FieldName(slot));
+    const auto t = fields_.constFind(templ);
+    if (t != fields_.constEnd())
+        if (const auto f = t->constFind(slot); f != t->constEnd())
+            return *f;
+    return FieldName(slot);
+}
+
+QString TDroolsWriter::setterOf(const QString& templ, const QString& slot) const
+{
+    return setter(fieldOf(templ, slot));
+}
+
+QString TDroolsWriter::setter(QString field)
+{
+    field[0] = field[0].toUpper();
+    return QStringLiteral("set") + field;
 }
 
 bool TDroolsWriter::numericField(const TSlotPlan& s) const
@@ -120,24 +139,50 @@ QString TDroolsWriter::constraints(const TFact& f) const
     return typeOf(f.ShortName) + QStringLiteral("( ") + cs.join(QStringLiteral(", ")) + (cs.isEmpty() ? QStringLiteral(")") : QStringLiteral(" )"));
 }
 
-QStringList TDroolsWriter::construction(const TFact& f, const QString& var) const
+void TDroolsWriter::appendConstruction(QString& out, const TFact& f, const QString& var, QLatin1StringView indent) const
 {
     const TTemplatePlan* p = plan_.Find(f.ShortName);
     const QString type = typeOf(f.ShortName);
-    QStringList lines{type + QLatin1Char(' ') + var + QStringLiteral(" = new ") + type + QStringLiteral("();")};
-    QSet<QString> done;
-    for (int i = 0; i < f.SlotCount(); ++i) {
+    out.append(indent).append(type).append(QLatin1Char(' ')).append(var).append(QLatin1String(" = new ")).append(type)
+        .append(QLatin1String("();"));
+    const auto listed = setters_.constFind(f.ShortName);
+    const QStringList* setters = listed != setters_.constEnd() ? &*listed : nullptr;
+    const int n = f.SlotCount();
+    QSet<QString> done; // only for facts of many slots; a few are looked back over
+    for (int i = 0; i < n; ++i) {
         const TSlot* s = f.Slot(i);
-        if (s->Value.isEmpty() || done.contains(s->ShortName))
+        if (s->Value.isEmpty())
             continue;
-        done.insert(s->ShortName);
-        QString field = fieldOf(f.ShortName, s->ShortName);
-        field[0] = field[0].toUpper();
-        lines << var + QStringLiteral(".set") + field + QLatin1Char('(') + literal(p ? p->Slot(s->ShortName) : nullptr, s->Value)
-                + QStringLiteral(");");
+        if (n > 16) {
+            if (done.contains(s->ShortName))
+                continue;
+            done.insert(s->ShortName);
+        } else {
+            bool seen = false;
+            for (int k = 0; k < i && !seen; ++k)
+                seen = !f.Slot(k)->Value.isEmpty() && f.Slot(k)->ShortName == s->ShortName;
+            if (seen)
+                continue;
+        }
+        // The slot in the fact's place in the template's plan is tried first.
+        const size_t k = static_cast<size_t>(i);
+        const bool placed = p && k < p->Slots.size() && p->Slots[k].ShortName == s->ShortName;
+        const TSlotPlan* sp = placed ? &p->Slots[k] : p ? p->Slot(s->ShortName) : nullptr;
+        out.append(QLatin1Char('\n')).append(indent).append(var).append(QLatin1Char('.'));
+        if (placed && setters && i < setters->size())
+            out.append(setters->at(i));
+        else
+            out.append(setterOf(f.ShortName, s->ShortName));
+        out.append(QLatin1Char('(')).append(literal(sp, s->Value)).append(QLatin1String(");"));
     }
-    lines << QStringLiteral("insert( ") + var + QStringLiteral(" );");
-    return lines;
+    out.append(QLatin1Char('\n')).append(indent).append(QLatin1String("insert( ")).append(var).append(QLatin1String(" );"));
+}
+
+QString TDroolsWriter::construction(const TFact& f, const QString& var, QLatin1StringView indent) const
+{
+    QString out;
+    appendConstruction(out, f, var, indent);
+    return out;
 }
 
 QString TDroolsWriter::rule(const TRule& r, const QString& name) const
@@ -204,8 +249,7 @@ QString TDroolsWriter::rule(const TRule& r, const QString& name) const
         } else if (!a->Fact) {
             lines << QStringLiteral("    ") + comment(LS(QStringLiteral("action without a fact")));
         } else if (op == QLatin1String("add") || op.isEmpty() || (op == QLatin1String("mdf") && t < 0)) {
-            for (const QString& l : construction(*a->Fact, QStringLiteral("fact%1").arg(j + 1)))
-                lines << QStringLiteral("    ") + l;
+            lines << construction(*a->Fact, QStringLiteral("fact") + QString::number(j + 1), QLatin1StringView("    "));
         } else if (op == QLatin1String("rem")) {
             lines << (t >= 0 ? QStringLiteral("    delete( $c%1 );").arg(t + 1) : QStringLiteral("    delete( $r%1 );").arg(j + 1));
         } else if (op == QLatin1String("mdf")) {
@@ -215,9 +259,7 @@ QString TDroolsWriter::rule(const TRule& r, const QString& name) const
                 const TSlot* s = a->Fact->Slot(k);
                 if (s->Value.isEmpty())
                     continue;
-                QString field = fieldOf(a->Fact->ShortName, s->ShortName);
-                field[0] = field[0].toUpper();
-                sets << QStringLiteral("set") + field + QLatin1Char('(') + literal(p ? p->Slot(s->ShortName) : nullptr, s->Value) + QLatin1Char(')');
+                sets << setterOf(a->Fact->ShortName, s->ShortName) + QLatin1Char('(') + literal(p ? p->Slot(s->ShortName) : nullptr, s->Value) + QLatin1Char(')');
             }
             lines << QStringLiteral("    modify( $c%1 ) { ").arg(t + 1) + sets.join(QStringLiteral(", ")) + QStringLiteral(" }");
         } else {
@@ -256,19 +298,16 @@ QString TDroolsWriter::KnowledgeBase(const TKnowledgeBase& kb)
         return name;
     };
     if (!kb.Facts->IsEmpty()) {
-        QStringList lines;
-        lines << QStringLiteral("rule ") + JavaString(uniqueName(QStringLiteral("Initial facts"), QStringLiteral("F")));
-        lines << QStringLiteral("    salience 10000");
-        lines << QStringLiteral("when");
-        lines << QStringLiteral("then");
+        QString facts = QStringLiteral("rule ") + JavaString(uniqueName(QStringLiteral("Initial facts"), QStringLiteral("F")));
+        facts += QStringLiteral("\n    salience 10000\nwhen\nthen");
         int n = 0;
         for (const auto& f : *kb.Facts) {
-            lines << QStringLiteral("    ") + comment(QStringLiteral("[") + f->ID + QStringLiteral("] ") + f->Name);
-            for (const QString& l : construction(*f, QStringLiteral("f%1").arg(++n)))
-                lines << QStringLiteral("    ") + l;
+            facts.append(QLatin1String("\n    ")).append(comment(QStringLiteral("[") + f->ID + QStringLiteral("] ") + f->Name));
+            facts.append(QLatin1Char('\n'));
+            appendConstruction(facts, *f, QStringLiteral("f") + QString::number(++n), QLatin1StringView("    "));
         }
-        lines << QStringLiteral("end");
-        parts << lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+        facts += QStringLiteral("\nend\n");
+        parts << facts;
     }
     for (const auto& r : *kb.Rules)
         parts << rule(*r, uniqueName(r->Name, r->ID));
@@ -307,7 +346,7 @@ QString TDroolsWriter::Fact(const TFact& f)
     plan_.AddFact(f);
     nameTypes();
     QStringList lines{comment(QStringLiteral("[") + f.ID + QStringLiteral("] ") + f.Name)};
-    lines << construction(f, QStringLiteral("fact"));
+    lines << construction(f, QStringLiteral("fact"), QLatin1StringView());
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 

@@ -35,11 +35,16 @@ private:
     QString literal(const TSlotPlan* s, const QString& value) const;
     QString declaration(const TTemplatePlan& p) const;
     QString constraints(const TFact& f) const;
-    QStringList construction(const TFact& f, const QString& var) const;
+    // The lines making and inserting the fact, each after indent, joined by line feeds.
+    QString construction(const TFact& f, const QString& var, QLatin1StringView indent) const;
+    void appendConstruction(QString& out, const TFact& f, const QString& var, QLatin1StringView indent) const;
+    QString setterOf(const QString& templ, const QString& slot) const;
+    static QString setter(QString field);
     QString rule(const TRule& r, const QString& name) const;
     static QString comment(const QString& text);
 
     TCodePlan plan_;
     QHash<QString, QString> types_;                 // template ShortName -> type name
     QHash<QString, QHash<QString, QString>> fields_; // template ShortName -> slot -> field
+    QHash<QString, QStringList> setters_;            // template ShortName -> "set" + Field, in its plan's order
 };
