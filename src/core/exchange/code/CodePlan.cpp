@@ -137,8 +137,12 @@ void TCodePlan::noteValue(TSlotPlan& s, const QString& value)
 {
     if (value.isEmpty())
         return;
-    s.Kinds |= CodeValue::Classify(value, s.EffectiveType);
-    if (!CodeValue::AllowedValues(s.Value).isEmpty())
+    // A value takes either its slot's declared kind or String: once the slot has both, no
+    // value can add to them.
+    const int both = CodeValue::String | CodeValue::DeclaredKind(s.EffectiveType);
+    if ((s.Kinds & both) != both)
+        s.Kinds |= CodeValue::Classify(value, s.EffectiveType);
+    if (s.Value.contains(QLatin1Char(';'))) // the slot lists its allowed values
         s.UsedValues.insert(value);
 }
 
