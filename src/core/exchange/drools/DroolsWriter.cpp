@@ -42,7 +42,7 @@ void TDroolsWriter::nameTypes()
 {
     types_.clear();
     fields_.clear();
-    setters_.clear();
+    names_.clear();
     QSet<QString> usedTypes;
     for (const TTemplatePlan& p : plan_.Templates()) {
         QString type = TypeName(p.ShortName);
@@ -53,7 +53,8 @@ void TDroolsWriter::nameTypes()
         types_.insert(p.ShortName, type);
         QSet<QString> usedFields;
         QHash<QString, QString>& fields = fields_[p.ShortName];
-        QStringList& setters = setters_[p.ShortName];
+        TTypeNames& names = names_[p.ShortName];
+        names.Type = type;
         for (const TSlotPlan& s : p.Slots) {
             QString field = FieldName(s.ShortName);
             const QString fb = field;
@@ -61,7 +62,8 @@ void TDroolsWriter::nameTypes()
                 field = fb + QString::number(k);
             usedFields.insert(field);
             fields.insert(s.ShortName, field);
-            setters << setter(field);
+            names.Fields << field;
+            names.Setters << setter(field);
         }
     }
 }
@@ -79,6 +81,18 @@ QString TDroolsWriter::fieldOf(const QString& templ, const QString& slot) const
         if (const auto f = t->constFind(slot); f != t->constEnd())
             return *f;
     return FieldName(slot);
+}
+
+const TDroolsWriter::TTypeNames* TDroolsWriter::namesOf(const QString& templ) const
+{
+    const auto it = names_.constFind(templ);
+    return it != names_.constEnd() ? &*it : nullptr;
+}
+
+int TDroolsWriter::placeInPlan(const TTemplatePlan* p, const TFact& f, int i)
+{
+    const size_t k = static_cast<size_t>(i);
+    return p && k < p->Slots.size() && p->Slots[k].ShortName == f.Slot(i)->ShortName ? i : -1;
 }
 
 QString TDroolsWriter::setterOf(const QString& templ, const QString& slot) const
@@ -126,27 +140,40 @@ QString TDroolsWriter::declaration(const TTemplatePlan& p) const
 
 QString TDroolsWriter::constraints(const TFact& f) const
 {
+    // A slot in its template's place in the plan takes its names from the lists made for
+    // the template; any other is looked up by name.
     const TTemplatePlan* p = plan_.Find(f.ShortName);
-    QStringList cs;
+    const TTypeNames* names = namesOf(f.ShortName);
+    QString out = names ? names->Type : TypeName(f.ShortName);
+    out += QStringLiteral("( ");
+    bool first = true;
     for (int i = 0; i < f.SlotCount(); ++i) {
         const TSlot* s = f.Slot(i);
         if (s->Value.isEmpty())
             continue;
-        const TSlotPlan* sp = p ? p->Slot(s->ShortName) : nullptr;
-        cs << fieldOf(f.ShortName, s->ShortName) + QLatin1Char(' ') + javaOperator(CodeValue::Operator(s->Constraint))
-                + QLatin1Char(' ') + literal(sp, s->Value);
+        const int k = placeInPlan(p, f, i);
+        const TSlotPlan* sp = k >= 0 ? &p->Slots[static_cast<size_t>(k)] : p ? p->Slot(s->ShortName) : nullptr;
+        if (!first)
+            out += QStringLiteral(", ");
+        first = false;
+        if (k >= 0 && names && k < names->Fields.size())
+            out += names->Fields.at(k);
+        else
+            out += fieldOf(f.ShortName, s->ShortName);
+        out.append(QLatin1Char(' ')).append(javaOperator(CodeValue::Operator(s->Constraint))).append(QLatin1Char(' '))
+            .append(literal(sp, s->Value));
     }
-    return typeOf(f.ShortName) + QStringLiteral("( ") + cs.join(QStringLiteral(", ")) + (cs.isEmpty() ? QStringLiteral(")") : QStringLiteral(" )"));
+    out += first ? QStringLiteral(")") : QStringLiteral(" )");
+    return out;
 }
 
 void TDroolsWriter::appendConstruction(QString& out, const TFact& f, const QString& var, QLatin1StringView indent) const
 {
     const TTemplatePlan* p = plan_.Find(f.ShortName);
-    const QString type = typeOf(f.ShortName);
+    const TTypeNames* names = namesOf(f.ShortName);
+    const QString type = names ? names->Type : TypeName(f.ShortName);
     out.append(indent).append(type).append(QLatin1Char(' ')).append(var).append(QLatin1String(" = new ")).append(type)
         .append(QLatin1String("();"));
-    const auto listed = setters_.constFind(f.ShortName);
-    const QStringList* setters = listed != setters_.constEnd() ? &*listed : nullptr;
     const int n = f.SlotCount();
     QSet<QString> done; // only for facts of many slots; a few are looked back over
     for (int i = 0; i < n; ++i) {
@@ -164,13 +191,11 @@ void TDroolsWriter::appendConstruction(QString& out, const TFact& f, const QStri
             if (seen)
                 continue;
         }
-        // The slot in the fact's place in the template's plan is tried first.
-        const size_t k = static_cast<size_t>(i);
-        const bool placed = p && k < p->Slots.size() && p->Slots[k].ShortName == s->ShortName;
-        const TSlotPlan* sp = placed ? &p->Slots[k] : p ? p->Slot(s->ShortName) : nullptr;
+        const int k = placeInPlan(p, f, i);
+        const TSlotPlan* sp = k >= 0 ? &p->Slots[static_cast<size_t>(k)] : p ? p->Slot(s->ShortName) : nullptr;
         out.append(QLatin1Char('\n')).append(indent).append(var).append(QLatin1Char('.'));
-        if (placed && setters && i < setters->size())
-            out.append(setters->at(i));
+        if (k >= 0 && names && k < names->Setters.size())
+            out.append(names->Setters.at(k));
         else
             out.append(setterOf(f.ShortName, s->ShortName));
         out.append(QLatin1Char('(')).append(literal(sp, s->Value)).append(QLatin1String(");"));

@@ -46,5 +46,14 @@ private:
     TCodePlan plan_;
     QHash<QString, QString> types_;                 // template ShortName -> type name
     QHash<QString, QHash<QString, QString>> fields_; // template ShortName -> slot -> field
-    QHash<QString, QStringList> setters_;            // template ShortName -> "set" + Field, in its plan's order
+    // A template's type, and its fields and their setters ("set" + Field) in its plan's order.
+    struct TTypeNames {
+        QString Type;
+        QStringList Fields;
+        QStringList Setters;
+    };
+    QHash<QString, TTypeNames> names_; // template ShortName -> names
+    const TTypeNames* namesOf(const QString& templ) const;
+    // i when the fact's slot i is the slot in place i of the plan p, else -1.
+    static int placeInPlan(const TTemplatePlan* p, const TFact& f, int i);
 };
