@@ -64,6 +64,7 @@ void TDroolsWriter::nameTypes()
             fields.insert(s.ShortName, field);
             names.Fields << field;
             names.Setters << setter(field);
+            names.Numeric.push_back(numericField(s));
         }
     }
 }
@@ -113,9 +114,12 @@ bool TDroolsWriter::numericField(const TSlotPlan& s) const
 
 QString TDroolsWriter::literal(const TSlotPlan* s, const QString& value) const
 {
-    if (s && numericField(*s))
-        return ClipsSyntax::Number(value);
-    return JavaString(value);
+    return literal(s && numericField(*s), value);
+}
+
+QString TDroolsWriter::literal(bool numeric, const QString& value)
+{
+    return numeric ? ClipsSyntax::Number(value) : JavaString(value);
 }
 
 QString TDroolsWriter::declaration(const TTemplatePlan& p) const
@@ -156,12 +160,10 @@ QString TDroolsWriter::constraints(const TFact& f) const
         if (!first)
             out += QStringLiteral(", ");
         first = false;
-        if (k >= 0 && names && k < names->Fields.size())
-            out += names->Fields.at(k);
-        else
-            out += fieldOf(f.ShortName, s->ShortName);
+        const bool listed = k >= 0 && names && k < names->Fields.size();
+        out += listed ? names->Fields.at(k) : fieldOf(f.ShortName, s->ShortName);
         out.append(QLatin1Char(' ')).append(javaOperator(CodeValue::Operator(s->Constraint))).append(QLatin1Char(' '))
-            .append(literal(sp, s->Value));
+            .append(listed ? literal(names->Numeric[static_cast<size_t>(k)], s->Value) : literal(sp, s->Value));
     }
     out += first ? QStringLiteral(")") : QStringLiteral(" )");
     return out;
@@ -194,11 +196,10 @@ void TDroolsWriter::appendConstruction(QString& out, const TFact& f, const QStri
         const int k = placeInPlan(p, f, i);
         const TSlotPlan* sp = k >= 0 ? &p->Slots[static_cast<size_t>(k)] : p ? p->Slot(s->ShortName) : nullptr;
         out.append(QLatin1Char('\n')).append(indent).append(var).append(QLatin1Char('.'));
-        if (k >= 0 && names && k < names->Setters.size())
-            out.append(names->Setters.at(k));
-        else
-            out.append(setterOf(f.ShortName, s->ShortName));
-        out.append(QLatin1Char('(')).append(literal(sp, s->Value)).append(QLatin1String(");"));
+        const bool listed = k >= 0 && names && k < names->Setters.size();
+        out.append(listed ? names->Setters.at(k) : setterOf(f.ShortName, s->ShortName)).append(QLatin1Char('('));
+        out.append(listed ? literal(names->Numeric[static_cast<size_t>(k)], s->Value) : literal(sp, s->Value));
+        out.append(QLatin1String(");"));
     }
     out.append(QLatin1Char('\n')).append(indent).append(QLatin1String("insert( ")).append(var).append(QLatin1String(" );"));
 }
@@ -231,9 +232,12 @@ QString TDroolsWriter::rule(const TRule& r, const QString& name) const
         const QString op = a->Operator.trimmed();
         if (!a->Fact || !single || (op != QLatin1String("rem") && op != QLatin1String("mdf")))
             continue;
+        // Content keys begin with the template's name: only facts of one template can share one.
+        const bool modify = op == QLatin1String("mdf");
+        const QString key = modify ? QString() : CodeValue::ContentKey(*a->Fact);
         for (int i = 0; i < r.Conditions->Count(); ++i) {
             const TFact* cf = (*r.Conditions)[i]->Fact.get();
-            if (cf && (op == QLatin1String("mdf") ? cf->ShortName == a->Fact->ShortName : CodeValue::ContentKey(*cf) == CodeValue::ContentKey(*a->Fact))) {
+            if (cf && cf->ShortName == a->Fact->ShortName && (modify || CodeValue::ContentKey(*cf) == key)) {
                 target[static_cast<size_t>(j)] = i;
                 bound.insert(i);
                 break;

@@ -10,6 +10,8 @@
 #include <QSet>
 #include <QStringList>
 
+#include <vector>
+
 class TDroolsWriter : public TCodeGenerator {
 public:
     QString KnowledgeBase(const TKnowledgeBase& kb) override;
@@ -33,6 +35,7 @@ private:
     QString fieldOf(const QString& templ, const QString& slot) const;
     bool numericField(const TSlotPlan& s) const;
     QString literal(const TSlotPlan* s, const QString& value) const;
+    static QString literal(bool numeric, const QString& value);
     QString declaration(const TTemplatePlan& p) const;
     QString constraints(const TFact& f) const;
     // The lines making and inserting the fact, each after indent, joined by line feeds.
@@ -51,6 +54,7 @@ private:
         QString Type;
         QStringList Fields;
         QStringList Setters;
+        std::vector<bool> Numeric; // written as numbers
     };
     QHash<QString, TTypeNames> names_; // template ShortName -> names
     const TTypeNames* namesOf(const QString& templ) const;
