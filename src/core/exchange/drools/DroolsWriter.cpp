@@ -303,19 +303,20 @@ QString TDroolsWriter::KnowledgeBase(const TKnowledgeBase& kb)
 {
     prepare(&kb);
     nameTypes();
-    QStringList parts;
-    QString head = QStringLiteral("package ") + PackageName(kb.ShortName.isEmpty() ? kb.Name : kb.ShortName) + QStringLiteral(";\n\n");
-    head += comment(LS(QStringLiteral("Knowledge base")) + QLatin1Char(' ') + kb.Name) + QLatin1Char('\n');
+    // One text the parts are appended to, a line feed between two parts: a large base's text
+    // is not copied again to join them.
+    QString out = QStringLiteral("package ") + PackageName(kb.ShortName.isEmpty() ? kb.Name : kb.ShortName) + QStringLiteral(";\n\n");
+    out += comment(LS(QStringLiteral("Knowledge base")) + QLatin1Char(' ') + kb.Name) + QLatin1Char('\n');
     if (!kb.Description.isEmpty())
-        head += comment(kb.Description) + QLatin1Char('\n');
-    head += comment(LS(QStringLiteral("Drools rule text made by Orvex."))) + QLatin1Char('\n');
-    parts << head;
+        out += comment(kb.Description) + QLatin1Char('\n');
+    out += comment(LS(QStringLiteral("Drools rule text made by Orvex."))) + QLatin1Char('\n');
+    const auto part = [&out](const QString& text) { out.append(QLatin1Char('\n')).append(text); };
     for (const TTemplatePlan& p : plan_.Templates())
-        parts << declaration(p);
+        part(declaration(p));
     for (const auto& v : *kb.Vars)
-        parts << GlobalVar(*v);
+        part(GlobalVar(*v));
     for (const auto& f : *kb.Functions)
-        parts << Function(*f);
+        part(Function(*f));
     QSet<QString> names;
     auto uniqueName = [&](const QString& wanted, const QString& id) {
         QString name = wanted.isEmpty() ? id : wanted;
@@ -327,20 +328,20 @@ QString TDroolsWriter::KnowledgeBase(const TKnowledgeBase& kb)
         return name;
     };
     if (!kb.Facts->IsEmpty()) {
-        QString facts = QStringLiteral("rule ") + JavaString(uniqueName(QStringLiteral("Initial facts"), QStringLiteral("F")));
-        facts += QStringLiteral("\n    salience 10000\nwhen\nthen");
+        out += QLatin1Char('\n');
+        out += QStringLiteral("rule ") + JavaString(uniqueName(QStringLiteral("Initial facts"), QStringLiteral("F")));
+        out += QStringLiteral("\n    salience 10000\nwhen\nthen");
         int n = 0;
         for (const auto& f : *kb.Facts) {
-            facts.append(QLatin1String("\n    ")).append(comment(QStringLiteral("[") + f->ID + QStringLiteral("] ") + f->Name));
-            facts.append(QLatin1Char('\n'));
-            appendConstruction(facts, *f, QStringLiteral("f") + QString::number(++n), QLatin1StringView("    "));
+            out.append(QLatin1String("\n    ")).append(comment(QStringLiteral("[") + f->ID + QStringLiteral("] ") + f->Name));
+            out.append(QLatin1Char('\n'));
+            appendConstruction(out, *f, QStringLiteral("f") + QString::number(++n), QLatin1StringView("    "));
         }
-        facts += QStringLiteral("\nend\n");
-        parts << facts;
+        out += QStringLiteral("\nend\n");
     }
     for (const auto& r : *kb.Rules)
-        parts << rule(*r, uniqueName(r->Name, r->ID));
-    return parts.join(QLatin1Char('\n'));
+        part(rule(*r, uniqueName(r->Name, r->ID)));
+    return out;
 }
 
 QString TDroolsWriter::Template(const TTemplate& t, const TKnowledgeBase* kb)
