@@ -57,6 +57,16 @@ TEST(ExportFiles, ATextIsWrittenAsItsLinesOneByOne)
     }
 }
 
+TEST(ExportFiles, LineEndsBecomeReturnAndLineFeed)
+{
+    for (const QString& text : texts()) {
+        QString expected = text;
+        expected.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        expected.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+        EXPECT_EQ(ExportFiles::CrLfText(text), expected.toUtf8()) << text.toStdString();
+    }
+}
+
 TEST(ExportFiles, ListedLinesKeepTheirReturnsAndLineFeeds)
 {
     // Lines given as a list are written as they are, even holding line ends of their own.

@@ -51,7 +51,7 @@ TFormatResult writeMany(const std::vector<std::pair<QString, QByteArray>>& files
     return TFormatResult::Success();
 }
 
-// Lines encoded straight into room reserved for the worst case, CR LF after each. A lone
+// Lines encoded straight into room reserved for the worst case, CR LF after each (Add). A lone
 // surrogate becomes "?", as QString::toUtf8 writes it, so the bytes are those of converting
 // line by line.
 class TLineWriter {
@@ -63,8 +63,14 @@ public:
     }
     void Add(QStringView line)
     {
-        const char16_t* p = line.utf16();
-        const char16_t* const e = p + line.size();
+        Put(line);
+        *end_++ = '\r';
+        *end_++ = '\n';
+    }
+    void Put(QStringView text)
+    {
+        const char16_t* p = text.utf16();
+        const char16_t* const e = p + text.size();
         char* o = end_;
         while (p < e) {
             const char16_t c = *p++;
@@ -87,8 +93,6 @@ public:
                 *o++ = '?';
             }
         }
-        *o++ = '\r';
-        *o++ = '\n';
         end_ = o;
     }
     QByteArray Take()
@@ -115,6 +119,24 @@ QByteArray Lines(const QStringList& lines)
     for (const QString& l : lines)
         out.Add(l);
     return out.Take();
+}
+
+QByteArray CrLfText(QStringView text)
+{
+    TLineWriter out(text.size(), text.count(QLatin1Char('\n')));
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype to = text.indexOf(QLatin1Char('\n'), from);
+        if (to < 0) {
+            out.Put(text.sliced(from));
+            return out.Take();
+        }
+        QStringView line = text.sliced(from, to - from);
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        out.Add(line);
+        from = to + 1;
+    }
 }
 
 QByteArray TextLines(QStringView text)
