@@ -48,13 +48,7 @@ TFormat languageFormat(const QString& key, const QString& caption, const QString
         QString text;
         if (TFormatResult made = program(kb, text); !made)
             return made;
-        QStringList lines = text.split(QLatin1Char('\n'));
-        if (!lines.isEmpty() && lines.last().isEmpty())
-            lines.removeLast();
-        for (QString& l : lines)
-            if (l.endsWith(QLatin1Char('\r')))
-                l.chop(1);
-        return ExportFiles::Write(file, ExportFiles::Lines(lines));
+        return ExportFiles::Write(file, ExportFiles::TextLines(text));
     };
     if (reads)
         f.Read = [lib](const QString& file, TKnowledgeBase& into) {

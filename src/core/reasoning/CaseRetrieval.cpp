@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <string>
 
@@ -39,6 +40,52 @@ QStringView trimmedView(QStringView v)
     return v.sliced(b, e - b);
 }
 
+enum class TPlain { Yes, No, Unsure };
+
+// Most values are plain decimals: a sign, digits before and after one mark, 15 digits at
+// most, no exponent. Such a number is a whole number below 2^53 divided by a power of ten no
+// greater than 1e15, both exact as doubles, so the one rounding of the division gives the
+// nearest double, as the general reading does. Unsure where the general reading decides.
+TPlain readPlainDecimal(QStringView v, double& out)
+{
+    static constexpr double kTens[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const qsizetype n = v.size();
+    qsizetype i = 0;
+    const bool negative = n > 0 && v[0].unicode() == u'-';
+    if (n > 0 && (v[0].unicode() == u'-' || v[0].unicode() == u'+'))
+        ++i;
+    std::uint64_t whole = 0;
+    int digits = 0;
+    int fraction = 0;
+    bool mark = false;
+    for (; i < n; ++i) {
+        const char16_t c = v[i].unicode();
+        if (c >= u'0' && c <= u'9') {
+            if (++digits > 15)
+                return TPlain::Unsure;
+            whole = whole * 10 + static_cast<std::uint64_t>(c - u'0');
+            if (mark)
+                ++fraction;
+        } else if (c == u'.' || c == u',') {
+            if (mark)
+                return TPlain::No;
+            if (digits == 0 || i + 1 == n) // ".5" and "5." are the general reading's
+                return TPlain::Unsure;
+            mark = true;
+        } else if (c == u'e' || c == u'E') {
+            return TPlain::Unsure;
+        } else {
+            return TPlain::No;
+        }
+    }
+    if (digits == 0)
+        return TPlain::No;
+    const double x = static_cast<double>(whole) / kTens[fraction];
+    out = negative ? -x : x;
+    return TPlain::Yes;
+}
+
 // A decimal number with "." or "," as its mark, the whole (trimmed) text: an optional sign,
 // digits with at most one mark, an optional exponent. Infinities and NaN are no numbers.
 bool readDecimal(QStringView text, double& out)
@@ -46,6 +93,14 @@ bool readDecimal(QStringView text, double& out)
     const QStringView v = trimmedView(text);
     if (v.isEmpty())
         return false;
+    switch (readPlainDecimal(v, out)) {
+    case TPlain::Yes:
+        return true;
+    case TPlain::No:
+        return false;
+    case TPlain::Unsure:
+        break;
+    }
     char small[96];
     std::string big;
     char* buf = small;
@@ -284,7 +339,14 @@ int integerOr(const QString& text, int otherwise)
 double compareValue(const TWanted& P, QStringView K, int weight, int tolerance)
 {
     try {
-        if (P.bracket || K.contains(QLatin1Char('[')))
+        // one look at the case value for what decides its kind of comparison
+        bool kBracket = false;
+        bool kDash = false;
+        for (const QChar c : K) {
+            kBracket |= c.unicode() == u'[';
+            kDash |= c.unicode() == u'-';
+        }
+        if (P.bracket || kBracket)
             return setShare(P, K) * weight;
         double x2 = 0;
         if (P.number && readDecimal(K, x2)) {
@@ -299,7 +361,7 @@ double compareValue(const TWanted& P, QStringView K, int weight, int tolerance)
             const double s = x1 / (x1 + d) * weight;
             return std::isfinite(s) ? s : 0.0;
         }
-        if (P.dashed || (K.contains(QLatin1Char('-')) && K.size() > 2))
+        if (P.dashed || (kDash && K.size() > 2))
             return intervalMatch(P, K) * weight;
         return sameText(P, K) ? weight : 0.0;
     } catch (...) {
@@ -392,6 +454,7 @@ int TCRPManager::CaseRetrieveProcedureV2(TTask& T1, const TKnowledgeBase& K1,
 {
     auto results = std::make_shared<TCRPResults>();
     TCRPResults::Current() = results;
+    bool replacing = false;
     try {
         if (!T1.F1 || !T1.CBRPResults)
             return -1;
@@ -405,46 +468,57 @@ int TCRPManager::CaseRetrieveProcedureV2(TTask& T1, const TKnowledgeBase& K1,
         const int count = K1.Facts->Count();
         // The scores are ranked as plain numbers with the identifiers taken while each case
         // is at hand (reading them afterwards in rank order would visit the cases at random);
-        // the result objects are made once, in rank order. Index -1 is the reference.
+        // the result objects are made once, in rank order. Index -1 is the reference. The
+        // identifiers' characters are copied side by side for the lines, which read them in
+        // rank order: from the cases themselves every line would wait for memory.
         struct TScore {
             double Similarity;
             int Index;
             QString ID;
+            size_t TextAt;
         };
         std::vector<TScore> scores;
         scores.reserve(static_cast<size_t>(count) + 1);
-        scores.push_back({reference, -1, QStringLiteral("0")});
+        scores.push_back({reference, -1, QStringLiteral("0"), 0});
+        std::vector<char16_t> idTexts;
+        idTexts.reserve(static_cast<size_t>(count) * 8);
         for (int i = 0; i < count; ++i) {
             if (progress)
                 progress(i, count);
             const TFact& c = *K1.Facts->Items(i);
-            scores.push_back({CaseRetrieval::RoundHalfEven2(query.compare(c) / reference), i, c.ID});
+            const size_t at = idTexts.size();
+            idTexts.insert(idTexts.end(), c.ID.utf16(), c.ID.utf16() + c.ID.size());
+            scores.push_back({CaseRetrieval::RoundHalfEven2(query.compare(c) / reference), i, c.ID, at});
         }
         // Best first; equal scores keep the order of the base (the reference, first in the
         // list, keeps its place among them).
         std::stable_sort(scores.begin(), scores.end(),
                          [](const TScore& a, const TScore& b) { return a.Similarity > b.Similarity; });
         list.reserve(scores.size());
-        QStringList lines;
-        lines.reserve(count);
+        // The task's old lines go before the new ones are made, so that the new take the
+        // memory the old held. Only running out of memory can fail from here on, and it
+        // leaves the task without results rather than with a mixture.
+        TLineList& lines = *T1.CBRPResults;
+        replacing = true;
+        lines.Clear();
         for (TScore& sc : scores) {
             TCRPResult r;
             r.CaseID = std::move(sc.ID);
             r.SumSimilarity = sc.Similarity;
             if (sc.Index >= 0) {
+                const QStringView id(idTexts.data() + sc.TextAt, r.CaseID.size());
                 QString line;
-                line.reserve(r.CaseID.size() + 5);
-                line.append(r.CaseID).append(QLatin1Char('='));
+                line.reserve(id.size() + 5);
+                line.append(id).append(QLatin1Char('='));
                 CaseRetrieval::AppendSimilarityText(line, sc.Similarity);
-                lines.append(std::move(line));
+                lines.Add(line);
             }
             list.push_back(std::move(r));
         }
-        T1.CBRPResults->Clear();
-        for (const QString& l : lines)
-            T1.CBRPResults->Add(l);
         return 0;
     } catch (...) {
+        if (replacing)
+            T1.CBRPResults->Clear();
         return -1;
     }
 }

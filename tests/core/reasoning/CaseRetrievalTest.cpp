@@ -6,6 +6,15 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
 namespace {
 
 struct ValueCase {
@@ -107,6 +116,47 @@ TEST(CaseRetrieval, SimilaritiesAreWrittenWithAPointInEveryLocale)
     EXPECT_DOUBLE_EQ(v, 0.5);
     EXPECT_FALSE(CaseRetrieval::ReadSimilarity("much", v));
     QLocale::setDefault(before);
+}
+
+// Values are read as the nearest double to the decimal they spell, whatever their length,
+// sign, mark or exponent; a value that is no whole number is no number.
+TEST(CaseRetrieval, NumbersAreReadAsTheNearestDouble)
+{
+    const auto nearest = [](std::string text, double& x) {
+        std::replace(text.begin(), text.end(), ',', '.');
+        const char* b = text.data() + (text.starts_with('+') ? 1 : 0);
+        const char* e = text.data() + text.size();
+        const auto [end, ec] = std::from_chars(b, e, x, std::chars_format::general);
+        return ec == std::errc() && end == e && std::isfinite(x);
+    };
+    std::vector<std::string> values = {"0.1", "-0.0", "+7.5", "-3,75", "123456789012345", "1234567890123456",
+                                       "12345678901234567890", "0.000000000000001", "9.999999999999999",
+                                       "0.30000000000000004", "1e3", "2.5E-3", "5.", ".5", "007", "1,25"};
+    // a sweep of plain decimals: up to 17 digits, the mark anywhere, either sign
+    std::mt19937_64 random(20261213);
+    for (int i = 0; i < 20000; ++i) {
+        const int digits = 1 + static_cast<int>(random() % 17);
+        std::string v = random() % 3 == 0 ? "-" : "";
+        const int mark = static_cast<int>(random() % (digits + 1));
+        for (int d = 0; d < digits; ++d) {
+            if (d == mark && d > 0)
+                v += random() % 2 ? '.' : ',';
+            v += static_cast<char>('0' + random() % 10);
+        }
+        values.push_back(v);
+    }
+    for (const std::string& v : values) {
+        double expected = 0;
+        ASSERT_TRUE(nearest(v, expected)) << v;
+        double read = 0;
+        ASSERT_TRUE(CaseRetrieval::ReadSimilarity(QString::fromStdString(v), read)) << v;
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(read), std::bit_cast<std::uint64_t>(expected)) << v;
+    }
+    for (const char* v : {"", "-", "+", ".", "1.2.3", "1,2.3", "--1", "12-40", "1e", "1e+", "0x10", "1 2", "inf",
+                          "nan", "\u0661\u0662", "5%", "[1]"}) {
+        double read = 0;
+        EXPECT_FALSE(CaseRetrieval::ReadSimilarity(QString::fromUtf8(v), read)) << v;
+    }
 }
 
 // A base of four patients; the query asks for age 40 (weight 2) and a dry cough.

@@ -137,8 +137,12 @@ void TCodePlan::noteValue(TSlotPlan& s, const QString& value)
 {
     if (value.isEmpty())
         return;
-    s.Kinds |= CodeValue::Classify(value, s.EffectiveType);
-    if (!CodeValue::AllowedValues(s.Value).isEmpty())
+    // A value takes either its slot's declared kind or String: once the slot has both, no
+    // value can add to them.
+    const int both = CodeValue::String | CodeValue::DeclaredKind(s.EffectiveType);
+    if ((s.Kinds & both) != both)
+        s.Kinds |= CodeValue::Classify(value, s.EffectiveType);
+    if (s.Value.contains(QLatin1Char(';'))) // the slot lists its allowed values
         s.UsedValues.insert(value);
 }
 
@@ -186,8 +190,13 @@ void TCodePlan::AddFact(const TFact& f)
     ++p.FactCount;
     if (f.Mode == QLatin1String("0"))
         ++p.OrderedFactCount;
-    for (const auto& s : *f.Slots) {
-        int i = p.IndexOfSlot(s->ShortName);
+    // A fact mostly holds its template's slots in the template's order: the slot in the
+    // fact's place is tried before the index is asked (names are unique in a plan).
+    const size_t n = static_cast<size_t>(f.SlotCount());
+    for (size_t k = 0; k < n; ++k) {
+        const TSlot* s = f.Slots->Raw()[k].get();
+        int i = k < p.Slots.size() && p.Slots[k].ShortName == s->ShortName ? static_cast<int>(k)
+                                                                            : p.IndexOfSlot(s->ShortName);
         if (i < 0) {
             addSlot(p, *s, false);
             i = static_cast<int>(p.Slots.size()) - 1;

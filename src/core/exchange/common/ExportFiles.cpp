@@ -51,6 +51,61 @@ TFormatResult writeMany(const std::vector<std::pair<QString, QByteArray>>& files
     return TFormatResult::Success();
 }
 
+// Lines encoded straight into room reserved for the worst case, CR LF after each (Add). A lone
+// surrogate becomes "?", as QString::toUtf8 writes it, so the bytes are those of converting
+// line by line.
+class TLineWriter {
+public:
+    TLineWriter(qsizetype characters, qsizetype lines)
+    {
+        out_.resize(3 * characters + 2 * lines);
+        end_ = out_.data();
+    }
+    void Add(QStringView line)
+    {
+        Put(line);
+        *end_++ = '\r';
+        *end_++ = '\n';
+    }
+    void Put(QStringView text)
+    {
+        const char16_t* p = text.utf16();
+        const char16_t* const e = p + text.size();
+        char* o = end_;
+        while (p < e) {
+            const char16_t c = *p++;
+            if (c < 0x80) {
+                *o++ = static_cast<char>(c);
+            } else if (c < 0x800) {
+                *o++ = static_cast<char>(0xC0 | (c >> 6));
+                *o++ = static_cast<char>(0x80 | (c & 0x3F));
+            } else if (!QChar::isSurrogate(c)) {
+                *o++ = static_cast<char>(0xE0 | (c >> 12));
+                *o++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+                *o++ = static_cast<char>(0x80 | (c & 0x3F));
+            } else if (QChar::isHighSurrogate(c) && p < e && QChar::isLowSurrogate(*p)) {
+                const char32_t u = QChar::surrogateToUcs4(c, *p++);
+                *o++ = static_cast<char>(0xF0 | (u >> 18));
+                *o++ = static_cast<char>(0x80 | ((u >> 12) & 0x3F));
+                *o++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+                *o++ = static_cast<char>(0x80 | (u & 0x3F));
+            } else {
+                *o++ = '?';
+            }
+        }
+        end_ = o;
+    }
+    QByteArray Take()
+    {
+        out_.truncate(end_ - out_.constData());
+        return std::move(out_);
+    }
+
+private:
+    QByteArray out_;
+    char* end_ = nullptr;
+};
+
 } // namespace
 
 namespace ExportFiles {
@@ -59,14 +114,47 @@ QByteArray Lines(const QStringList& lines)
 {
     qsizetype size = 0;
     for (const QString& l : lines)
-        size += l.size() + 2;
-    QByteArray out;
-    out.reserve(size + size / 8);
-    for (const QString& l : lines) {
-        out += l.toUtf8();
-        out += "\r\n";
+        size += l.size();
+    TLineWriter out(size, lines.size());
+    for (const QString& l : lines)
+        out.Add(l);
+    return out.Take();
+}
+
+QByteArray CrLfText(QStringView text)
+{
+    TLineWriter out(text.size(), text.count(QLatin1Char('\n')));
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype to = text.indexOf(QLatin1Char('\n'), from);
+        if (to < 0) {
+            out.Put(text.sliced(from));
+            return out.Take();
+        }
+        QStringView line = text.sliced(from, to - from);
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        out.Add(line);
+        from = to + 1;
     }
-    return out;
+}
+
+QByteArray TextLines(QStringView text)
+{
+    TLineWriter out(text.size(), text.count(QLatin1Char('\n')) + 1);
+    qsizetype from = 0;
+    while (from < text.size()) {
+        qsizetype to = text.indexOf(QLatin1Char('\n'), from);
+        const bool last = to < 0;
+        if (last)
+            to = text.size();
+        QStringView line = text.sliced(from, to - from);
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        out.Add(line);
+        from = to + 1;
+    }
+    return out.Take();
 }
 
 QString CannotWrite(const QString& path, const QString& why)

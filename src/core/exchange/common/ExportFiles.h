@@ -7,12 +7,19 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <utility>
 #include <vector>
 
 namespace ExportFiles {
 // The lines as UTF-8, each followed by CR LF.
 QByteArray Lines(const QStringList& lines);
+// A text's lines as Lines writes them: split at LF, one CR before each LF dropped, and the
+// empty line after a final LF left out. The same bytes as splitting first, in one pass.
+QByteArray TextLines(QStringView text);
+// A text as UTF-8 with every line feed (and carriage return and line feed) as CR LF, and
+// nothing added at its end.
+QByteArray CrLfText(QStringView text);
 // Writes bytes to path.
 TFormatResult Write(const QString& path, const QByteArray& bytes);
 // Writes several files: when any of them cannot be written completely, none is replaced.

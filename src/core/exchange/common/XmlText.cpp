@@ -1,11 +1,20 @@
 #include "exchange/common/XmlText.h"
 
+#include <algorithm>
+
 #include <pugixml.hpp>
 
 namespace XmlText {
 
 QString Clean(const QString& s)
 {
+    // Most texts hold nothing XML can't: they are kept as they are.
+    const bool clean = std::none_of(s.cbegin(), s.cend(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return c.isSurrogate() || (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || u == 0xFFFE || u == 0xFFFF;
+    });
+    if (clean)
+        return s;
     QString out;
     out.reserve(s.size());
     for (qsizetype i = 0; i < s.size(); ++i) {

@@ -4,6 +4,8 @@
 #include "exchange/clips/ClipsSyntax.h"
 #include "model/Translit.h"
 
+#include <algorithm>
+
 namespace {
 
 const QSet<QString>& reserved()
@@ -111,6 +113,16 @@ QString TDroolsWriter::PackageName(const QString& name)
 
 QString TDroolsWriter::JavaString(const QString& text)
 {
+    // Most texts are printable ASCII without a quote or backslash: quoted as they are.
+    const bool plain = std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return u >= 0x20 && u < 0x7F && u != u'"' && u != u'\\';
+    });
+    if (plain) {
+        QString out;
+        out.reserve(text.size() + 2);
+        return out.append(QLatin1Char('"')).append(text).append(QLatin1Char('"'));
+    }
     QString out = QStringLiteral("\"");
     for (QChar c : text) {
         switch (c.unicode()) {

@@ -42,6 +42,7 @@ void TDroolsWriter::nameTypes()
 {
     types_.clear();
     fields_.clear();
+    names_.clear();
     QSet<QString> usedTypes;
     for (const TTemplatePlan& p : plan_.Templates()) {
         QString type = TypeName(p.ShortName);
@@ -52,6 +53,8 @@ void TDroolsWriter::nameTypes()
         types_.insert(p.ShortName, type);
         QSet<QString> usedFields;
         QHash<QString, QString>& fields = fields_[p.ShortName];
+        TTypeNames& names = names_[p.ShortName];
+        names.Type = type;
         for (const TSlotPlan& s : p.Slots) {
             QString field = FieldName(s.ShortName);
             const QString fb = field;
@@ -59,18 +62,49 @@ void TDroolsWriter::nameTypes()
                 field = fb + QString::number(k);
             usedFields.insert(field);
             fields.insert(s.ShortName, field);
+            names.Fields << field;
+            names.Setters << setter(field);
+            names.Numeric.push_back(numericField(s));
         }
     }
 }
 
 QString TDroolsWriter::typeOf(const QString& shortName) const
 {
-    return types_.value(shortName, TypeName(shortName));
+    const auto it = types_.constFind(shortName);
+    return it != types_.constEnd() ? *it : TypeName(shortName);
 }
 
 QString TDroolsWriter::fieldOf(const QString& templ, const QString& slot) const
 {
-    return fields_.value(templ).value(slot, FieldName(slot));
+    const auto t = fields_.constFind(templ);
+    if (t != fields_.constEnd())
+        if (const auto f = t->constFind(slot); f != t->constEnd())
+            return *f;
+    return FieldName(slot);
+}
+
+const TDroolsWriter::TTypeNames* TDroolsWriter::namesOf(const QString& templ) const
+{
+    const auto it = names_.constFind(templ);
+    return it != names_.constEnd() ? &*it : nullptr;
+}
+
+int TDroolsWriter::placeInPlan(const TTemplatePlan* p, const TFact& f, int i)
+{
+    const size_t k = static_cast<size_t>(i);
+    return p && k < p->Slots.size() && p->Slots[k].ShortName == f.Slot(i)->ShortName ? i : -1;
+}
+
+QString TDroolsWriter::setterOf(const QString& templ, const QString& slot) const
+{
+    return setter(fieldOf(templ, slot));
+}
+
+QString TDroolsWriter::setter(QString field)
+{
+    field[0] = field[0].toUpper();
+    return QStringLiteral("set") + field;
 }
 
 bool TDroolsWriter::numericField(const TSlotPlan& s) const
@@ -80,9 +114,12 @@ bool TDroolsWriter::numericField(const TSlotPlan& s) const
 
 QString TDroolsWriter::literal(const TSlotPlan* s, const QString& value) const
 {
-    if (s && numericField(*s))
-        return ClipsSyntax::Number(value);
-    return JavaString(value);
+    return literal(s && numericField(*s), value);
+}
+
+QString TDroolsWriter::literal(bool numeric, const QString& value)
+{
+    return numeric ? ClipsSyntax::Number(value) : JavaString(value);
 }
 
 QString TDroolsWriter::declaration(const TTemplatePlan& p) const
@@ -107,37 +144,71 @@ QString TDroolsWriter::declaration(const TTemplatePlan& p) const
 
 QString TDroolsWriter::constraints(const TFact& f) const
 {
+    // A slot in its template's place in the plan takes its names from the lists made for
+    // the template; any other is looked up by name.
     const TTemplatePlan* p = plan_.Find(f.ShortName);
-    QStringList cs;
+    const TTypeNames* names = namesOf(f.ShortName);
+    QString out = names ? names->Type : TypeName(f.ShortName);
+    out += QStringLiteral("( ");
+    bool first = true;
     for (int i = 0; i < f.SlotCount(); ++i) {
         const TSlot* s = f.Slot(i);
         if (s->Value.isEmpty())
             continue;
-        const TSlotPlan* sp = p ? p->Slot(s->ShortName) : nullptr;
-        cs << fieldOf(f.ShortName, s->ShortName) + QLatin1Char(' ') + javaOperator(CodeValue::Operator(s->Constraint))
-                + QLatin1Char(' ') + literal(sp, s->Value);
+        const int k = placeInPlan(p, f, i);
+        const TSlotPlan* sp = k >= 0 ? &p->Slots[static_cast<size_t>(k)] : p ? p->Slot(s->ShortName) : nullptr;
+        if (!first)
+            out += QStringLiteral(", ");
+        first = false;
+        const bool listed = k >= 0 && names && k < names->Fields.size();
+        out += listed ? names->Fields.at(k) : fieldOf(f.ShortName, s->ShortName);
+        out.append(QLatin1Char(' ')).append(javaOperator(CodeValue::Operator(s->Constraint))).append(QLatin1Char(' '))
+            .append(listed ? literal(names->Numeric[static_cast<size_t>(k)], s->Value) : literal(sp, s->Value));
     }
-    return typeOf(f.ShortName) + QStringLiteral("( ") + cs.join(QStringLiteral(", ")) + (cs.isEmpty() ? QStringLiteral(")") : QStringLiteral(" )"));
+    out += first ? QStringLiteral(")") : QStringLiteral(" )");
+    return out;
 }
 
-QStringList TDroolsWriter::construction(const TFact& f, const QString& var) const
+void TDroolsWriter::appendConstruction(QString& out, const TFact& f, const QString& var, QLatin1StringView indent) const
 {
     const TTemplatePlan* p = plan_.Find(f.ShortName);
-    const QString type = typeOf(f.ShortName);
-    QStringList lines{type + QLatin1Char(' ') + var + QStringLiteral(" = new ") + type + QStringLiteral("();")};
-    QSet<QString> done;
-    for (int i = 0; i < f.SlotCount(); ++i) {
+    const TTypeNames* names = namesOf(f.ShortName);
+    const QString type = names ? names->Type : TypeName(f.ShortName);
+    out.append(indent).append(type).append(QLatin1Char(' ')).append(var).append(QLatin1String(" = new ")).append(type)
+        .append(QLatin1String("();"));
+    const int n = f.SlotCount();
+    QSet<QString> done; // only for facts of many slots; a few are looked back over
+    for (int i = 0; i < n; ++i) {
         const TSlot* s = f.Slot(i);
-        if (s->Value.isEmpty() || done.contains(s->ShortName))
+        if (s->Value.isEmpty())
             continue;
-        done.insert(s->ShortName);
-        QString field = fieldOf(f.ShortName, s->ShortName);
-        field[0] = field[0].toUpper();
-        lines << var + QStringLiteral(".set") + field + QLatin1Char('(') + literal(p ? p->Slot(s->ShortName) : nullptr, s->Value)
-                + QStringLiteral(");");
+        if (n > 16) {
+            if (done.contains(s->ShortName))
+                continue;
+            done.insert(s->ShortName);
+        } else {
+            bool seen = false;
+            for (int k = 0; k < i && !seen; ++k)
+                seen = !f.Slot(k)->Value.isEmpty() && f.Slot(k)->ShortName == s->ShortName;
+            if (seen)
+                continue;
+        }
+        const int k = placeInPlan(p, f, i);
+        const TSlotPlan* sp = k >= 0 ? &p->Slots[static_cast<size_t>(k)] : p ? p->Slot(s->ShortName) : nullptr;
+        out.append(QLatin1Char('\n')).append(indent).append(var).append(QLatin1Char('.'));
+        const bool listed = k >= 0 && names && k < names->Setters.size();
+        out.append(listed ? names->Setters.at(k) : setterOf(f.ShortName, s->ShortName)).append(QLatin1Char('('));
+        out.append(listed ? literal(names->Numeric[static_cast<size_t>(k)], s->Value) : literal(sp, s->Value));
+        out.append(QLatin1String(");"));
     }
-    lines << QStringLiteral("insert( ") + var + QStringLiteral(" );");
-    return lines;
+    out.append(QLatin1Char('\n')).append(indent).append(QLatin1String("insert( ")).append(var).append(QLatin1String(" );"));
+}
+
+QString TDroolsWriter::construction(const TFact& f, const QString& var, QLatin1StringView indent) const
+{
+    QString out;
+    appendConstruction(out, f, var, indent);
+    return out;
 }
 
 QString TDroolsWriter::rule(const TRule& r, const QString& name) const
@@ -161,9 +232,12 @@ QString TDroolsWriter::rule(const TRule& r, const QString& name) const
         const QString op = a->Operator.trimmed();
         if (!a->Fact || !single || (op != QLatin1String("rem") && op != QLatin1String("mdf")))
             continue;
+        // Content keys begin with the template's name: only facts of one template can share one.
+        const bool modify = op == QLatin1String("mdf");
+        const QString key = modify ? QString() : CodeValue::ContentKey(*a->Fact);
         for (int i = 0; i < r.Conditions->Count(); ++i) {
             const TFact* cf = (*r.Conditions)[i]->Fact.get();
-            if (cf && (op == QLatin1String("mdf") ? cf->ShortName == a->Fact->ShortName : CodeValue::ContentKey(*cf) == CodeValue::ContentKey(*a->Fact))) {
+            if (cf && cf->ShortName == a->Fact->ShortName && (modify || CodeValue::ContentKey(*cf) == key)) {
                 target[static_cast<size_t>(j)] = i;
                 bound.insert(i);
                 break;
@@ -204,8 +278,7 @@ QString TDroolsWriter::rule(const TRule& r, const QString& name) const
         } else if (!a->Fact) {
             lines << QStringLiteral("    ") + comment(LS(QStringLiteral("action without a fact")));
         } else if (op == QLatin1String("add") || op.isEmpty() || (op == QLatin1String("mdf") && t < 0)) {
-            for (const QString& l : construction(*a->Fact, QStringLiteral("fact%1").arg(j + 1)))
-                lines << QStringLiteral("    ") + l;
+            lines << construction(*a->Fact, QStringLiteral("fact") + QString::number(j + 1), QLatin1StringView("    "));
         } else if (op == QLatin1String("rem")) {
             lines << (t >= 0 ? QStringLiteral("    delete( $c%1 );").arg(t + 1) : QStringLiteral("    delete( $r%1 );").arg(j + 1));
         } else if (op == QLatin1String("mdf")) {
@@ -215,9 +288,7 @@ QString TDroolsWriter::rule(const TRule& r, const QString& name) const
                 const TSlot* s = a->Fact->Slot(k);
                 if (s->Value.isEmpty())
                     continue;
-                QString field = fieldOf(a->Fact->ShortName, s->ShortName);
-                field[0] = field[0].toUpper();
-                sets << QStringLiteral("set") + field + QLatin1Char('(') + literal(p ? p->Slot(s->ShortName) : nullptr, s->Value) + QLatin1Char(')');
+                sets << setterOf(a->Fact->ShortName, s->ShortName) + QLatin1Char('(') + literal(p ? p->Slot(s->ShortName) : nullptr, s->Value) + QLatin1Char(')');
             }
             lines << QStringLiteral("    modify( $c%1 ) { ").arg(t + 1) + sets.join(QStringLiteral(", ")) + QStringLiteral(" }");
         } else {
@@ -232,19 +303,20 @@ QString TDroolsWriter::KnowledgeBase(const TKnowledgeBase& kb)
 {
     prepare(&kb);
     nameTypes();
-    QStringList parts;
-    QString head = QStringLiteral("package ") + PackageName(kb.ShortName.isEmpty() ? kb.Name : kb.ShortName) + QStringLiteral(";\n\n");
-    head += comment(LS(QStringLiteral("Knowledge base")) + QLatin1Char(' ') + kb.Name) + QLatin1Char('\n');
+    // One text the parts are appended to, a line feed between two parts: a large base's text
+    // is not copied again to join them.
+    QString out = QStringLiteral("package ") + PackageName(kb.ShortName.isEmpty() ? kb.Name : kb.ShortName) + QStringLiteral(";\n\n");
+    out += comment(LS(QStringLiteral("Knowledge base")) + QLatin1Char(' ') + kb.Name) + QLatin1Char('\n');
     if (!kb.Description.isEmpty())
-        head += comment(kb.Description) + QLatin1Char('\n');
-    head += comment(LS(QStringLiteral("Drools rule text made by Orvex."))) + QLatin1Char('\n');
-    parts << head;
+        out += comment(kb.Description) + QLatin1Char('\n');
+    out += comment(LS(QStringLiteral("Drools rule text made by Orvex."))) + QLatin1Char('\n');
+    const auto part = [&out](const QString& text) { out.append(QLatin1Char('\n')).append(text); };
     for (const TTemplatePlan& p : plan_.Templates())
-        parts << declaration(p);
+        part(declaration(p));
     for (const auto& v : *kb.Vars)
-        parts << GlobalVar(*v);
+        part(GlobalVar(*v));
     for (const auto& f : *kb.Functions)
-        parts << Function(*f);
+        part(Function(*f));
     QSet<QString> names;
     auto uniqueName = [&](const QString& wanted, const QString& id) {
         QString name = wanted.isEmpty() ? id : wanted;
@@ -256,23 +328,20 @@ QString TDroolsWriter::KnowledgeBase(const TKnowledgeBase& kb)
         return name;
     };
     if (!kb.Facts->IsEmpty()) {
-        QStringList lines;
-        lines << QStringLiteral("rule ") + JavaString(uniqueName(QStringLiteral("Initial facts"), QStringLiteral("F")));
-        lines << QStringLiteral("    salience 10000");
-        lines << QStringLiteral("when");
-        lines << QStringLiteral("then");
+        out += QLatin1Char('\n');
+        out += QStringLiteral("rule ") + JavaString(uniqueName(QStringLiteral("Initial facts"), QStringLiteral("F")));
+        out += QStringLiteral("\n    salience 10000\nwhen\nthen");
         int n = 0;
         for (const auto& f : *kb.Facts) {
-            lines << QStringLiteral("    ") + comment(QStringLiteral("[") + f->ID + QStringLiteral("] ") + f->Name);
-            for (const QString& l : construction(*f, QStringLiteral("f%1").arg(++n)))
-                lines << QStringLiteral("    ") + l;
+            out.append(QLatin1String("\n    ")).append(comment(QStringLiteral("[") + f->ID + QStringLiteral("] ") + f->Name));
+            out.append(QLatin1Char('\n'));
+            appendConstruction(out, *f, QStringLiteral("f") + QString::number(++n), QLatin1StringView("    "));
         }
-        lines << QStringLiteral("end");
-        parts << lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+        out += QStringLiteral("\nend\n");
     }
     for (const auto& r : *kb.Rules)
-        parts << rule(*r, uniqueName(r->Name, r->ID));
-    return parts.join(QLatin1Char('\n'));
+        part(rule(*r, uniqueName(r->Name, r->ID)));
+    return out;
 }
 
 QString TDroolsWriter::Template(const TTemplate& t, const TKnowledgeBase* kb)
@@ -307,7 +376,7 @@ QString TDroolsWriter::Fact(const TFact& f)
     plan_.AddFact(f);
     nameTypes();
     QStringList lines{comment(QStringLiteral("[") + f.ID + QStringLiteral("] ") + f.Name)};
-    lines << construction(f, QStringLiteral("fact"));
+    lines << construction(f, QStringLiteral("fact"), QLatin1StringView());
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 

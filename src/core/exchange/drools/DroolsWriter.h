@@ -10,6 +10,8 @@
 #include <QSet>
 #include <QStringList>
 
+#include <vector>
+
 class TDroolsWriter : public TCodeGenerator {
 public:
     QString KnowledgeBase(const TKnowledgeBase& kb) override;
@@ -33,13 +35,29 @@ private:
     QString fieldOf(const QString& templ, const QString& slot) const;
     bool numericField(const TSlotPlan& s) const;
     QString literal(const TSlotPlan* s, const QString& value) const;
+    static QString literal(bool numeric, const QString& value);
     QString declaration(const TTemplatePlan& p) const;
     QString constraints(const TFact& f) const;
-    QStringList construction(const TFact& f, const QString& var) const;
+    // The lines making and inserting the fact, each after indent, joined by line feeds.
+    QString construction(const TFact& f, const QString& var, QLatin1StringView indent) const;
+    void appendConstruction(QString& out, const TFact& f, const QString& var, QLatin1StringView indent) const;
+    QString setterOf(const QString& templ, const QString& slot) const;
+    static QString setter(QString field);
     QString rule(const TRule& r, const QString& name) const;
     static QString comment(const QString& text);
 
     TCodePlan plan_;
     QHash<QString, QString> types_;                 // template ShortName -> type name
     QHash<QString, QHash<QString, QString>> fields_; // template ShortName -> slot -> field
+    // A template's type, and its fields and their setters ("set" + Field) in its plan's order.
+    struct TTypeNames {
+        QString Type;
+        QStringList Fields;
+        QStringList Setters;
+        std::vector<bool> Numeric; // written as numbers
+    };
+    QHash<QString, TTypeNames> names_; // template ShortName -> names
+    const TTypeNames* namesOf(const QString& templ) const;
+    // i when the fact's slot i is the slot in place i of the plan p, else -1.
+    static int placeInPlan(const TTemplatePlan* p, const TFact& f, int i);
 };

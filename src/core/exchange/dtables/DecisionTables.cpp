@@ -12,22 +12,29 @@
 #include <QHash>
 #include <QStringList>
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 namespace {
 
 // Tables in order of first appearance. Within a table the first row stays first and later
 // rows follow newest first, the order the tables have always had.
 class Tables {
 public:
-    void Add(const QString& header, const QString& row)
+    // The row under its header; the table it went to.
+    int Add(const QString& header, const QString& row)
     {
         auto it = index_.find(header);
         if (it == index_.end()) {
             index_.insert(header, static_cast<int>(tables_.size()));
             tables_.push_back({header, row, {}});
-        } else {
-            tables_[static_cast<size_t>(*it)].later.append(row);
+            return static_cast<int>(tables_.size()) - 1;
         }
+        AddTo(*it, row);
+        return *it;
     }
+    void AddTo(int table, const QString& row) { tables_[static_cast<size_t>(table)].later.append(row); }
 
     void Files(const QString& stem, const QString& kind, std::vector<std::pair<QString, QByteArray>>& out) const
     {
@@ -104,22 +111,49 @@ std::vector<std::pair<QString, QByteArray>> DecisionTableFiles(const TKnowledgeB
     if (stem.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive))
         stem.chop(4);
 
+    // Facts of one template mostly have the same slots: the table the last of them went to
+    // takes the next one without its header being made and looked up again.
+    struct TLastTable {
+        std::vector<QString> names;
+        int table = -1;
+    };
     Tables facts;
     const TSlotSetIndex templates(kb);
+    std::vector<TLastTable> last(static_cast<size_t>(kb.Templates->Count()));
     for (const auto& f : *kb.Facts) {
         const int t = templates.Find(*f);
         if (t < 0)
             continue;
+        QString row = Field(f->Name);
+        for (const auto& s : *f->Slots)
+            row.append(QLatin1Char(';')).append(Field(s->Value));
+        TLastTable& known = last[static_cast<size_t>(t)];
+        const auto& slots = f->Slots->Raw();
+        const bool same = known.table >= 0 && known.names.size() == slots.size()
+            && std::equal(slots.begin(), slots.end(), known.names.begin(),
+                          [](const std::shared_ptr<TSlot>& s, const QString& name) { return s->Name == name; });
+        if (same) {
+            facts.AddTo(known.table, row);
+            continue;
+        }
         const QString e = NameStem((*kb.Templates)[t]->Name);
         QString header = Field(e + QStringLiteral("::Name"));
-        QString row = Field(f->Name);
-        for (const auto& s : *f->Slots) {
-            header += QLatin1Char(';') + Field(e + QStringLiteral("::") + s->Name);
-            row += QLatin1Char(';') + Field(s->Value);
+        known.names.clear();
+        for (const auto& s : slots) {
+            header.append(QLatin1Char(';')).append(Field(e + QStringLiteral("::") + s->Name));
+            known.names.push_back(s->Name);
         }
-        facts.Add(header, row);
+        known.table = facts.Add(header, row);
     }
 
+    // Conditions name their templates over and over: each name's stem is made once.
+    QHash<QString, QString> stems;
+    const auto stemOf = [&](const QString& name) -> const QString& {
+        auto it = stems.constFind(name);
+        if (it == stems.constEnd())
+            it = stems.insert(name, NameStem(name));
+        return *it;
+    };
     Tables rules;
     for (const auto& r : *kb.Rules) {
         QString header = QStringLiteral("RuleName");
@@ -130,12 +164,12 @@ std::vector<std::pair<QString, QByteArray>> DecisionTableFiles(const TKnowledgeB
             for (const auto& s : *f->Slots) {
                 if (valuesOnly && s->Value.trimmed().isEmpty())
                     continue;
-                header += QLatin1Char(';') + Field(prefix + QStringLiteral("::") + s->Name);
-                row += QLatin1Char(';') + Field(s->Value);
+                header.append(QLatin1Char(';')).append(Field(prefix + QStringLiteral("::") + s->Name));
+                row.append(QLatin1Char(';')).append(Field(s->Value));
             }
         };
         for (const auto& c : *r->Conditions)
-            part(c->Fact.get(), c->Fact ? NameStem(c->Fact->Name) : QString());
+            part(c->Fact.get(), c->Fact ? stemOf(c->Fact->Name) : QString());
         for (const auto& a : *r->Actions)
             part(a->Fact.get(), a->Fact ? QLatin1Char('#') + a->Fact->Name : QString());
         rules.Add(header, row);

@@ -270,9 +270,7 @@ TFormatResult SaveToMDLFile(const TKnowledgeBase& kb, const QString& fName, cons
     if (!made)
         return made;
     // Line ends as Rose writes them.
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    if (TFormatResult written = ExportFiles::Write(fName, text.toUtf8()); !written)
+    if (TFormatResult written = ExportFiles::Write(fName, ExportFiles::CrLfText(text)); !written)
         return written;
     return made;
 }
