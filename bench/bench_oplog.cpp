@@ -9,6 +9,8 @@
 // is timed with the tree (bench_tree).
 #include "LargeBase.h"
 #include "model/Fact.h"
+#include "model/Rule.h"
+#include "model/Template.h"
 #include "model/KnowledgeBase.h"
 #include "model/Slot.h"
 #include "storage/OpenBases.h"
@@ -90,6 +92,37 @@ void BM_WholeBaseCopy(benchmark::State& state)
     }
 }
 
+// The least a log entry without marks on changed elements must do: read the texts of the
+// templates, facts and rules once, slots and the facts of rule parts included.
+void BM_LiveRead(benchmark::State& state)
+{
+    const TKnowledgeBase& kb = *openBases()[0];
+    const auto texts = [](const auto& e) {
+        long long n = e.ID.size() + e.Name.size() + e.ShortName.size() + e.Description.size() + e.PackageName.size() +
+                      e.RootPackageName.size() + e.DrawParams->Count();
+        for (const auto& s : *e.Slots)
+            n += s->Name.size() + s->ShortName.size() + s->Description.size() + s->Value.size() + s->DataType.size() +
+                 s->Constraint.size();
+        return n;
+    };
+    for (auto _ : state) {
+        long long n = 0;
+        for (const auto& t : *kb.Templates)
+            n += texts(*t);
+        for (const auto& f : *kb.Facts)
+            n += texts(*f) + f->Mode.size() + f->Hash.size();
+        for (const auto& r : *kb.Rules) {
+            n += r->ID.size() + r->Name.size() + r->ShortName.size() + r->Description.size() + r->Salience.size() +
+                 r->CF.size() + r->Hash.size() + r->PackageName.size() + r->RootPackageName.size() + r->DrawParams->Count();
+            for (const auto& c : *r->Conditions)
+                n += c->Operator.size() + texts(*c->Fact);
+            for (const auto& a : *r->Actions)
+                n += a->Operator.size() + texts(*a->Fact);
+        }
+        benchmark::DoNotOptimize(n);
+    }
+}
+
 void BM_LogEntry(benchmark::State& state)
 {
     TOpenBases& bases = openBases();
@@ -150,6 +183,7 @@ public:
         // Ratios of CPU time: on a shared machine the wall clock also counts other jobs' turns.
         const Times copy = seconds_["WholeBaseCopy"];
         const Times entry = seconds_["LogEntry"];
+        const Times read = seconds_["LiveRead"];
         const Times undo = seconds_["Undo"];
         const Times undoTo = seconds_["UndoTo"];
         // Targets are judged on CPU time too: the wall clock is printed beside it.
@@ -157,6 +191,10 @@ public:
             std::printf("One log entry takes %.3f s (%.3f s CPU), %.2f times an exact whole-base copy (%.3f s CPU); "
                         "target at most 0.1 s: %s\n",
                         entry.real, entry.cpu, entry.cpu / copy.cpu, copy.cpu, entry.cpu <= 0.1 ? "met" : "NOT met");
+        if (read.cpu > 0 && entry.cpu > 0)
+            std::printf("One log entry takes %.2f times reading the live base's texts once (%.3f s CPU), the least "
+                        "a comparison must read\n",
+                        entry.cpu / read.cpu, read.cpu);
         if (copy.cpu > 0 && undo.cpu > 0)
             std::printf("Undo (bringing the base back) takes %.3f s (%.3f s CPU), %.2f times a whole-base copy; "
                         "target at most 0.5 s: %s\n",
@@ -188,6 +226,7 @@ int main(int argc, char** argv)
 {
     measureMemory();
     benchmark::RegisterBenchmark("WholeBaseCopy", BM_WholeBaseCopy)->Unit(benchmark::kMillisecond)->Iterations(3);
+    benchmark::RegisterBenchmark("LiveRead", BM_LiveRead)->Unit(benchmark::kMillisecond)->Iterations(5);
     benchmark::RegisterBenchmark("LogEntry", BM_LogEntry)->Unit(benchmark::kMillisecond)->Iterations(5);
     benchmark::RegisterBenchmark("Undo", BM_Undo)->Unit(benchmark::kMillisecond)->Iterations(3);
     benchmark::RegisterBenchmark("UndoTo", BM_UndoTo)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -5,6 +5,7 @@
 #include "storage/snapshot/SnapshotFields.h"
 
 #include <algorithm>
+#include <type_traits>
 #include <tuple>
 #include <utility>
 
@@ -237,6 +238,9 @@ public:
     {
     }
 
+    // The position tried first for the next key.
+    int Next() const { return next_; }
+
     // The recorded position of key, or -1.
     int Find(const void* key)
     {
@@ -270,6 +274,99 @@ private:
     bool indexed_ = false;
     std::unordered_map<const void*, int> index_;
 };
+
+// Comparing a live element with its frozen copy waits mostly on memory: both objects, their
+// slot lists, the slots, and for a rule its parts and their facts lie in different places.
+// Loading them is started some elements ahead, one level of the element's structure per
+// step, each step reading only what the step before has loaded.
+class TLookAhead {
+public:
+    static constexpr int kStride = 3; // elements between two steps
+
+    // Steps for an element of class T: the object, then each level below it.
+    template <class T>
+    static constexpr int Steps()
+    {
+        if constexpr (std::is_same_v<T, TRule>)
+            return 8;
+        else if constexpr (requires(const T& e) { e.Slots; })
+            return 4;
+        return 1;
+    }
+
+    template <class T>
+    static void Load(const TList<T>* list, int i, int step)
+    {
+        if (!list || i < 0 || i >= list->Count())
+            return;
+        if (const T* e = (*list)[i])
+            load(*e, step);
+    }
+
+private:
+    template <class T>
+    static void load(const T& e, int step)
+    {
+        if (step == 0) {
+            lines(&e, sizeof(T));
+        } else if constexpr (std::is_same_v<T, TRule>) {
+            // steps 1 to 3: the parts; 4 to 7: the parts' facts, as a fact's steps 0 to 3
+            loadParts(*e.Conditions, step);
+            loadParts(*e.Actions, step);
+        } else if constexpr (requires { e.Slots; }) {
+            const TList<TSlot>* slots = e.Slots.get();
+            if (!slots)
+                return;
+            if (step == 1) {
+                lines(slots, sizeof(*slots));
+                lines(e.DrawParams.get(), sizeof(TLineList));
+            } else if (step == 2) {
+                lines(slots->Raw().data(), slots->Raw().size() * sizeof(slots->Raw()[0]));
+            } else {
+                for (const auto& s : *slots)
+                    lines(s.get(), sizeof(TSlot));
+            }
+        }
+    }
+
+    template <class P>
+    static void loadParts(const TList<P>& parts, int step)
+    {
+        if (step == 1)
+            lines(&parts, sizeof(parts));
+        else if (step == 2)
+            lines(parts.Raw().data(), parts.Raw().size() * sizeof(parts.Raw()[0]));
+        else if (step == 3)
+            for (const auto& p : parts)
+                lines(p.get(), sizeof(P));
+        else
+            for (const auto& p : parts)
+                if (p && p->Fact)
+                    load(*p->Fact, step - 4);
+    }
+
+    static void lines(const void* p, size_t bytes)
+    {
+        if (!p)
+            return;
+        const char* c = static_cast<const char*>(p);
+        for (size_t o = 0; o < bytes; o += 64)
+            __builtin_prefetch(c + o);
+    }
+};
+
+// Starts loading, for position i of live and the recorded position next of frozen, what
+// the comparisons of the elements ahead will read.
+template <class T>
+void loadAhead(const TList<T>& live, int i, const TList<T>* frozen, int next)
+{
+    constexpr int steps = TLookAhead::Steps<T>();
+    for (int step = 0; step < steps; ++step) {
+        const int ahead = (steps - step) * TLookAhead::kStride;
+        TLookAhead::Load(&live, i + ahead, step);
+        TLookAhead::Load(frozen, next + ahead, step);
+    }
+}
 
 // No element object may stand twice in a list brought back: a repeated one (a live list
 // held one object at two places) gives way to a copy of its frozen one after its first place.
@@ -338,7 +435,10 @@ private:
         frozen.Reserve(live.Count());
         elements.reserve(static_cast<size_t>(live.Count()));
         TStepFinder finder(recordedFrozen ? recorded : nullptr);
-        for (const auto& e : live) {
+        for (int i = 0; i < live.Count(); ++i) {
+            const std::shared_ptr<T>& e = live.Shared(i);
+            if (recordedFrozen)
+                loadAhead(live, i, recordedFrozen, finder.Next());
             std::shared_ptr<T> f;
             if (e) {
                 const int p = finder.Find(e.get());
