@@ -92,8 +92,8 @@ int TOperationsLog::UndoTo(int DID)
     if (DID < 0 || DID >= items_.Count())
         return -1;
     // The entry just made compared every live element with its frozen copy, and nothing runs
-    // in between (the list hears of both at the end): the bringing back need not compare
-    // them again.
+    // in between (the list hears of the entry and the undo together, at the end): bringing
+    // the chosen entry back need not compare them again.
     if (!makeDump(LS(QStringLiteral("Undo")) + QStringLiteral(": ") + Caption(DID), Undo))
         return -1;
     const int loaded = loadDump(DID + 1, true);

@@ -268,6 +268,18 @@ TEST_F(UndoTest, OneObjectHeldTwiceByAListComesBackAsTwo)
     EXPECT_NE(A().Facts->Last()->Name, "one of them");
 }
 
+TEST_F(UndoTest, ABaseOpenTwiceComesBackAsTwoBasesOfTheirOwn)
+{
+    open.Add(open.List().Shared(0));
+    const QString before = state();
+    log.MakeDump("first", TOperationsLog::Edit);
+    ASSERT_EQ(log.LoadDump(0), 0);
+    ASSERT_EQ(open.Count(), 3);
+    EXPECT_EQ(state(), before);
+    EXPECT_NE(open[0], open[2]);
+    expectNothingShared();
+}
+
 // Undo, change, undo further back: each time from the bases the previous undo brought back.
 TEST_F(UndoTest, RepeatedUndoesWalkBackThroughEveryEntry)
 {

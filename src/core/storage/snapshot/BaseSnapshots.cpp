@@ -539,8 +539,8 @@ public:
     {
     }
 
-    // Stages frozen base fb in place of target, the live base it was taken of (null when
-    // that is no longer open), whose elements may stay.
+    // Stages frozen base fb in place of target, the open base whose elements may move over
+    // (null for none).
     void Stage(const std::shared_ptr<TKnowledgeBase>& fb, const std::shared_ptr<TKnowledgeBase>& target)
     {
         TStage st;
@@ -683,7 +683,8 @@ void TSnapshotMaker::Thaw(const TList<TKnowledgeBase>& frozen, const std::vector
                           const TList<TKnowledgeBase>& current, bool fresh, TList<TKnowledgeBase>& out)
 {
     TRestore restore(*this, fresh);
-    std::vector<bool> taken(static_cast<size_t>(current.Count()));
+    // Each open base gives its elements to one new base at most, even when it is open twice.
+    std::vector<const TKnowledgeBase*> taken;
     for (int p = 0; p < frozen.Count(); ++p) {
         // The open base whose elements may stay: the one last frozen as (or brought back
         // from) this very frozen base, else the one it was taken of, else one with its
@@ -694,8 +695,9 @@ void TSnapshotMaker::Thaw(const TList<TKnowledgeBase>& frozen, const std::vector
         std::shared_ptr<TKnowledgeBase> target;
         const auto pick = [&](auto&& matches) {
             for (int c = 0; c < current.Count() && !target; ++c)
-                if (!taken[static_cast<size_t>(c)] && current[c] && matches(*current[c])) {
-                    taken[static_cast<size_t>(c)] = true;
+                if (current[c] && std::find(taken.begin(), taken.end(), current[c]) == taken.end() &&
+                    matches(*current[c])) {
+                    taken.push_back(current[c]);
                     target = current.Shared(c);
                 }
         };

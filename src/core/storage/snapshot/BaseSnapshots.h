@@ -32,14 +32,16 @@ public:
     // base in K1 only to be matched against the entry's list of bases, never followed.
     void Freeze(const std::vector<TKnowledgeBase*>& bases, TList<TKnowledgeBase>& out);
     // New live bases brought back from frozen ones, appended to out; k1Bases are the live
-    // bases the frozen ones were taken of. Where one of those is still in current, each of
-    // its elements that still holds exactly the content of the frozen copy it is to become
-    // moves over to the new base as it is (the old base gives up all its elements); every
-    // other element is a new copy of its frozen one. Tasks and line lists are always copied
-    // anew. fresh tells that nothing has changed since the last Freeze or Thaw, so the
-    // elements need not be compared again. Nothing live changes unless everything
-    // succeeds. Afterwards the live elements count as those of the frozen copies they
-    // match, so the next Freeze shares them again.
+    // bases the frozen ones were taken of, current the open bases now. Each new base takes
+    // over, as they are, the elements of one open base (the one last frozen as or brought
+    // back from that frozen base, else the one it was taken of, else one with its
+    // identifier) that still hold exactly the content of the frozen copies they are to
+    // become, and that open base gives up all its elements; every other element is a new
+    // copy of its frozen one. Tasks and line lists are always copied anew. fresh tells that
+    // nothing has changed since the last Freeze or Thaw, so the elements need not be
+    // compared again. Nothing live changes unless everything succeeds. Afterwards the live
+    // elements count as those of the frozen copies they match, so the next Freeze shares
+    // them again.
     void Thaw(const TList<TKnowledgeBase>& frozen, const std::vector<const TKnowledgeBase*>& k1Bases,
               const TList<TKnowledgeBase>& current, bool fresh, TList<TKnowledgeBase>& out);
 
