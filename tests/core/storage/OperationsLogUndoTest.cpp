@@ -270,13 +270,20 @@ TEST_F(UndoTest, OneObjectHeldTwiceByAListComesBackAsTwo)
 
 TEST_F(UndoTest, ABaseOpenTwiceComesBackAsTwoBasesOfTheirOwn)
 {
+    const auto alone = [&](int i) {
+        TList<TKnowledgeBase> one;
+        one.Add(open.List().Shared(i));
+        return dump::Of(one);
+    };
+    A().Tasks->Clear(); // a task's base would be the first of the two
     open.Add(open.List().Shared(0));
-    const QString before = state();
+    const QString before = alone(0);
     log.MakeDump("first", TOperationsLog::Edit);
     ASSERT_EQ(log.LoadDump(0), 0);
     ASSERT_EQ(open.Count(), 3);
-    EXPECT_EQ(state(), before);
     EXPECT_NE(open[0], open[2]);
+    EXPECT_EQ(alone(0), before);
+    EXPECT_EQ(alone(2), before);
     expectNothingShared();
 }
 
