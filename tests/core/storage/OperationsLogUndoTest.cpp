@@ -279,6 +279,7 @@ TEST_F(UndoTest, ABaseOpenTwiceComesBackAsTwoBasesOfTheirOwn)
     open.Add(open.List().Shared(0));
     const QString before = alone(0);
     log.MakeDump("first", TOperationsLog::Edit);
+    log.MakeDump("second", TOperationsLog::Edit); // both places share the first's frozen copies
     ASSERT_EQ(log.LoadDump(0), 0);
     ASSERT_EQ(open.Count(), 3);
     EXPECT_NE(open[0], open[2]);
