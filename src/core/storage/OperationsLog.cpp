@@ -14,6 +14,14 @@ TOperationsLog::~TOperationsLog() = default;
 
 int TOperationsLog::MakeDump(const QString& AName, int AKind)
 {
+    if (!makeDump(AName, AKind))
+        return -1;
+    Q_EMIT Changed();
+    return items_.Count();
+}
+
+bool TOperationsLog::makeDump(const QString& AName, int AKind)
+{
     try {
         auto item = New<TActionItem>();
         item->ID = items_.Count() + 1;
@@ -26,10 +34,9 @@ int TOperationsLog::MakeDump(const QString& AName, int AKind)
         items_.Insert(0, std::move(item));
     } catch (const std::exception& e) {
         Messages::Show(TMessageKind::Error, QString::fromLocal8Bit(e.what()));
-        return -1;
+        return false;
     }
-    Q_EMIT Changed();
-    return items_.Count();
+    return true;
 }
 
 int TOperationsLog::DropNewest()
@@ -43,12 +50,17 @@ int TOperationsLog::DropNewest()
 
 int TOperationsLog::LoadDump(int DID)
 {
+    return loadDump(DID, false);
+}
+
+int TOperationsLog::loadDump(int DID, bool fresh)
+{
     if (DID < 0 || DID >= items_.Count())
         return -1;
     const TActionItem& item = *items_[DID];
     TList<TKnowledgeBase> restored;
     try {
-        snapshots_.Thaw(*item.KBs, item.OpenBases, restored);
+        snapshots_.Thaw(*item.KBs, item.OpenBases, bases_.List(), fresh, restored);
     } catch (const std::exception& e) {
         Messages::Show(TMessageKind::Error, QString::fromLocal8Bit(e.what()));
         return -1;
@@ -79,7 +91,13 @@ int TOperationsLog::UndoTo(int DID)
 {
     if (DID < 0 || DID >= items_.Count())
         return -1;
-    if (MakeDump(LS(QStringLiteral("Undo")) + QStringLiteral(": ") + Caption(DID), Undo) < 0)
+    // The entry just made compared every live element with its frozen copy, and nothing runs
+    // in between (the list hears of the entry and the undo together, at the end): bringing
+    // the chosen entry back need not compare them again.
+    if (!makeDump(LS(QStringLiteral("Undo")) + QStringLiteral(": ") + Caption(DID), Undo))
         return -1;
-    return LoadDump(DID + 1);
+    const int loaded = loadDump(DID + 1, true);
+    if (loaded < 0)
+        Q_EMIT Changed(); // the undo entry stays
+    return loaded;
 }

@@ -33,8 +33,10 @@ public:
     // Takes away the newest entry (the edit runner's, when its change failed). 0, or -1 on
     // an empty log.
     int DropNewest();
-    // Replaces the open bases by copies of the bases of entry DID (position in Items). The
-    // copying's result, or -1 for a position outside the log.
+    // Replaces the open bases by the bases of entry DID (position in Items), brought back as
+    // new bases; the elements of a replaced base that already hold what the entry holds move
+    // over to its new base instead of being copied. 0, or -1 for a position outside the log
+    // or after showing the failure's text.
     int LoadDump(int DID);
 
     // One line of the operations list: its caption (time, a space, name) and icon (kind).
@@ -54,6 +56,11 @@ Q_SIGNALS:
     void Changed();
 
 private:
+    // MakeDump and LoadDump without telling the list (makeDump: true when the entry was
+    // made). fresh: nothing has changed since the last entry was made.
+    bool makeDump(const QString& AName, int AKind);
+    int loadDump(int DID, bool fresh);
+
     TOpenBases& bases_;
     TList<TActionItem> items_;
     Snapshot::TSnapshotMaker snapshots_;

@@ -362,6 +362,7 @@ TEST_F(FirstUse, MakingAndRenamingAFolderCanBeUndone)
     ASSERT_NE(onGroup, nullptr);
     EXPECT_EQ(onGroup->ID2, 11);
     EXPECT_EQ(onGroup->ID_Root, "");
+    const QString onGroupID = onGroup->ID; // the folder object itself goes with the base an undo replaces
     EXPECT_EQ(operations().value(0).section(' ', 1), "Create a folder: New package");
 
     tree().currentItem()->setText(0, "Engine");
@@ -381,8 +382,8 @@ TEST_F(FirstUse, MakingAndRenamingAFolderCanBeUndone)
     ASSERT_EQ(w->Shell().OperationsList().UndoAt(1), 0);
     TKnowledgeBase& renamedBack = *w->Shell().Bases()[0];
     ASSERT_EQ(renamedBack.FactPackageList->Count(), folders + 1);
-    EXPECT_NE(renamedBack.FactPackageList->Values(onGroup->ID), "Engine");
-    EXPECT_EQ(renamedBack.FactPackageList->Values(onGroup->ID), "New package");
+    EXPECT_NE(renamedBack.FactPackageList->Values(onGroupID), "Engine");
+    EXPECT_EQ(renamedBack.FactPackageList->Values(onGroupID), "New package");
     ASSERT_EQ(w->Shell().OperationsList().UndoAt(3), 0);
     EXPECT_EQ(w->Shell().Bases()[0]->FactPackageList->Count(), folders);
 }

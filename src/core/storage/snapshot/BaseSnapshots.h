@@ -1,13 +1,14 @@
 #pragma once
 // Snapshots of whole knowledge bases for the operations log. A snapshot holds frozen exact
 // copies of elements; an element that has not changed since the previous snapshot (the same
-// live element, with exactly the content of the frozen copy taken then) shares that copy, so
-// a log entry costs a comparison pass and the copies of what changed, not a whole base.
-// Frozen copies are never changed; bringing a snapshot back copies them into new live
-// elements.
+// live element at its recorded position, with exactly the content of the frozen copy taken
+// then) shares that copy, so a log entry costs a comparison pass and the copies of what
+// changed, not a whole base. Frozen copies are never changed; bringing a snapshot back
+// keeps the live elements that already hold what it holds and copies the rest anew.
 #include "model/KnowledgeBase.h"
 #include "model/Object.h"
 
+#include <array>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -30,11 +31,22 @@ public:
     // Frozen copies of the bases, in order, appended to out. A frozen task keeps its live
     // base in K1 only to be matched against the entry's list of bases, never followed.
     void Freeze(const std::vector<TKnowledgeBase*>& bases, TList<TKnowledgeBase>& out);
-    // New live bases copied from frozen ones, appended to out; k1Bases are the live bases
-    // the frozen ones were taken of. The new bases then count as the live elements of those
-    // frozen copies, so the next Freeze shares them again.
+    // New live bases brought back from frozen ones, appended to out; k1Bases are the live
+    // bases the frozen ones were taken of, current the open bases now. Each new base takes
+    // over, as they are, the elements of one open base (the one last frozen as or brought
+    // back from that frozen base, else the one it was taken of, else one with its
+    // identifier) that still hold exactly the content of the frozen copies they are to
+    // become, and that open base gives up all its elements; every other element is a new
+    // copy of its frozen one. Tasks and line lists are always copied anew. fresh tells that
+    // nothing has changed since the last Freeze or Thaw, so the elements need not be
+    // compared again. Nothing live changes unless everything succeeds. Afterwards the live
+    // elements count as those of the frozen copies they match, so the next Freeze shares
+    // them again.
     void Thaw(const TList<TKnowledgeBase>& frozen, const std::vector<const TKnowledgeBase*>& k1Bases,
-              TList<TKnowledgeBase>& out);
+              const TList<TKnowledgeBase>& current, bool fresh, TList<TKnowledgeBase>& out);
+
+    // The number of element lists of a base the records follow position by position.
+    static constexpr size_t kLists = 8;
 
 private:
     // Where a task's links stood when it was frozen: the position of its query case among
@@ -52,15 +64,23 @@ private:
         std::shared_ptr<TObject> Frozen;
         TTaskPlace Place;
     };
+    // Tasks and decision tables, few in any base, by their live object.
     using TKnownMap = std::unordered_map<const TObject*, TKnown>;
+    // The elements of one live base as the last pass left them: the frozen base it made
+    // (or brought back), and for each of its element lists the live element at each
+    // position of the frozen list. A live element is compared with the frozen copy at its
+    // recorded position only; no lookup by content, no field is read to find it.
+    struct TBaseRecord {
+        const TKnowledgeBase* Live = nullptr;
+        std::shared_ptr<TKnowledgeBase> Frozen;
+        std::array<std::vector<const void*>, kLists> Elements;
+    };
     class TPass;
+    class TRestore;
 
-    // One pass over live bases: with out, the frozen copies are made or shared; with hints
-    // (frozen bases whose content equals the live ones position by position), only the
-    // record of which frozen copy stands for which live element is made.
-    void run(const std::vector<TKnowledgeBase*>& bases, TList<TKnowledgeBase>* out,
-             const TList<TKnowledgeBase>* hints);
+    const TBaseRecord* recordOf(const TKnowledgeBase* live) const;
 
+    std::vector<TBaseRecord> records_;
     TKnownMap known_;
 };
 
