@@ -11,6 +11,7 @@
 #include "model/Slot.h"
 #include "model/Task.h"
 #include "model/Template.h"
+#include "storage/CellPool.h"
 #include "storage/SlotDataType.h"
 #include "storage/StringPool.h"
 #include "storage/XmlEncoding.h"
@@ -65,9 +66,8 @@ int countElements(xml_node container)
     return n;
 }
 
-// Values that repeat are mostly short (numbers, symbols, terms); longer ones are rarely
-// worth looking up.
-constexpr size_t kPooledValueLength = 16;
+// Values of at most this many bytes are looked up among the short texts.
+constexpr size_t kShortValue = 16;
 
 // Far above any real base (a base of 100,000 facts is some tens of megabytes), below what a
 // byte array can hold.
@@ -92,6 +92,12 @@ public:
             kb_.Facts->Add(fact(n));
         else
             kb_.Rules->Add(rule(n));
+    }
+
+    void Trim()
+    {
+        kb_.Facts->Raw().shrink_to_fit();
+        kb_.Rules->Raw().shrink_to_fit();
     }
 
     void Run(xml_node root)
@@ -138,6 +144,13 @@ private:
         return pool_.Get(n.child_value(), maxLength);
     }
     QString pooled(xml_node parent, const char* name) { return pooledValue(parent.child(name)); }
+    // Values: the short ones (numbers, symbols, terms) repeat most and are looked up among
+    // the other short texts, longer ones in a pool of their own.
+    QString pooledLongValue(xml_node n)
+    {
+        const char* v = n.child_value();
+        return strnlen(v, kShortValue + 1) <= kShortValue ? pool_.Get(v) : longPool_.Get(v);
+    }
     static void linesValue(xml_node n, TLineList& into)
     {
         if (*n.child_value() || !into.IsEmpty())
@@ -146,14 +159,14 @@ private:
     static void lines(xml_node parent, const char* name, TLineList& into) { linesValue(parent.child(name), into); }
 
     // The fields rule templates, rules and functions begin with (a template's service
-    // name is pooled: facts repeat it).
+    // name is pooled: facts repeat it). Their descriptions often repeat too.
     template <class E>
     void identity(xml_node n, E& e)
     {
         e.ID = text(n, "ID");
         e.Name = text(n, "Name");
         e.ShortName = text(n, "ShortName");
-        e.Description = text(n, "Description");
+        e.Description = longPool_.Get(n.child("Description").child_value());
     }
 
     // Package and drawing fields, which templates, facts, rules and rule templates share
@@ -206,23 +219,20 @@ private:
         s.Name = pooledValue(f[sName]);
         s.ShortName = pooledValue(f[sShortName]);
         s.Description = value(f[sDescription]);
-        s.Value = pooledValue(f[sValue], kPooledValueLength);
+        s.Value = pooledLongValue(f[sValue]);
         s.DataType = pooledValue(f[sDataType]);
         s.Constraint = pooledValue(f[sConstraint]);
     }
 
     void slotList(xml_node list, TList<TSlot>& into)
     {
-        // Neighbouring facts mostly have as many slots as the last one: a guess saves a
-        // second walk over the slots.
-        into.Reserve(into.Count() + lastSlotCount_);
+        into.Reserve(into.Count() + countElements(list));
         forEachElement(list, [&](xml_node n) {
-            auto s = std::make_shared<TSlot>();
+            auto s = CellPool::MakeShared<TSlot>();
             slotFields(n, *s);
             dataTypes_.Apply(*s);
             into.Add(std::move(s));
         });
-        lastSlotCount_ = into.Count();
     }
 
     std::shared_ptr<TTemplate> templ(xml_node n)
@@ -242,11 +252,14 @@ private:
     }
 
     // A missing element gives an empty fact (a condition, an action or a task's query).
-    std::shared_ptr<TFact> fact(xml_node n)
+    // The identifiers of a rule's facts repeat from rule to rule, those of the base's facts
+    // do not.
+    std::shared_ptr<TFact> fact(xml_node n, bool pooledId = false)
     {
-        auto f = New<TFact>();
+        auto f = CellPool::MakeShared<TFact>();
+        f->Init();
         const XmlFields fields(n, kFactFields);
-        f->ID = value(fields[fID]);
+        f->ID = pooledId ? pooledValue(fields[fID]) : value(fields[fID]);
         f->Name = pooledValue(fields[fName]);
         f->ShortName = pooledValue(fields[fShortName]);
         f->Mode = pooledValue(fields[fMode]);
@@ -317,15 +330,15 @@ private:
         r->Conditions->Reserve(countElements(conditions));
         r->Actions->Reserve(countElements(actions));
         forEachElement(conditions, [&](xml_node c) {
-            auto cond = std::make_shared<TCondition>();
+            auto cond = CellPool::MakeShared<TCondition>();
             cond->Operator = pooled(c, "Operator");
-            cond->Fact = fact(c.child("Fact"));
+            cond->Fact = fact(c.child("Fact"), true);
             r->Conditions->Add(std::move(cond));
         });
         forEachElement(actions, [&](xml_node a) {
-            auto act = std::make_shared<TRAction>();
+            auto act = CellPool::MakeShared<TRAction>();
             act->Operator = pooled(a, "Operator");
-            act->Fact = fact(a.child("Fact"));
+            act->Fact = fact(a.child("Fact"), true);
             r->Actions->Add(std::move(act));
         });
         return r;
@@ -425,9 +438,9 @@ private:
     TKnowledgeBase& kb_;
     const QString fileName_;
     StringPool pool_;
+    LongStringPool longPool_;
     SlotDataTypeFill dataTypes_;
     QHash<QString, const TTemplate*> firstOfShortName_;
-    int lastSlotCount_ = 0;
 };
 
 constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_embed_pcdata;
@@ -637,6 +650,8 @@ public:
             if (nameAt[i] >= 0 && k.child(kBatchedLists[i].list).name() != skeleton_.constData() + nameAt[i])
                 return false;
         reader_.Run(root);
+        // The lists grew a batch at a time: no room is kept beyond their members.
+        reader_.Trim();
         return true;
     }
 
