@@ -1,5 +1,6 @@
 #include "storage/CellPool.h"
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <sys/mman.h>
@@ -24,6 +25,8 @@ struct Chunk {
 
 constexpr size_t kHeader = (sizeof(Chunk) + kAlign - 1) / kAlign * kAlign;
 
+std::atomic<size_t> g_chunks{0};
+
 char* cellsOf(Chunk* c)
 {
     return reinterpret_cast<char*>(c) + kHeader;
@@ -42,6 +45,7 @@ Chunk* newChunk(size_t cell)
     const uintptr_t end = start + 2 * kChunkBytes;
     if (end > aligned + kChunkBytes)
         ::munmap(reinterpret_cast<void*>(aligned + kChunkBytes), end - aligned - kChunkBytes);
+    ++g_chunks;
     auto* c = new (reinterpret_cast<void*>(aligned)) Chunk;
     c->capacity = (kChunkBytes - kHeader) / cell;
     return c;
@@ -87,6 +91,7 @@ public:
                     unlink(c);
                 c->~Chunk();
                 ::munmap(c, kChunkBytes);
+                --g_chunks;
                 return;
             }
         }
@@ -143,6 +148,16 @@ void* Allocate(size_t size)
 void Free(void* cell, size_t size) noexcept
 {
     poolFor(size).Free(cell);
+}
+
+size_t ChunkBytes()
+{
+    return kChunkBytes;
+}
+
+size_t ChunksMapped()
+{
+    return g_chunks.load();
 }
 
 } // namespace CellPool

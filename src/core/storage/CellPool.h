@@ -20,6 +20,10 @@ void* Allocate(size_t size);
 // A cell Allocate(size) gave.
 void Free(void* cell, size_t size) noexcept;
 
+// The size of the chunks cells come in, and how many chunks all pools hold now.
+size_t ChunkBytes();
+size_t ChunksMapped();
+
 // Whether objects of type T come from cells.
 template <class T>
 constexpr bool kInCells = sizeof(T) <= kMaxCell && alignof(T) <= kGranule;
