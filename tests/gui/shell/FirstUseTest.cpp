@@ -377,12 +377,15 @@ TEST_F(FirstUse, MakingAndRenamingAFolderCanBeUndone)
     ASSERT_EQ(w->Shell().Log().Count(), 4) << "opening, making, renaming, making";
 
     // Undoing the renaming gives the old name back; undoing the making takes the folder away.
+    // Undo replaces the base, and with it the folder onGroup points at: its identifier is
+    // taken first.
+    const QString groupId = onGroup->ID;
     ScriptedBoxes yes(0);
     ASSERT_EQ(w->Shell().OperationsList().UndoAt(1), 0);
     TKnowledgeBase& renamedBack = *w->Shell().Bases()[0];
     ASSERT_EQ(renamedBack.FactPackageList->Count(), folders + 1);
-    EXPECT_NE(renamedBack.FactPackageList->Values(onGroup->ID), "Engine");
-    EXPECT_EQ(renamedBack.FactPackageList->Values(onGroup->ID), "New package");
+    EXPECT_NE(renamedBack.FactPackageList->Values(groupId), "Engine");
+    EXPECT_EQ(renamedBack.FactPackageList->Values(groupId), "New package");
     ASSERT_EQ(w->Shell().OperationsList().UndoAt(3), 0);
     EXPECT_EQ(w->Shell().Bases()[0]->FactPackageList->Count(), folders);
 }
