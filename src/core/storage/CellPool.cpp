@@ -128,7 +128,7 @@ private:
 
 // One pool a cell size (multiples of kGranule); they live as long as the process, as
 // elements may outlive every static object.
-Pool& poolFor(size_t size)
+[[maybe_unused]] Pool& poolFor(size_t size)
 {
     constexpr size_t kPools = kMaxCell / kGranule;
     static Pool* pools[kPools] = {};
@@ -140,6 +140,17 @@ Pool& poolFor(size_t size)
 
 } // namespace
 
+#if defined(ORVX_CELLS_ON_HEAP)
+void* Allocate(size_t size)
+{
+    return ::operator new(size);
+}
+
+void Free(void* cell, size_t) noexcept
+{
+    ::operator delete(cell);
+}
+#else
 void* Allocate(size_t size)
 {
     return poolFor(size).Allocate();
@@ -149,6 +160,7 @@ void Free(void* cell, size_t size) noexcept
 {
     poolFor(size).Free(cell);
 }
+#endif
 
 size_t ChunkBytes()
 {

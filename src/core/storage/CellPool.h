@@ -8,6 +8,16 @@
 #include <memory>
 #include <new>
 
+// Under the address sanitizer every cell is a heap block of its own, so that a use after
+// free is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+#define ORVX_CELLS_ON_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ORVX_CELLS_ON_HEAP 1
+#endif
+#endif
+
 namespace CellPool {
 
 // Cells are multiples of kGranule bytes and aligned to it.

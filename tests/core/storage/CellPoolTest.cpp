@@ -65,6 +65,9 @@ INSTANTIATE_TEST_SUITE_P(Sizes, CellSizes, ::testing::Values(size_t(8), size_t(2
 
 TEST(CellPool, EmptyChunksGoBackToTheSystem)
 {
+#if defined(ORVX_CELLS_ON_HEAP)
+    GTEST_SKIP() << "under the address sanitizer cells are heap blocks";
+#endif
     const size_t size = 1000; // a size no element of the base has
     const size_t before = CellPool::ChunksMapped();
     std::vector<void*> cells(5 * CellPool::ChunkBytes() / size);
