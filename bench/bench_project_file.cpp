@@ -2,7 +2,8 @@
 // pugixml does with the same file: parsing it (reference for reading) and serialising the
 // parsed document to a file (reference for writing; ours also syncs the file to disk
 // before it replaces the old one). Also the memory the loaded base takes against the
-// file's size.
+// file's size, and the peak memory of a whole `orvx-cli info` process reading the file
+// against the file's size.
 //
 // ORVX_BENCH_SCALE (default 1) scales the base: 1 is 1,000 templates, 100,000 facts of
 // 10 slots and 20,000 rules of 3 conditions and 2 actions.
@@ -15,8 +16,13 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <malloc.h>
 #include <pugixml.hpp>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -153,7 +159,31 @@ long residentKiB()
 
 void ratio(const char* what, double value, double target)
 {
-    std::printf("%-52s %6.2f   (target <= %.0f)  %s\n", what, value, target, value <= target ? "met" : "NOT MET");
+    std::printf("%-52s %6.2f   (target <= %.1f)  %s\n", what, value, target, value <= target ? "met" : "NOT MET");
+}
+
+// The peak resident size in bytes of a whole `orvx-cli info FILE` process, -1 when it could
+// not be run or failed. The child shares this process's memory until it starts the program
+// and takes this process's peak as the floor of its own: run it while this one is small.
+double cliInfoPeakBytes(const QString& file)
+{
+    const std::string cli = ORVX_PROGRAM_DIR "/orvx-cli";
+    const std::string path = file.toStdString();
+    char* const argv[] = {const_cast<char*>(cli.c_str()), const_cast<char*>("info"), const_cast<char*>(path.c_str()),
+                          nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, cli.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return -1;
+    int status = 0;
+    struct rusage usage {};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return static_cast<double>(usage.ru_maxrss) * 1024.0; // kilobytes on Linux
 }
 
 } // namespace
@@ -170,9 +200,25 @@ int main(int argc, char** argv)
     g_dir = &dir;
     g_file = dir.filePath("large.ekb");
     const LargeBaseParams params = LargeBaseParams::Scaled(scale > 0 ? scale : 1.0);
-    if (WriteLargeBase(params, g_file) != 0) {
+    // The base is built and written by a child process: a process started later inherits
+    // its parent's peak memory as its own, so this one stays small until the orvx-cli
+    // runs are measured.
+    const pid_t writer = ::fork();
+    if (writer == 0)
+        ::_exit(WriteLargeBase(params, g_file) == 0 ? 0 : 1);
+    int writerStatus = 0;
+    if (writer < 0 || ::waitpid(writer, &writerStatus, 0) != writer || !WIFEXITED(writerStatus)
+        || WEXITSTATUS(writerStatus) != 0) {
         std::fprintf(stderr, "could not write the large base\n");
         return 1;
+    }
+    // The smallest of three runs: other jobs on the machine do not make a process larger,
+    // but the first run may find the file out of the page cache.
+    double peak = -1;
+    for (int run = 0; run < 3; ++run) {
+        const double p = cliInfoPeakBytes(g_file);
+        if (p > 0 && (peak < 0 || p < peak))
+            peak = p;
     }
     const double fileBytes = static_cast<double>(QFileInfo(g_file).size());
     std::printf("Large base: %d templates, %d facts x %d slots, %d rules (%d conditions, %d actions); file %.1f MB\n",
@@ -205,13 +251,19 @@ int main(int argc, char** argv)
         ratio((std::string(what) + " (CPU)").c_str(), a.cpu / b.cpu, target);
     };
     std::printf("\nRatios (same file, same run, fastest of 5 each):\n");
-    both("read .ekb into a base / pugixml parse", "BM_ReadProjectFile", "BM_PugixmlParseReference", 3);
+    both("read .ekb into a base / pugixml parse", "BM_ReadProjectFile", "BM_PugixmlParseReference", 2);
     both("write base to .ekb / pugixml save", "BM_WriteProjectFile", "BM_PugixmlSaveReference", 3);
     if (t("BM_PugixmlSaveInMemoryReference").cpu > 0)
         std::printf("%-52s %6.2f   (in memory, for information)\n", "serialise base / pugixml serialise (CPU)",
                     t("BM_SerialiseProjectInMemory").cpu / t("BM_PugixmlSaveInMemoryReference").cpu);
-    ratio("resident memory of the loaded base / file size", baseBytes / fileBytes, 6);
+    ratio("resident memory of the loaded base / file size", baseBytes / fileBytes, 1.5);
     std::printf("(loaded base %.1f MB resident, file %.1f MB)\n", baseBytes / 1e6, fileBytes / 1e6);
+    if (peak > 0) {
+        ratio("peak resident memory of orvx-cli info / file size", peak / fileBytes, 2.5);
+        std::printf("(orvx-cli info peak %.1f MB resident)\n", peak / 1e6);
+    } else {
+        std::printf("orvx-cli info could not be run on the file\n");
+    }
     benchmark::Shutdown();
     return 0;
 }

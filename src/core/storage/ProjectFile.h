@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstddef>
+
 class QIODevice;
 class TKnowledgeBase;
 
@@ -36,6 +38,15 @@ struct Warning {
 // read that had to replace characters *warning.
 int ReadQuiet(const QString& path, TKnowledgeBase& kb, Failure* failure = nullptr, Warning* warning = nullptr);
 int WriteQuiet(TKnowledgeBase& kb, const QString& path, Failure* failure = nullptr);
+
+// ReadQuiet's way with a file: the lists that make up most of a large file are parsed and
+// converted about batchBytes of text at a time, so that reading takes little memory besides
+// the base. Files this does not suit (other encodings than UTF-8, anything malformed) are
+// read as one document, as ReadBytes does; *batched tells which way was taken. Either way
+// the base, the result and the failure are those of reading the whole document.
+constexpr size_t kDefaultBatchBytes = 1 << 20;
+int ReadInBatches(const QString& path, TKnowledgeBase& kb, size_t batchBytes, Failure* failure = nullptr,
+                  Warning* warning = nullptr, bool* batched = nullptr);
 
 // Reads a document held in memory; kb's FileName becomes fileName.
 int ReadBytes(QByteArray data, TKnowledgeBase& kb, const QString& fileName = QString(),

@@ -11,6 +11,7 @@
 #include "model/Slot.h"
 #include "model/Task.h"
 #include "model/Template.h"
+#include "storage/CellPool.h"
 #include "storage/SlotDataType.h"
 #include "storage/StringPool.h"
 #include "storage/XmlEncoding.h"
@@ -20,9 +21,14 @@
 #include <QHash>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <stdexcept>
+#include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -60,9 +66,8 @@ int countElements(xml_node container)
     return n;
 }
 
-// Values that repeat are mostly short (numbers, symbols, terms); longer ones are rarely
-// worth looking up.
-constexpr size_t kPooledValueLength = 16;
+// Values of at most this many bytes are looked up among the short texts.
+constexpr size_t kShortValue = 16;
 
 // Far above any real base (a base of 100,000 facts is some tens of megabytes), below what a
 // byte array can hold.
@@ -79,6 +84,21 @@ constexpr std::array<const char*, 9> kFactFields = {"ID", "Name", "ShortName", "
 class Reader {
 public:
     Reader(TKnowledgeBase& kb, const QString& fileName) : kb_(kb), fileName_(fileName) {}
+
+    // A member of one of the lists read in batches (kBatchedLists), before Run.
+    void AddBatched(size_t list, xml_node n)
+    {
+        if (list == 0)
+            kb_.Facts->Add(fact(n));
+        else
+            kb_.Rules->Add(rule(n));
+    }
+
+    void Trim()
+    {
+        kb_.Facts->Raw().shrink_to_fit();
+        kb_.Rules->Raw().shrink_to_fit();
+    }
 
     void Run(xml_node root)
     {
@@ -124,6 +144,13 @@ private:
         return pool_.Get(n.child_value(), maxLength);
     }
     QString pooled(xml_node parent, const char* name) { return pooledValue(parent.child(name)); }
+    // Values: the short ones (numbers, symbols, terms) repeat most and are looked up among
+    // the other short texts, longer ones in a pool of their own.
+    QString pooledLongValue(xml_node n)
+    {
+        const char* v = n.child_value();
+        return strnlen(v, kShortValue + 1) <= kShortValue ? pool_.Get(v) : longPool_.Get(v);
+    }
     static void linesValue(xml_node n, TLineList& into)
     {
         if (*n.child_value() || !into.IsEmpty())
@@ -132,14 +159,14 @@ private:
     static void lines(xml_node parent, const char* name, TLineList& into) { linesValue(parent.child(name), into); }
 
     // The fields rule templates, rules and functions begin with (a template's service
-    // name is pooled: facts repeat it).
+    // name is pooled: facts repeat it). Their descriptions often repeat too.
     template <class E>
     void identity(xml_node n, E& e)
     {
         e.ID = text(n, "ID");
         e.Name = text(n, "Name");
         e.ShortName = text(n, "ShortName");
-        e.Description = text(n, "Description");
+        e.Description = longPool_.Get(n.child("Description").child_value());
     }
 
     // Package and drawing fields, which templates, facts, rules and rule templates share
@@ -192,23 +219,20 @@ private:
         s.Name = pooledValue(f[sName]);
         s.ShortName = pooledValue(f[sShortName]);
         s.Description = value(f[sDescription]);
-        s.Value = pooledValue(f[sValue], kPooledValueLength);
+        s.Value = pooledLongValue(f[sValue]);
         s.DataType = pooledValue(f[sDataType]);
         s.Constraint = pooledValue(f[sConstraint]);
     }
 
     void slotList(xml_node list, TList<TSlot>& into)
     {
-        // Neighbouring facts mostly have as many slots as the last one: a guess saves a
-        // second walk over the slots.
-        into.Reserve(into.Count() + lastSlotCount_);
+        into.Reserve(into.Count() + countElements(list));
         forEachElement(list, [&](xml_node n) {
-            auto s = std::make_shared<TSlot>();
+            auto s = CellPool::MakeShared<TSlot>();
             slotFields(n, *s);
             dataTypes_.Apply(*s);
             into.Add(std::move(s));
         });
-        lastSlotCount_ = into.Count();
     }
 
     std::shared_ptr<TTemplate> templ(xml_node n)
@@ -228,11 +252,14 @@ private:
     }
 
     // A missing element gives an empty fact (a condition, an action or a task's query).
-    std::shared_ptr<TFact> fact(xml_node n)
+    // The identifiers of a rule's facts repeat from rule to rule, those of the base's facts
+    // do not.
+    std::shared_ptr<TFact> fact(xml_node n, bool pooledId = false)
     {
-        auto f = New<TFact>();
+        auto f = CellPool::MakeShared<TFact>();
+        f->Init();
         const XmlFields fields(n, kFactFields);
-        f->ID = value(fields[fID]);
+        f->ID = pooledId ? pooledValue(fields[fID]) : value(fields[fID]);
         f->Name = pooledValue(fields[fName]);
         f->ShortName = pooledValue(fields[fShortName]);
         f->Mode = pooledValue(fields[fMode]);
@@ -303,15 +330,15 @@ private:
         r->Conditions->Reserve(countElements(conditions));
         r->Actions->Reserve(countElements(actions));
         forEachElement(conditions, [&](xml_node c) {
-            auto cond = std::make_shared<TCondition>();
+            auto cond = CellPool::MakeShared<TCondition>();
             cond->Operator = pooled(c, "Operator");
-            cond->Fact = fact(c.child("Fact"));
+            cond->Fact = fact(c.child("Fact"), true);
             r->Conditions->Add(std::move(cond));
         });
         forEachElement(actions, [&](xml_node a) {
-            auto act = std::make_shared<TRAction>();
+            auto act = CellPool::MakeShared<TRAction>();
             act->Operator = pooled(a, "Operator");
-            act->Fact = fact(a.child("Fact"));
+            act->Fact = fact(a.child("Fact"), true);
             r->Actions->Add(std::move(act));
         });
         return r;
@@ -411,9 +438,339 @@ private:
     TKnowledgeBase& kb_;
     const QString fileName_;
     StringPool pool_;
+    LongStringPool longPool_;
     SlotDataTypeFill dataTypes_;
     QHash<QString, const TTemplate*> firstOfShortName_;
-    int lastSlotCount_ = 0;
+};
+
+constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_ws_pcdata | pugi::parse_embed_pcdata;
+
+// The lists that make up nearly all of a large file, in the order files have them: their
+// members are parsed and converted a batch at a time, so that neither the whole text nor
+// the whole parse tree is ever in memory.
+struct BatchedList {
+    const char* list;   // the container element, a child of KnowledgeBase
+    const char* member; // its members' element name
+};
+constexpr std::array<BatchedList, 2> kBatchedLists = {{{"Facts", "Fact"}, {"Rules", "Rule"}}};
+
+// What reading changes in a base besides the lists it empties, so that a reading in batches
+// that has to give way to the whole-document one leaves no trace.
+class BaseState {
+public:
+    explicit BaseState(const TKnowledgeBase& kb)
+        : id_(kb.ID), name_(kb.Name), shortName_(kb.ShortName), description_(kb.Description),
+          fileName_(kb.FileName), kind_(kb.Kind),
+          packages_{kb.TempPackageList->Count(), kb.FactPackageList->Count(), kb.GRulePackageList->Count(),
+                    kb.RulePackageList->Count()},
+          lists_{kb.GRules->Count(), kb.Functions->Count(), kb.FScales->Count(), kb.FVars->Count(),
+                 kb.Tasks->Count()}
+    {
+    }
+
+    void Restore(TKnowledgeBase& kb) const
+    {
+        clearReadLists(kb);
+        kb.ID = id_;
+        kb.Name = name_;
+        kb.ShortName = shortName_;
+        kb.Description = description_;
+        kb.FileName = fileName_;
+        kb.Kind = kind_;
+        const std::array<TLineList*, 4> packages = {kb.TempPackageList.get(), kb.FactPackageList.get(),
+                                                    kb.GRulePackageList.get(), kb.RulePackageList.get()};
+        for (size_t i = 0; i < packages.size(); ++i)
+            while (packages[i]->Count() > packages_[i])
+                packages[i]->Delete(packages[i]->Count() - 1);
+        truncate(*kb.GRules, lists_[0]);
+        truncate(*kb.Functions, lists_[1]);
+        truncate(*kb.FScales, lists_[2]);
+        truncate(*kb.FVars, lists_[3]);
+        truncate(*kb.Tasks, lists_[4]);
+    }
+
+private:
+    template <class T>
+    static void truncate(TList<T>& list, int count)
+    {
+        while (list.Count() > count)
+            list.Delete(list.Count() - 1);
+    }
+
+    QString id_, name_, shortName_, description_, fileName_;
+    int kind_;
+    std::array<int, 4> packages_;
+    std::array<int, 5> lists_;
+};
+
+// A window on an open file: the bytes from Offset() on that have been read and not yet
+// consumed, with room before and after them for the tags a batch is wrapped in.
+class FileWindow {
+public:
+    static constexpr size_t kBefore = 3; // "<_>"
+    static constexpr size_t kAfter = 4;  // "</_>"
+
+    FileWindow(int fd, qint64 limit) : fd_(fd), limit_(limit) {}
+
+    char* Data() { return buf_.data() + kBefore; }
+    size_t Size() const { return size_; }
+    bool AtEnd() const { return end_; }
+
+    // Reads until the window holds at least n bytes or the file has ended. false when a read
+    // failed or the file grew past the limit.
+    bool Fill(size_t n)
+    {
+        if (buf_.size() < kBefore + n + kAfter)
+            buf_.resize(kBefore + n + kAfter);
+        while (size_ < n && !end_) {
+            const size_t room = buf_.size() - kBefore - kAfter - size_;
+            const ssize_t got = ::pread(fd_, Data() + size_, room, static_cast<off_t>(offset_ + static_cast<qint64>(size_)));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                return false;
+            if (got == 0)
+                end_ = true;
+            size_ += static_cast<size_t>(got);
+            if (offset_ + static_cast<qint64>(size_) > limit_)
+                return false;
+        }
+        return true;
+    }
+
+    // The first n bytes are done with.
+    void Consume(size_t n)
+    {
+        std::memmove(Data(), Data() + n, size_ - n);
+        size_ -= n;
+        offset_ += static_cast<qint64>(n);
+    }
+
+    // The window's bytes as the file has them, after an in-place parse changed them.
+    bool Reread()
+    {
+        size_t got = 0;
+        while (got < size_) {
+            const ssize_t n = ::pread(fd_, Data() + got, size_ - got, static_cast<off_t>(offset_ + static_cast<qint64>(got)));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            got += static_cast<size_t>(n);
+        }
+        return true;
+    }
+
+private:
+    int fd_;
+    qint64 limit_;
+    std::vector<char> buf_;
+    size_t size_ = 0;
+    qint64 offset_ = 0;
+    bool end_ = false;
+};
+
+bool isNameEnd(char c)
+{
+    return c == '>' || c == '/' || c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+// Where the last start tag "<tag" in data[1, size) begins, 0 when there is none.
+size_t lastStartTag(const char* data, size_t size, const QByteArray& tag)
+{
+    const size_t n = static_cast<size_t>(tag.size());
+    for (size_t end = size; end > 1;) {
+        const void* lt = memrchr(data + 1, '<', end - 1);
+        if (!lt)
+            return 0;
+        const size_t at = static_cast<size_t>(static_cast<const char*>(lt) - data);
+        if (at + n < size && std::memcmp(data + at, tag.constData(), n) == 0 && isNameEnd(data[at + n]))
+            return at;
+        end = at;
+    }
+    return 0;
+}
+
+// Reads a project file in pieces. The parts of the document outside the batched lists (the
+// skeleton: the base's own fields, packages, templates, rule templates, functions...) are
+// gathered and parsed as one document at the end; the batched lists' members are parsed
+// in batches of whole members, each wrapped in an element of its own, and converted at
+// once. A batch that parses is balanced content, so the document with every list's
+// content put back parses as the skeleton does, with these members in its lists. Whatever
+// this way does not handle (other encodings, anything malformed, lists where the skeleton
+// does not have them) makes it give up: the whole-document reading then decides.
+class BatchedReading {
+public:
+    BatchedReading(int fd, TKnowledgeBase& kb, const QString& fileName, size_t batchBytes)
+        : in_(fd, kMaxProjectFileBytes), reader_(kb, fileName), batchBytes_(std::max<size_t>(batchBytes, 64))
+    {
+    }
+
+    bool Run()
+    {
+        constexpr size_t kHead = 64 * 1024;
+        if (!in_.Fill(kHead))
+            return false;
+        const QByteArray head = QByteArray::fromRawData(in_.Data(), static_cast<qsizetype>(std::min(in_.Size(), kHead)));
+        const int skip = XmlEncoding::PlainUtf8Prefix(head, in_.AtEnd() && in_.Size() <= kHead);
+        if (skip < 0)
+            return false;
+        in_.Consume(static_cast<size_t>(skip));
+
+        std::array<qsizetype, kBatchedLists.size()> nameAt;
+        nameAt.fill(-1);
+        for (size_t i = 0; i < kBatchedLists.size(); ++i) {
+            const QByteArray list(kBatchedLists[i].list);
+            if (!copyUntil("<" + list + ">"))
+                break;
+            nameAt[i] = skeleton_.size() - list.size() - 1;
+            if (!readMembers(i))
+                return false;
+        }
+        while (!in_.AtEnd() || in_.Size() > 0) {
+            if (!in_.Fill(kChunk))
+                return false;
+            skeleton_.append(in_.Data(), static_cast<qsizetype>(in_.Size()));
+            in_.Consume(in_.Size());
+        }
+
+        if (!XmlEncoding::IsValidUtf8(skeleton_.constData(), skeleton_.size()))
+            return false;
+        pugi::xml_document doc;
+        if (!doc.load_buffer_inplace(skeleton_.data(), static_cast<size_t>(skeleton_.size()), kParseOptions,
+                                     pugi::encoding_utf8))
+            return false;
+        const xml_node root = doc.document_element();
+        if (!root)
+            return false;
+        // Each list read in batches must be the one the whole-document reading takes: the
+        // first of its name in the base, which the skeleton has empty.
+        const xml_node k = root.child("KnowledgeBase");
+        for (size_t i = 0; i < kBatchedLists.size(); ++i)
+            if (nameAt[i] >= 0 && k.child(kBatchedLists[i].list).name() != skeleton_.constData() + nameAt[i])
+                return false;
+        reader_.Run(root);
+        // The lists grew a batch at a time: no room is kept beyond their members.
+        reader_.Trim();
+        return true;
+    }
+
+private:
+    static constexpr size_t kChunk = 256 * 1024;
+
+    // Moves the bytes up to and including needle into the skeleton; false (everything
+    // moved) when the file ends first.
+    bool copyUntil(const QByteArray& needle)
+    {
+        const size_t n = static_cast<size_t>(needle.size());
+        for (;;) {
+            if (!in_.Fill(kChunk))
+                throw ReadError("read failed");
+            const char* data = in_.Data();
+            const void* found = memmem(data, in_.Size(), needle.constData(), n);
+            if (found) {
+                const size_t end = static_cast<size_t>(static_cast<const char*>(found) - data) + n;
+                skeleton_.append(data, static_cast<qsizetype>(end));
+                in_.Consume(end);
+                return true;
+            }
+            // The needle may begin in the last n - 1 bytes.
+            const size_t keep = in_.AtEnd() ? 0 : std::min(in_.Size(), n - 1);
+            skeleton_.append(data, static_cast<qsizetype>(in_.Size() - keep));
+            in_.Consume(in_.Size() - keep);
+            if (in_.AtEnd())
+                return false;
+        }
+    }
+
+    enum class Batch { More, ListEnd, Bad };
+
+    // Reads the members of list i up to its end tag, which stays in the window.
+    bool readMembers(size_t i)
+    {
+        const QByteArray member = "<" + QByteArray(kBatchedLists[i].member);
+        size_t want = batchBytes_;
+        for (;;) {
+            if (!in_.Fill(want))
+                return false;
+            size_t split = lastStartTag(in_.Data(), in_.Size(), member);
+            if (split == 0) {
+                if (!in_.AtEnd()) {
+                    want = std::max(want, in_.Size()) * 2; // a member larger than a batch
+                    continue;
+                }
+                if (in_.Size() == 0)
+                    return false; // the file ends within the list
+                split = in_.Size();
+            }
+            switch (batch(i, split)) {
+            case Batch::More:
+                want = batchBytes_;
+                break;
+            case Batch::ListEnd:
+                return true;
+            case Batch::Bad:
+                return false;
+            }
+        }
+    }
+
+    // Parses and converts the window's first `split` bytes. A batch that runs past the end
+    // of the list fails at the list's end tag; the part before it is then parsed again from
+    // the file's bytes.
+    Batch batch(size_t i, size_t split)
+    {
+        char* data = in_.Data();
+        if (!XmlEncoding::IsValidUtf8(data, static_cast<qsizetype>(split)))
+            return Batch::Bad;
+        const pugi::xml_parse_result parsed = parseWrapped(split);
+        if (parsed) {
+            convert(i);
+            in_.Consume(split);
+            return Batch::More;
+        }
+        if (parsed.status != pugi::status_end_element_mismatch || parsed.offset < ptrdiff_t(FileWindow::kBefore + 2))
+            return Batch::Bad;
+        // The offset is that of the end tag's name.
+        const size_t end = static_cast<size_t>(parsed.offset) - FileWindow::kBefore - 2;
+        if (!in_.Reread())
+            return Batch::Bad;
+        const QByteArray endTag = "</" + QByteArray(kBatchedLists[i].list);
+        const size_t n = static_cast<size_t>(endTag.size());
+        if (end + n >= in_.Size() || std::memcmp(data + end, endTag.constData(), n) != 0 || !isNameEnd(data[end + n]))
+            return Batch::Bad;
+        if (!parseWrapped(end))
+            return Batch::Bad;
+        convert(i);
+        in_.Consume(end);
+        return Batch::ListEnd;
+    }
+
+    pugi::xml_parse_result parseWrapped(size_t size)
+    {
+        char* data = in_.Data();
+        std::memcpy(saved_, data + size, FileWindow::kAfter);
+        std::memcpy(data - FileWindow::kBefore, "<_>", FileWindow::kBefore);
+        std::memcpy(data + size, "</_>", FileWindow::kAfter);
+        const pugi::xml_parse_result r = doc_.load_buffer_inplace(data - FileWindow::kBefore,
+                                                                   size + FileWindow::kBefore + FileWindow::kAfter,
+                                                                   kParseOptions, pugi::encoding_utf8);
+        std::memcpy(data + size, saved_, FileWindow::kAfter);
+        return r;
+    }
+
+    void convert(size_t i)
+    {
+        forEachElement(doc_.first_child(), [&](xml_node n) { reader_.AddBatched(i, n); });
+        doc_.reset();
+    }
+
+    FileWindow in_;
+    Reader reader_;
+    size_t batchBytes_;
+    QByteArray skeleton_;
+    pugi::xml_document doc_;
+    char saved_[FileWindow::kAfter] = {};
 };
 
 } // namespace
@@ -454,7 +811,9 @@ int ProjectFile::ReadBytes(QByteArray data, TKnowledgeBase& kb, const QString& f
     }
 }
 
-int ProjectFile::ReadQuiet(const QString& path, TKnowledgeBase& kb, Failure* failure, Warning* warning)
+namespace {
+
+int readWhole(const QString& path, TKnowledgeBase& kb, ProjectFile::Failure* failure, ProjectFile::Warning* warning)
 {
     // Only a regular file is opened: a FIFO or a device named on a command line or in the
     // recent files would block the reader.
@@ -463,8 +822,43 @@ int ProjectFile::ReadQuiet(const QString& path, TKnowledgeBase& kb, Failure* fai
     if (BoundedFile::Read(path, bytes, &why, kMaxProjectFileBytes) != 0) {
         clearReadLists(kb); // emptied first, whether or not the file opens
         if (failure)
-            *failure = Failure{ReadFailureText(), why};
+            *failure = ProjectFile::Failure{ProjectFile::ReadFailureText(), why};
         return -1;
     }
-    return ReadBytes(std::move(bytes), kb, path, failure, warning);
+    return ProjectFile::ReadBytes(std::move(bytes), kb, path, failure, warning);
+}
+
+} // namespace
+
+int ProjectFile::ReadInBatches(const QString& path, TKnowledgeBase& kb, size_t batchBytes, Failure* failure,
+                               Warning* warning, bool* batched)
+{
+    if (batched)
+        *batched = false;
+    const int fd = BoundedFile::Open(path, nullptr, kMaxProjectFileBytes);
+    if (fd < 0)
+        return readWhole(path, kb, failure, warning);
+    clearReadLists(kb);
+    const BaseState before(kb);
+    bool done = false;
+    try {
+        done = BatchedReading(fd, kb, path, batchBytes).Run();
+    } catch (const std::exception&) {
+        done = false;
+    }
+    ::close(fd);
+    if (!done) {
+        before.Restore(kb);
+        return readWhole(path, kb, failure, warning);
+    }
+    if (warning)
+        *warning = Warning{};
+    if (batched)
+        *batched = true;
+    return 0;
+}
+
+int ProjectFile::ReadQuiet(const QString& path, TKnowledgeBase& kb, Failure* failure, Warning* warning)
+{
+    return ReadInBatches(path, kb, kDefaultBatchBytes, failure, warning);
 }

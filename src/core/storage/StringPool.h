@@ -1,14 +1,18 @@
 #pragma once
-// Short texts that repeat through a document (slot names, data types, values, operators)
-// are converted once and then shared: a loaded base keeps one copy of each, which saves
-// both time and memory. The pool is bounded; past the bound texts are simply converted.
+// Short texts that repeat through a document (slot names, data types, values, operators,
+// the identifiers of rule facts) are converted once and then shared: a loaded base keeps
+// one copy of each, which saves both time and memory. A pool lives while a document is
+// read and is bounded; past the bound texts are simply converted. StringPool is small
+// enough to stay in the processor's cache, for the texts that repeat most; a larger one
+// serves the longer texts that repeat less often (slot values).
 #include <QString>
 
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
-class StringPool {
+template <size_t KeyLength, size_t MaxEntries>
+class BasicStringPool {
 public:
     // A null-terminated text, pooled when it is at most maxLength bytes long.
     QString Get(const char* utf8, size_t maxLength = kMaxLength)
@@ -53,14 +57,15 @@ public:
         return s;
     }
 
-    static constexpr size_t kMaxLength = 32;
+    static constexpr size_t kMaxLength = KeyLength;
 
 private:
-    static constexpr size_t kMaxEntries = 1 << 12;
+    static constexpr size_t kMaxEntries = MaxEntries;
     static constexpr size_t kInitialSlots = 1 << 10;
 
-    // One cache line: the key is kept in the entry, so a lookup touches nothing else.
-    struct alignas(64) Entry {
+    // The key is kept in the entry, so a lookup touches nothing else; a short entry is one
+    // cache line.
+    struct alignas(KeyLength == 32 ? 64 : 8) Entry {
         uint32_t len = 0; // 0: free
         uint32_t hash = 0;
         char key[kMaxLength];
@@ -85,3 +90,8 @@ private:
     std::vector<Entry> table_;
     size_t used_ = 0;
 };
+
+using StringPool = BasicStringPool<32, 1 << 12>;
+// Long enough for a value such as "Heat exchanger 12 inspected, note 7"; at most some tens
+// of megabytes of entries, while a document of hundreds is read.
+using LongStringPool = BasicStringPool<56, 1 << 18>;

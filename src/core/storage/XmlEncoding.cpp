@@ -100,6 +100,30 @@ QByteArray DeclaredEncoding(const QByteArray& bytes)
     return decl.mid(at + 1, endQuote - at - 1).trimmed();
 }
 
+int PlainUtf8Prefix(const QByteArray& head, bool whole)
+{
+    // The same decisions as ToUtf8, in the same order, on the first bytes alone.
+    if (startsWith(head, "\xEF\xBB\xBF", 3))
+        return 3;
+    if (startsWith(head, "\xFF\xFE", 2) || startsWith(head, "\xFE\xFF", 2) || startsWith(head, "\x00\x00\xFE\xFF", 4))
+        return -1;
+    if (head.size() >= 4) {
+        const auto* b = reinterpret_cast<const unsigned char*>(head.constData());
+        if ((b[0] && !b[1]) || (!b[0] && b[1]) || (!b[0] && !b[1] && !b[2] && b[3]))
+            return -1;
+    } else if (!whole) {
+        return -1;
+    }
+    // A declaration that does not end within the first bytes is left to the whole-document
+    // reading.
+    if (!whole && head.trimmed().startsWith("<?xml") && !head.contains("?>"))
+        return -1;
+    QByteArray name = DeclaredEncoding(head);
+    if (isWideName(name))
+        name.clear();
+    return name.isEmpty() || TextDecoder::IsUtf8Name(name) ? 0 : -1;
+}
+
 bool ToUtf8(QByteArray& bytes, QString* why, int* replaced)
 {
     if (replaced)

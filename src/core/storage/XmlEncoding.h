@@ -16,6 +16,11 @@ namespace XmlEncoding {
 // false (with the reason in *why) when the declaration names an encoding nobody decodes.
 bool ToUtf8(QByteArray& bytes, QString* why = nullptr, int* replaced = nullptr);
 
+// For a document read in pieces, from its first bytes (head; whole when that is all of it):
+// the length of the byte-order mark to skip when ToUtf8 would leave the rest as it is,
+// provided the rest is valid UTF-8; -1 when ToUtf8 may have to recode the document.
+int PlainUtf8Prefix(const QByteArray& head, bool whole);
+
 // The encoding name of the declaration at the start of an 8-bit document, empty when
 // there is none.
 QByteArray DeclaredEncoding(const QByteArray& bytes);

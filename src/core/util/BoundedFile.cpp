@@ -56,9 +56,8 @@ int Check(const QString& path, QString* failure, qint64 maxBytes)
     return 0;
 }
 
-int Read(const QString& path, QByteArray& bytes, QString* failure, qint64 maxBytes)
+int Open(const QString& path, QString* failure, qint64 maxBytes)
 {
-    bytes.clear();
     if (Check(path, failure, maxBytes) != 0)
         return -1;
     // O_NONBLOCK: should a FIFO have taken the file's place since the check, opening it
@@ -75,6 +74,17 @@ int Read(const QString& path, QByteArray& bytes, QString* failure, qint64 maxByt
         ::close(fd);
         return fail(failure, tooLarge(maxBytes));
     }
+    return fd;
+}
+
+int Read(const QString& path, QByteArray& bytes, QString* failure, qint64 maxBytes)
+{
+    bytes.clear();
+    const int fd = Open(path, failure, maxBytes);
+    if (fd < 0)
+        return -1;
+    struct stat st {};
+    ::fstat(fd, &st);
     // Read one byte past the limit, so a file that grew after the check is caught.
     bytes.resize(static_cast<qsizetype>(st.st_size) + 1);
     qsizetype got = 0;

@@ -14,6 +14,10 @@ constexpr qint64 kDefaultLimit = 16 * 1024 * 1024;
 // Nothing is opened.
 int Check(const QString& path, QString* failure = nullptr, qint64 maxBytes = kDefaultLimit);
 
+// A descriptor open for reading on the file, when Check passes, checked again once open as
+// Read does; -1 otherwise, with the reason in *failure. The caller closes it.
+int Open(const QString& path, QString* failure = nullptr, qint64 maxBytes = kDefaultLimit);
+
 // The whole file, when Check passes. It is opened without blocking and checked again once
 // open, so a FIFO swapped in after the check is refused too. 0, or -1 with the reason in
 // *failure (bytes is then empty).

@@ -1,0 +1,242 @@
+// Reading a file in batches gives what reading the whole document gives: the same base, the
+// same result, the same failure, whatever the batch size and wherever the batches split.
+#include "LargeBase.h"
+#include "StorageTestSupport.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace storagetest;
+
+// Everything a reading leaves behind, the base written back included.
+struct Outcome {
+    int rc = 0;
+    QString message;
+    QString detail;
+    int replaced = 0;
+    QString name;
+    QString id;
+    int kind = 0;
+    std::vector<int> counts;
+    QByteArray written;
+};
+
+// A base that already holds elements of the lists reading adds to: a load into an open base.
+std::unique_ptr<TKnowledgeBase> startingBase(bool used)
+{
+    auto kb = used ? richBase() : freshBase();
+    kb->ID = QStringLiteral("start"); // not the time it was made
+    kb->Name = QStringLiteral("before");
+    return kb;
+}
+
+Outcome outcomeOf(int rc, const ProjectFile::Failure& f, const ProjectFile::Warning& w, TKnowledgeBase& kb)
+{
+    Outcome o;
+    o.rc = rc;
+    o.message = f.message;
+    o.detail = f.detail;
+    o.replaced = w.replaced;
+    o.name = kb.Name;
+    o.id = kb.ID;
+    o.kind = kb.Kind;
+    o.counts = {kb.Vars->Count(),      kb.Templates->Count(),       kb.Facts->Count(),
+                kb.GRules->Count(),    kb.Rules->Count(),           kb.Functions->Count(),
+                kb.FScales->Count(),   kb.FVars->Count(),           kb.Tasks->Count(),
+                kb.TempPackageList->Count(), kb.FactPackageList->Count(), kb.GRulePackageList->Count(),
+                kb.RulePackageList->Count()};
+    o.written = ProjectFile::ToBytes(kb);
+    return o;
+}
+
+Outcome readWhole(const QString& path, const QByteArray& bytes, bool used)
+{
+    auto kb = startingBase(used);
+    ProjectFile::Failure f;
+    ProjectFile::Warning w;
+    const int rc = ProjectFile::ReadBytes(bytes, *kb, path, &f, &w);
+    return outcomeOf(rc, f, w, *kb);
+}
+
+Outcome readBatched(const QString& path, size_t batchBytes, bool used, bool* batched)
+{
+    auto kb = startingBase(used);
+    ProjectFile::Failure f;
+    ProjectFile::Warning w;
+    const int rc = ProjectFile::ReadInBatches(path, *kb, batchBytes, &f, &w, batched);
+    return outcomeOf(rc, f, w, *kb);
+}
+
+void expectSame(const Outcome& batched, const Outcome& whole)
+{
+    EXPECT_EQ(batched.rc, whole.rc);
+    EXPECT_EQ(batched.message, whole.message);
+    EXPECT_EQ(batched.detail, whole.detail) << whole.detail.toStdString();
+    EXPECT_EQ(batched.replaced, whole.replaced);
+    EXPECT_EQ(batched.name, whole.name);
+    EXPECT_EQ(batched.id, whole.id);
+    EXPECT_EQ(batched.kind, whole.kind);
+    EXPECT_EQ(batched.counts, whole.counts);
+    EXPECT_TRUE(batched.written == whole.written) << "the bases differ";
+}
+
+QByteArray richDocument()
+{
+    return ProjectFile::ToBytes(*richBase());
+}
+
+QByteArray largeDocument()
+{
+    LargeBaseParams p;
+    p.templates = 12;
+    p.facts = 300;
+    p.rules = 60;
+    p.ruleTemplates = 5;
+    p.tasks = 3;
+    return ProjectFile::ToBytes(*MakeLargeBase(p));
+}
+
+// The rich base's document with the first or the last occurrence of `from` replaced by `to`.
+QByteArray edited(const QByteArray& from, const QByteArray& to, bool last = false)
+{
+    QByteArray d = richDocument();
+    const qsizetype at = last ? d.lastIndexOf(from) : d.indexOf(from);
+    EXPECT_GE(at, 0) << from.toStdString();
+    return d.replace(at, from.size(), to);
+}
+
+// A base of its own identifier: one without is given the time of reading.
+const char* const kOpen = "<S><KnowledgeBase><ID>7</ID><Kind>0</Kind>";
+
+QByteArray facts(const QByteArray& inner)
+{
+    return QByteArray(kOpen) + "<Facts>" + inner + "</Facts><Rules><Rule><Name>r</Name></Rule></Rules>"
+           "</KnowledgeBase></S>";
+}
+
+QByteArray fact(const char* id, const QByteArray& description = "d")
+{
+    return "<Fact><ID>" + QByteArray(id) + "</ID><Name>n</Name><Description>" + description
+           + "</Description><Slots><Slot><Name>s</Name><Value>1</Value></Slot></Slots></Fact>";
+}
+
+// The way a file is read: in batches at every batch size, as one document, or depending on
+// where the batches split.
+enum Way { Batched, Whole, Either };
+
+struct Document {
+    const char* label;
+    QByteArray (*bytes)();
+    Way way;
+};
+
+class BatchedReading : public ::testing::TestWithParam<Document> {};
+
+TEST_P(BatchedReading, GivesWhatTheWholeDocumentGives)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("base.ekb");
+    const QByteArray bytes = GetParam().bytes();
+    ASSERT_TRUE(writeAll(path, bytes));
+    for (const bool used : {false, true}) {
+        const Outcome whole = readWhole(path, bytes, used);
+        for (const size_t batchBytes : {size_t(64), size_t(300), size_t(4096), ProjectFile::kDefaultBatchBytes}) {
+            SCOPED_TRACE(testing::Message() << "batch " << batchBytes << (used ? ", into a used base" : ""));
+            bool batched = false;
+            expectSame(readBatched(path, batchBytes, used, &batched), whole);
+            if (GetParam().way != Either) {
+                EXPECT_EQ(batched, GetParam().way == Batched);
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, BatchedReading, ::testing::Values(
+    Document{"RichBase", richDocument, Batched},
+    Document{"LargeBase", largeDocument, Batched},
+    Document{"ByteOrderMark", [] { return "\xEF\xBB\xBF" + richDocument(); }, Batched},
+    Document{"Utf8Declaration", [] { return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n" + richDocument(); }, Batched},
+    Document{"IndentedLists", [] { return facts("\r\n  " + fact("F1") + "\r\n  " + fact("F2") + "\r\n"); }, Batched},
+    Document{"EmptyLists", [] { return facts(""); }, Batched},
+    Document{"SpaceInEndTag", [] {
+        return QByteArray(kOpen) + QByteArray("<Facts>") + fact("F1") + fact("F2")
+             + "</Facts ><Rules></Rules\t></KnowledgeBase></S>";
+    }, Batched},
+    Document{"MemberLargerThanBatches", [] { return facts(fact("F1", QByteArray(5000, 'x')) + fact("F2")); }, Batched},
+    Document{"SelfClosingMembers", [] { return facts("<Fact/><Fact/>" + fact("F3")); }, Batched},
+    Document{"ListsInTheOtherOrder", [] {
+        return QByteArray(kOpen) + QByteArray("<Rules><Rule><Name>r</Name></Rule></Rules><Facts>")
+             + fact("F1") + "</Facts></KnowledgeBase></S>";
+    }, Batched},
+    Document{"TwoFactLists", [] { return facts(fact("F1")) .replace("<Rules>", "<Facts>" + fact("F9") + "</Facts><Rules>"); }, Batched},
+    // Member tags inside comments and character data: a batch split there does not parse.
+    Document{"MemberTagsInComments", [] {
+        return facts(fact("F1") + "<!-- <Fact> </Facts> -->" + fact("F2") + "<!-- <Fact -->" + fact("F3"));
+    }, Either},
+    Document{"MemberTagsInCharacterData", [] {
+        return facts(fact("F1", "<![CDATA[<Fact><Fact></Facts>]]>") + fact("F2", "<![CDATA[ <Fact> ]]>"));
+    }, Either},
+    // A list of that name elsewhere comes first: the base's own list is read with the rest.
+    Document{"FactsInsideATemplate", [] {
+        return QByteArray(kOpen) + QByteArray("<Templates><Template><Name>t</Name><Facts>") + fact("T1")
+             + "</Facts></Template></Templates><Facts>" + fact("F1") + "</Facts></KnowledgeBase></S>";
+    }, Whole},
+    Document{"ListWithAttributes", [] { return facts(fact("F1")).replace("<Facts>", "<Facts a=\"1\">"); }, Batched},
+    // Other encodings and undecodable bytes are read as one document.
+    Document{"Windows1251", [] {
+        return QByteArray("<?xml version=\"1.0\" encoding=\"windows-1251\"?>")
+             + facts(fact("F1", "\xC4\xE2\xE8\xE3\xE0\xF2\xE5\xEB\xFC"));
+    }, Whole},
+    Document{"Utf16", [] {
+        const QString text = QString::fromUtf8(richDocument());
+        return QByteArray("\xFF\xFE", 2)
+             + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    }, Whole},
+    Document{"InvalidUtf8InAFact", [] { return facts(fact("F1", "caf\xE9") + fact("F2")); }, Whole},
+    // Malformed documents fail as the whole document does, with the same reason.
+    Document{"ListEndInsideAMember", [] {
+        return facts(fact("F1") + "<Fact><ID>F2</ID></Facts></Fact>" + fact("F3"));
+    }, Whole},
+    Document{"UnclosedMember", [] { return facts(fact("F1") + "<Fact><ID>F2</ID>" + fact("F3")); }, Whole},
+    Document{"TruncatedInTheFacts", [] { const QByteArray d = largeDocument(); return d.left(d.indexOf("<Facts>") + 5000); }, Whole},
+    Document{"TruncatedInTheRules", [] { const QByteArray d = largeDocument(); return d.left(d.indexOf("</Rules>") - 10); }, Whole},
+    Document{"TextAfterTheDocument", [] { return richDocument() + "<S/>"; }, Either},
+    Document{"ListNeverEnds", [] { return QByteArray(kOpen) + QByteArray("<Facts>") + fact("F1") + fact("F2"); }, Whole},
+    // The document parses, the base's fields do not: the failure comes after the batches.
+    Document{"KindNotInteger", [] { return edited("<Kind>1</Kind>", "<Kind>one</Kind>"); }, Whole},
+    Document{"PackageId2NotInteger", [] { return edited("<ID2>", "<ID2>x"); }, Whole},
+    // Three package lists are read before the fourth fails.
+    Document{"LastPackageId2NotInteger", [] { return edited("<ID2>", "<ID2>x", true); }, Whole}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// The whole program's own files take the batched way.
+TEST(BatchedReading, WrittenFilesAreReadInBatches)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("base.ekb");
+    auto kb = richBase();
+    ASSERT_EQ(ProjectFile::WriteQuiet(*kb, path), 0);
+    auto read = freshBase();
+    bool batched = false;
+    ASSERT_EQ(ProjectFile::ReadInBatches(path, *read, 128, nullptr, nullptr, &batched), 0);
+    EXPECT_TRUE(batched);
+    EXPECT_EQ(ProjectFile::ToBytes(*read), readAll(path));
+}
+
+TEST(BatchedReading, MissingFileFailsAsBefore)
+{
+    QTemporaryDir dir;
+    auto kb = richBase();
+    ProjectFile::Failure f;
+    bool batched = true;
+    EXPECT_EQ(ProjectFile::ReadInBatches(dir.filePath("nosuch.ekb"), *kb, 128, &f, nullptr, &batched), -1);
+    EXPECT_FALSE(batched);
+    EXPECT_EQ(f.message, ProjectFile::ReadFailureText());
+    EXPECT_FALSE(f.detail.isEmpty());
+    EXPECT_EQ(kb->Facts->Count(), 0); // emptied, as before
+}
+
+} // namespace
