@@ -50,7 +50,13 @@ void Out::put(const QString& text)
 {
     // Every text reaches us escaped; a control character left in one would still never
     // end a line here. Tabs are blanks to CLIPS and stay in code as it was written.
-    const auto stray = [](QChar c) { return c != QLatin1Char('\t') && ClipsSyntax::IsControl(c); };
+    const auto stray = [](QChar c) {
+        const char16_t u = c.unicode();
+        // printable ASCII and most of the rest are let through before the full test
+        if ((u >= 0x20 && u < 0x7F) || (u >= 0xA0 && u < 0x2028))
+            return false;
+        return c != QLatin1Char('\t') && ClipsSyntax::IsControl(c);
+    };
     if (std::none_of(text.cbegin(), text.cend(), stray)) {
         text_ += text;
         return;
@@ -62,7 +68,10 @@ void Out::put(const QString& text)
 void Out::begin()
 {
     text_ += prefix_;
-    text_ += QString(indent_, QLatin1Char(' '));
+    static constexpr char kBlanks[] = "                                ";
+    constexpr int kBlankCount = sizeof(kBlanks) - 1;
+    for (int left = indent_; left > 0; left -= kBlankCount)
+        text_ += QLatin1StringView(kBlanks, std::min(left, kBlankCount));
 }
 
 void Out::Code(const QString& code, const QString& trailingComment)

@@ -35,7 +35,10 @@ bool isLetter(QChar c)
 
 bool allowed(QChar c, bool first)
 {
-    if (isLetter(c))
+    const char16_t u = c.unicode();
+    if ((u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z'))
+        return true;
+    if (u >= 0x80 && isLetter(c))
         return true;
     if (first)
         return false;
@@ -101,21 +104,42 @@ void unicodeEscapeInto(QString& out, QChar c)
 
 } // namespace
 
+namespace {
+
+// Whether the name is one of the reserved words. Asked of every name written: the length
+// and first letter rule nearly all names out before any comparison (and without hashing).
+bool isReserved(const QString& name)
+{
+    const qsizetype n = name.size();
+    if (n < 2 || n > 12)
+        return false;
+    const char16_t first = name.front().unicode();
+    if (first != u'a' && first != u'o' && first != u'n' && first != u't' && first != u'e' && first != u'f'
+        && first != u'l' && first != u'd' && first != u'i')
+        return false;
+    for (const QString& w : reservedWords())
+        if (w.size() == n && w == name)
+            return true;
+    return false;
+}
+
+} // namespace
+
 bool IsPlainName(const QString& name)
 {
-    if (name.isEmpty() || reservedWords().contains(name))
+    if (name.isEmpty())
         return false;
-    for (int i = 0; i < name.size(); ++i)
+    for (qsizetype i = 0; i < name.size(); ++i)
         if (!allowed(name.at(i), i == 0))
             return false;
-    return true;
+    return !isReserved(name);
 }
 
 QString Symbol(const QString& name)
 {
     if (IsPlainName(name))
         return name;
-    return encode(name, reservedWords().contains(name));
+    return encode(name, isReserved(name));
 }
 
 bool IsSystemFunction(const QString& name)

@@ -14,6 +14,7 @@
 #include "util/Messages.h"
 
 #include <QRegularExpression>
+#include <QVarLengthArray>
 
 using namespace ClipsSyntax;
 using namespace ClipsAnnotations;
@@ -176,15 +177,30 @@ QString TClipsWriter::factText(const TFact& f, bool pattern, int condNo, QString
             text += QLatin1Char(' ') + slotValue(&sp, k < 0 ? nullptr : f.Slot(k), static_cast<int>(i));
         }
     } else {
+        // The first filled slot of each name is written. Slots the plan knows are marked by
+        // their place in it; others (a fact outside the plan) by name.
+        QVarLengthArray<bool, 64> planned(p ? static_cast<qsizetype>(p->Slots.size()) : 0, false);
         QSet<QString> written;
         for (int i = 0; i < f.SlotCount(); ++i) {
             const TSlot* s = f.Slot(i);
-            if (s->Value.isEmpty() || written.contains(s->ShortName))
+            if (s->Value.isEmpty())
                 continue;
-            written.insert(s->ShortName);
-            const TSlotPlan* sp = p ? p->Slot(s->ShortName) : nullptr;
-            text += QStringLiteral(" (") + Symbol(s->ShortName) + QLatin1Char(' ')
-                + slotValue(sp, s, p ? p->IndexOfSlot(s->ShortName) : i) + QLatin1Char(')');
+            const int index = p ? p->IndexOfSlot(s->ShortName, i) : -1;
+            if (index >= 0) {
+                if (planned[index])
+                    continue;
+                planned[index] = true;
+            } else {
+                if (written.contains(s->ShortName))
+                    continue;
+                written.insert(s->ShortName);
+            }
+            const TSlotPlan* sp = index >= 0 ? &p->Slots[static_cast<size_t>(index)] : nullptr;
+            text += QStringLiteral(" (");
+            text += Symbol(s->ShortName);
+            text += QLatin1Char(' ');
+            text += slotValue(sp, s, p ? index : i);
+            text += QLatin1Char(')');
         }
     }
     return text + QLatin1Char(')');

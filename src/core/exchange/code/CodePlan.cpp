@@ -138,7 +138,7 @@ void TCodePlan::noteValue(TSlotPlan& s, const QString& value)
     if (value.isEmpty())
         return;
     s.Kinds |= CodeValue::Classify(value, s.EffectiveType);
-    if (!CodeValue::AllowedValues(s.Value).isEmpty())
+    if (s.Value.contains(QLatin1Char(';')))
         s.UsedValues.insert(value);
 }
 
@@ -186,8 +186,9 @@ void TCodePlan::AddFact(const TFact& f)
     ++p.FactCount;
     if (f.Mode == QLatin1String("0"))
         ++p.OrderedFactCount;
+    int k = 0;
     for (const auto& s : *f.Slots) {
-        int i = p.IndexOfSlot(s->ShortName);
+        int i = p.IndexOfSlot(s->ShortName, k++);
         if (i < 0) {
             addSlot(p, *s, false);
             i = static_cast<int>(p.Slots.size()) - 1;

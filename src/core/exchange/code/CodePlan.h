@@ -62,6 +62,13 @@ struct TTemplatePlan {
     // Ordered facts when the template has facts and every one of them is marked "0".
     bool Ordered() const { return FactCount > 0 && FactCount == OrderedFactCount; }
     int IndexOfSlot(const QString& shortName) const { return SlotIndex.value(shortName, -1); }
+    // As above, tried first at hint: a fact's slots mostly stand in the template's order.
+    int IndexOfSlot(const QString& shortName, int hint) const
+    {
+        if (hint >= 0 && static_cast<size_t>(hint) < Slots.size() && Slots[static_cast<size_t>(hint)].ShortName == shortName)
+            return hint;
+        return IndexOfSlot(shortName);
+    }
     const TSlotPlan* Slot(const QString& shortName) const;
 };
 
