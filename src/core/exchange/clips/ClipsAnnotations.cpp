@@ -126,4 +126,14 @@ QString Out::Text() const
     return text_;
 }
 
+QString Out::TakeFinished()
+{
+    const qsizetype n = lastCodeEnd_ < 0 ? text_.size() : lastCodeEnd_;
+    QString head = text_.first(n);
+    text_.remove(0, n);
+    if (lastCodeEnd_ >= 0)
+        lastCodeEnd_ -= n;
+    return head;
+}
+
 } // namespace ClipsAnnotations

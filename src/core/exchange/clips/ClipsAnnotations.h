@@ -40,6 +40,9 @@ public:
     // Appends ")" to the code of the last code line, before its trailing comment.
     void CloseLast();
     QString Text() const;
+    // Takes the text that no CloseLast can reach any more (all of it before the last code
+    // line's end); what follows is kept.
+    QString TakeFinished();
 
 private:
     void begin();

@@ -15,6 +15,7 @@
 
 #include <QRegularExpression>
 #include <QVarLengthArray>
+#include <utility>
 
 using namespace ClipsSyntax;
 using namespace ClipsAnnotations;
@@ -270,50 +271,143 @@ void TClipsWriter::writeGlobal(Out& o, const TGlobalVar& v)
 
 QString TClipsWriter::KnowledgeBase(const TKnowledgeBase& kb)
 {
+    Begin(kb);
+    while (!Step(QDeadlineTimer(QDeadlineTimer::Forever))) {
+    }
+    return TakeText();
+}
+
+void TClipsWriter::Begin(const TKnowledgeBase& kb)
+{
     kb_ = &kb;
-    plan_ = planOf(&kb);
-    Out o;
-    o.Line(QStringLiteral("; Knowledge base [") + ClipsAnnotations::IdText(kb.ID) + QStringLiteral("] ") + CommentText(kb.Name));
-    o.Keyed(kShortName, kb.ShortName);
-    o.Keyed(kDescription, kb.Description);
-    o.Comment(dialect_ == Dialect::FuzzyClips ? LS(QStringLiteral("FuzzyCLIPS program text made by Orvex."))
-                                              : LS(QStringLiteral("CLIPS 6.30 program text made by Orvex.")));
-    nameFuzzyScales();
-    if (dialect_ == Dialect::FuzzyClips)
-        writeFuzzyScales(o);
-    for (const TTemplatePlan& p : plan_.Templates()) {
-        o.Blank();
-        writeTemplate(o, p);
+    plan_ = TCodePlan();
+    out_ = Out();
+    stage_ = Stage::PlanTemplates;
+    at_ = 0;
+}
+
+bool TClipsWriter::Step(const QDeadlineTimer& deadline)
+{
+    if (!kb_)
+        return true;
+    const TKnowledgeBase& kb = *kb_;
+    Out& o = out_;
+    // The clock is read once every so many elements: reading it costs more than most of them.
+    constexpr int kBetweenClockReadings = 64;
+    int sinceReading = 0;
+    const auto pause = [&] {
+        if (++sinceReading < kBetweenClockReadings)
+            return false;
+        sinceReading = 0;
+        return deadline.hasExpired();
+    };
+    const auto next = [&](Stage s) {
+        stage_ = s;
+        at_ = 0;
+    };
+    while (stage_ != Stage::Done) {
+        switch (stage_) {
+        case Stage::PlanTemplates:
+            // The same plan as TCodePlan::AddBase, made a piece at a time.
+            for (const auto& t : *kb.Templates)
+                plan_.AddTemplate(*t);
+            next(Stage::PlanFacts);
+            break;
+        case Stage::PlanFacts:
+            for (; at_ < kb.Facts->Count(); ++at_) {
+                if (pause())
+                    return false;
+                plan_.AddFact(*(*kb.Facts)[at_]);
+            }
+            next(Stage::PlanRules);
+            break;
+        case Stage::PlanRules:
+            for (; at_ < kb.Rules->Count(); ++at_) {
+                if (pause())
+                    return false;
+                plan_.AddRule(*(*kb.Rules)[at_]);
+            }
+            next(Stage::Head);
+            break;
+        case Stage::Head:
+            o.Line(QStringLiteral("; Knowledge base [") + ClipsAnnotations::IdText(kb.ID) + QStringLiteral("] ")
+                   + CommentText(kb.Name));
+            o.Keyed(kShortName, kb.ShortName);
+            o.Keyed(kDescription, kb.Description);
+            o.Comment(dialect_ == Dialect::FuzzyClips ? LS(QStringLiteral("FuzzyCLIPS program text made by Orvex."))
+                                                      : LS(QStringLiteral("CLIPS 6.30 program text made by Orvex.")));
+            nameFuzzyScales();
+            if (dialect_ == Dialect::FuzzyClips)
+                writeFuzzyScales(o);
+            next(Stage::Templates);
+            break;
+        case Stage::Templates:
+            for (; at_ < static_cast<int>(plan_.Templates().size()); ++at_) {
+                if (pause())
+                    return false;
+                o.Blank();
+                writeTemplate(o, plan_.Templates()[static_cast<size_t>(at_)]);
+            }
+            next(Stage::Declarations);
+            break;
+        case Stage::Declarations:
+            for (const TTemplate* t : plan_.Duplicates()) {
+                o.Blank();
+                o.Comment(LS(QStringLiteral("Template %1 repeats the name %2 and is left out"))
+                              .arg(QStringLiteral("[") + ClipsAnnotations::IdText(t->ID) + QStringLiteral("] ")
+                                       + CommentText(t->Name),
+                                   Symbol(t->ShortName)));
+            }
+            for (const auto& v : *kb.Vars) {
+                o.Blank();
+                writeGlobal(o, *v);
+            }
+            for (const auto& f : *kb.Functions) {
+                o.Blank();
+                writeFunction(o, *f);
+            }
+            if (!kb.Facts->IsEmpty()) {
+                o.Blank();
+                o.Code(QStringLiteral("(deffacts ")
+                       + (kb.ShortName.isEmpty() ? QString() : Symbol(kb.ShortName) + QLatin1Char('-'))
+                       + QStringLiteral("facts"));
+                o.Indent();
+            }
+            next(Stage::Facts);
+            break;
+        case Stage::Facts:
+            for (; at_ < kb.Facts->Count(); ++at_) {
+                if (pause())
+                    return false;
+                writeFact(o, *(*kb.Facts)[at_], false);
+            }
+            if (!kb.Facts->IsEmpty()) {
+                o.Unindent();
+                o.CloseLast();
+            }
+            next(Stage::Rules);
+            break;
+        case Stage::Rules:
+            for (; at_ < kb.Rules->Count(); ++at_) {
+                if (pause())
+                    return false;
+                o.Blank();
+                writeRule(o, *(*kb.Rules)[at_]);
+            }
+            next(Stage::Done);
+            break;
+        case Stage::Done:
+            break;
+        }
     }
-    for (const TTemplate* t : plan_.Duplicates()) {
-        o.Blank();
-        o.Comment(LS(QStringLiteral("Template %1 repeats the name %2 and is left out"))
-                      .arg(QStringLiteral("[") + ClipsAnnotations::IdText(t->ID) + QStringLiteral("] ") + CommentText(t->Name),
-                           Symbol(t->ShortName)));
-    }
-    for (const auto& v : *kb.Vars) {
-        o.Blank();
-        writeGlobal(o, *v);
-    }
-    for (const auto& f : *kb.Functions) {
-        o.Blank();
-        writeFunction(o, *f);
-    }
-    if (!kb.Facts->IsEmpty()) {
-        o.Blank();
-        o.Code(QStringLiteral("(deffacts ") + (kb.ShortName.isEmpty() ? QString() : Symbol(kb.ShortName) + QLatin1Char('-'))
-               + QStringLiteral("facts"));
-        o.Indent();
-        for (const auto& f : *kb.Facts)
-            writeFact(o, *f, false);
-        o.Unindent();
-        o.CloseLast();
-    }
-    for (const auto& r : *kb.Rules) {
-        o.Blank();
-        writeRule(o, *r);
-    }
-    return o.Text();
+    return true;
+}
+
+QString TClipsWriter::TakeText()
+{
+    if (stage_ == Stage::Done)
+        return std::exchange(out_, Out()).Text();
+    return out_.TakeFinished();
 }
 
 QString TClipsWriter::Template(const TTemplate& t, const TKnowledgeBase* kb)

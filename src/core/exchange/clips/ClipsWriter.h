@@ -10,6 +10,7 @@
 #include "exchange/code/CodePlan.h"
 #include "model/ModelFwd.h"
 
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QString>
 
@@ -27,6 +28,16 @@ public:
     QString Fact(const TFact& f) override;
     QString Function(const TFunct& f) override;
     QString GlobalVar(const TGlobalVar& v) override;
+
+    // The base's program text made a piece at a time (KnowledgeBase() is Begin, then Step
+    // until it is done). The base must stay as it is between the pieces, or the text is
+    // begun again; the writer only reads it.
+    void Begin(const TKnowledgeBase& kb);
+    // Works on until the text is complete (true) or the deadline has passed (false).
+    bool Step(const QDeadlineTimer& deadline);
+    // The text made since the last call that nothing later changes; once Step returned
+    // true, all the rest. The pieces joined are KnowledgeBase()'s text.
+    QString TakeText();
 
 private:
     using Out = ClipsAnnotations::Out;
@@ -53,4 +64,10 @@ private:
     TCodePlan plan_;
     const TKnowledgeBase* kb_ = nullptr;
     QHash<QString, QString> scaleNames_; // scale Name -> deftemplate name
+
+    // Where the piecewise text stands: the stage and the element within it.
+    enum class Stage { PlanTemplates, PlanFacts, PlanRules, Head, Templates, Declarations, Facts, Rules, Done };
+    Stage stage_ = Stage::Done;
+    int at_ = 0;
+    Out out_;
 };
