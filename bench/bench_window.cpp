@@ -18,7 +18,7 @@
 #include "util/ProgramFolder.h"
 
 #include <QApplication>
-#include <QPlainTextEdit>
+#include "gui/presentation/CodeView.h"
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <benchmark/benchmark.h>

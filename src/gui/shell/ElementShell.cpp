@@ -53,7 +53,7 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
-#include <QPlainTextEdit>
+#include "gui/presentation/CodeView.h"
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
