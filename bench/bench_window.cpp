@@ -9,6 +9,7 @@
 #include "model/KnowledgeBase.h"
 #include "model/Rule.h"
 #include "model/Template.h"
+#include "gui/presentation/CodeView.h"
 #include "gui/presentation/ProjectTree.h"
 #include "gui/shell/ElementPages.h"
 #include "gui/shell/ElementShell.h"
@@ -19,7 +20,6 @@
 #include "util/ProgramFolder.h"
 
 #include <QApplication>
-#include "gui/presentation/CodeView.h"
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <benchmark/benchmark.h>

@@ -165,10 +165,14 @@ void TCodeView::resizeEvent(QResizeEvent* event)
 {
     QAbstractScrollArea::resizeEvent(event);
     updateScrollBars();
-    if (findBar_->isVisible()) {
-        const int w = std::min(260, viewport()->width());
-        findBar_->setGeometry(viewport()->geometry().right() - w, viewport()->y(), w, findBar_->sizeHint().height());
-    }
+    placeFindBar();
+}
+
+void TCodeView::placeFindBar()
+{
+    // At the top right of the text, over it.
+    const int w = std::min(260, viewport()->width());
+    findBar_->setGeometry(viewport()->geometry().right() - w, viewport()->y(), w, findBar_->sizeHint().height());
 }
 
 qsizetype TCodeView::positionAt(const QPoint& point) const
@@ -245,8 +249,8 @@ bool TCodeView::find(const QString& what, Qt::CaseSensitivity cs)
 
 void TCodeView::openFindBar()
 {
+    placeFindBar();
     findBar_->show();
-    resizeEvent(nullptr);
     findBar_->setFocus();
     findBar_->selectAll();
 }
@@ -308,6 +312,12 @@ void TCodeView::mouseMoveEvent(QMouseEvent* event)
     else if (at.y() > viewport()->height())
         verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd);
     select(anchor_, positionAt(at));
+}
+
+void TCodeView::mouseReleaseEvent(QMouseEvent* event)
+{
+    // The selection was made while the button was down.
+    event->accept();
 }
 
 void TCodeView::mouseDoubleClickEvent(QMouseEvent* event)

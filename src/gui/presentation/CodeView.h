@@ -49,6 +49,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
@@ -63,6 +64,7 @@ private:
     qsizetype positionAt(const QPoint& viewportPoint) const;
     void select(qsizetype anchor, qsizetype cursor);
     void openFindBar();
+    void placeFindBar();
 
     QString text_;
     std::vector<qsizetype> starts_; // where each line begins
