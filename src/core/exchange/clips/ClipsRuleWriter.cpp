@@ -17,29 +17,45 @@ using namespace ClipsAnnotations;
 namespace {
 
 // Free text for the description string: it sits between two quotes on one line, and the
-// test run reads it back from there.
-QString plain(const QString& s)
+// test run reads it back from there. Applied to what out holds from position from on; it
+// leaves no character that a string literal would escape.
+void makePlain(QString& out, qsizetype from)
 {
-    QString out = s;
-    out.replace(QLatin1Char('"'), QLatin1Char('\''));
-    out.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    for (QChar& c : out)
-        if (IsControl(c))
-            c = QLatin1Char(' ');
-    return out;
+    for (qsizetype i = from; i < out.size(); ++i) {
+        const QChar c = out.at(i);
+        const char16_t u = c.unicode();
+        if ((u >= 0x20 && u < 0x7F && u != u'"' && u != u'\\') || (u >= 0xA0 && u < 0x2028))
+            continue;
+        if (c == QLatin1Char('"'))
+            out[i] = QLatin1Char('\'');
+        else if (c == QLatin1Char('\\'))
+            out[i] = QLatin1Char('/');
+        else if (IsControl(c))
+            out[i] = QLatin1Char(' ');
+    }
 }
 
-QString factSummary(const TFact& f)
+// The fact as the description names it: "Name ( slot op value И ... )", made plain.
+void appendSummary(QString& out, const TFact& f)
 {
-    QStringList items;
+    const qsizetype from = out.size();
+    out += f.Name.isEmpty() ? f.ShortName : f.Name;
+    bool first = true;
     for (int i = 0; i < f.SlotCount(); ++i) {
         const TSlot* s = f.Slot(i);
-        if (!s->Value.isEmpty())
-            items << (s->Name.isEmpty() ? s->ShortName : s->Name) + QLatin1Char(' ') + CodeValue::Operator(s->Constraint)
-                    + QLatin1Char(' ') + s->Value;
+        if (s->Value.isEmpty())
+            continue;
+        out += first ? QStringLiteral(" ( ") : QStringLiteral(" И ");
+        first = false;
+        out += s->Name.isEmpty() ? s->ShortName : s->Name;
+        out += QLatin1Char(' ');
+        out += CodeValue::Operator(s->Constraint);
+        out += QLatin1Char(' ');
+        out += s->Value;
     }
-    const QString name = f.Name.isEmpty() ? f.ShortName : f.Name;
-    return items.isEmpty() ? name : name + QStringLiteral(" ( ") + items.join(QStringLiteral(" И ")) + QStringLiteral(" )");
+    if (!first)
+        out += QLatin1String(" )");
+    makePlain(out, from);
 }
 
 // Salience as CLIPS takes it: an integer within -10000..10000; "1" when empty.
@@ -83,16 +99,21 @@ QString TClipsWriter::comparison(const QString& subject, const QString& op, cons
                                        : core;
 }
 
-QString TClipsWriter::ruleDescription(const TRule& r) const
+void TClipsWriter::appendRuleDescription(QString& text, const TRule& r) const
 {
     // The form the test run reads back: "Name: ЕСЛИ ... И ... ТО ...".
-    QString text = plain(r.Name) + QStringLiteral(": ЕСЛИ");
+    const qsizetype from = text.size();
+    text += r.Name;
+    makePlain(text, from);
+    text += QStringLiteral(": ЕСЛИ");
     for (int i = 0; i < r.Conditions->Count(); ++i) {
         const TCondition* c = (*r.Conditions)[i];
         if (i > 0)
             text += CodeValue::IsOr(*c) ? QStringLiteral(" ИЛИ") : QStringLiteral(" И");
-        if (c->Fact)
-            text += QLatin1Char(' ') + plain(factSummary(*c->Fact));
+        if (c->Fact) {
+            text += QLatin1Char(' ');
+            appendSummary(text, *c->Fact);
+        }
     }
     text += QStringLiteral(" ТО");
     for (int i = 0; i < r.Actions->Count(); ++i) {
@@ -106,10 +127,11 @@ QString TClipsWriter::ruleDescription(const TRule& r) const
             text += QStringLiteral(" изменить");
         else if (op == QLatin1String("halt"))
             text += QStringLiteral(" остановить");
-        if (a->Fact && op != QLatin1String("halt"))
-            text += QLatin1Char(' ') + plain(factSummary(*a->Fact));
+        if (a->Fact && op != QLatin1String("halt")) {
+            text += QLatin1Char(' ');
+            appendSummary(text, *a->Fact);
+        }
     }
-    return text;
 }
 
 void TClipsWriter::writeRule(Out& o, const TRule& r)
@@ -148,7 +170,16 @@ void TClipsWriter::writeRule(Out& o, const TRule& r)
             extra[static_cast<size_t>(j)] = true;
     }
 
-    o.Code(QStringLiteral("(defrule ") + Symbol(r.ShortName) + QLatin1Char(' ') + String(ruleDescription(r)));
+    {
+        // The description is plain text: as a string literal it only gains its quotes.
+        QString& line = o.BeginCode();
+        line += QLatin1String("(defrule ");
+        line += Symbol(r.ShortName);
+        line += QLatin1String(" \"");
+        appendRuleDescription(line, r);
+        line += QLatin1Char('"');
+        o.EndCode();
+    }
     o.Indent();
     bool salienceOk = true;
     const int salience = salienceOf(r.Salience, salienceOk);
@@ -169,10 +200,11 @@ void TClipsWriter::writeRule(Out& o, const TRule& r)
             return;
         }
         QStringList tests;
-        QString pattern = factText(*c->Fact, true, i + 1, &tests);
+        QString& pattern = o.BeginCode();
         if (bound[static_cast<size_t>(i)])
-            pattern = QStringLiteral("?f%1 <- ").arg(i + 1) + pattern;
-        o.Code(pattern);
+            pattern += QStringLiteral("?f") + QString::number(i + 1) + QStringLiteral(" <- ");
+        appendFactText(pattern, *c->Fact, true, i + 1, &tests);
+        o.EndCode();
         for (const QString& t : tests)
             o.Code(t);
     };
@@ -217,7 +249,11 @@ void TClipsWriter::writeRule(Out& o, const TRule& r)
             continue;
         }
         if (op == QLatin1String("add") || op.isEmpty()) {
-            o.Code(QStringLiteral("(assert ") + factText(*a->Fact, false, 0, nullptr) + QLatin1Char(')'));
+            QString& line = o.BeginCode();
+            line += QLatin1String("(assert ");
+            appendFactText(line, *a->Fact, false, 0, nullptr);
+            line += QLatin1Char(')');
+            o.EndCode();
         } else if (op == QLatin1String("rem")) {
             if (t >= 0) {
                 if (!retracted.contains(t))

@@ -197,21 +197,48 @@ bool IsControl(QChar c)
     return OneLine::IsControl(c);
 }
 
+namespace {
+
+// The characters most texts consist of: none of them is a control character, a quote or
+// a backslash. Asked first, so the full test runs for few characters.
+inline bool plainCharacter(char16_t u)
+{
+    return (u >= 0x20 && u < 0x7F && u != u'"' && u != u'\\') || (u >= 0xA0 && u < 0x2028);
+}
+
+} // namespace
+
+void AppendString(QString& out, QStringView text)
+{
+    out += QLatin1Char('"');
+    const QChar* data = text.data();
+    const qsizetype n = text.size();
+    qsizetype run = 0; // where the run of characters taken as they are began
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = data[i];
+        if (plainCharacter(c.unicode()))
+            continue;
+        const bool control = IsControl(c);
+        if (!control && c != QLatin1Char('"') && c != QLatin1Char('\\'))
+            continue;
+        out += text.mid(run, i - run);
+        run = i + 1;
+        if (control) {
+            unicodeEscapeInto(out, c);
+            continue;
+        }
+        out += QLatin1Char('\\');
+        out += c;
+    }
+    out += text.mid(run, n - run);
+    out += QLatin1Char('"');
+}
+
 QString String(const QString& text)
 {
     QString out;
     out.reserve(text.size() + 2);
-    out += QLatin1Char('"');
-    for (QChar c : text) {
-        if (IsControl(c)) {
-            unicodeEscapeInto(out, c);
-            continue;
-        }
-        if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
-            out += QLatin1Char('\\');
-        out += c;
-    }
-    out += QLatin1Char('"');
+    AppendString(out, text);
     return out;
 }
 
@@ -295,6 +322,13 @@ bool IsBalanced(const QString& code)
 
 QString CommentText(const QString& text)
 {
+    // Most texts hold nothing to escape: they are given back as they are.
+    const auto asIs = [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= 0x20 && u < 0x7F && u != u'\\') || (u >= 0xA0 && u < 0x2028);
+    };
+    if (std::all_of(text.cbegin(), text.cend(), asIs))
+        return text;
     QString out;
     out.reserve(text.size());
     for (QChar c : text) {

@@ -58,6 +58,13 @@ bool TClipsWriter::fuzzySlot(const TSlotPlan* s) const
 
 QString TClipsWriter::literal(const TSlotPlan* s, const QString& value) const
 {
+    QString out;
+    appendLiteral(out, s, value);
+    return out;
+}
+
+void TClipsWriter::appendLiteral(QString& out, const TSlotPlan* s, const QString& value) const
+{
     if (fuzzySlot(s)) {
         // A fuzzy value is a term, possibly with hedges ("very hot"): plain words stand as
         // they are, anything else becomes one symbol.
@@ -65,16 +72,19 @@ QString TClipsWriter::literal(const TSlotPlan* s, const QString& value) const
         bool plain = !words.isEmpty();
         for (const QString& w : words)
             plain = plain && IsPlainName(w);
-        return plain ? words.join(QLatin1Char(' ')) : Symbol(value);
+        out += plain ? words.join(QLatin1Char(' ')) : Symbol(value);
+        return;
     }
-    const QString type = s ? s->EffectiveType : CodeValue::DeducedDataType(value);
+    const QString& type = s ? s->EffectiveType : CodeValue::DeducedDataType(value);
     switch (CodeValue::Classify(value, type)) {
     case CodeValue::Number:
-        return Number(value);
+        out += Number(value);
+        return;
     case CodeValue::Symbol:
-        return value;
+        out += value;
+        return;
     default:
-        return String(value);
+        AppendString(out, value);
     }
 }
 
@@ -151,31 +161,47 @@ void TClipsWriter::writeTemplate(Out& o, const TTemplatePlan& p)
 
 QString TClipsWriter::factText(const TFact& f, bool pattern, int condNo, QStringList* tests) const
 {
+    QString text;
+    appendFactText(text, f, pattern, condNo, tests);
+    return text;
+}
+
+void TClipsWriter::appendFactText(QString& text, const TFact& f, bool pattern, int condNo, QStringList* tests) const
+{
     const TTemplatePlan* p = plan_.Find(f.ShortName);
-    QString text = QLatin1Char('(') + Symbol(f.ShortName);
-    auto slotValue = [&](const TSlotPlan* sp, const TSlot* s, int slotIndex) -> QString {
+    text += QLatin1Char('(');
+    text += Symbol(f.ShortName);
+    const auto appendSlotValue = [&](const TSlotPlan* sp, const TSlot* s, int slotIndex) {
         // One field (ordered) or the constraint part of one slot (template) of a pattern or fact.
-        if (!s || s->Value.isEmpty())
-            return pattern ? QStringLiteral("?") : (p && p->Ordered() ? String(QString()) : QString());
+        if (!s || s->Value.isEmpty()) {
+            if (pattern)
+                text += QLatin1Char('?');
+            else if (p && p->Ordered())
+                text += QLatin1String("\"\"");
+            return;
+        }
         if (!pattern)
-            return literal(sp, s->Value);
+            return appendLiteral(text, sp, s->Value);
         const QString op = CodeValue::Operator(s->Constraint);
         if (op == QLatin1String("=") || fuzzySlot(sp))
-            return literal(sp, s->Value);
-        if (op == QLatin1String("<>"))
-            return QLatin1Char('~') + literal(sp, s->Value);
+            return appendLiteral(text, sp, s->Value);
+        if (op == QLatin1String("<>")) {
+            text += QLatin1Char('~');
+            return appendLiteral(text, sp, s->Value);
+        }
         const QString var = IsPlainName(s->ShortName)
-            ? QStringLiteral("?%1-%2").arg(s->ShortName).arg(condNo)
+            ? QLatin1Char('?') + s->ShortName + QLatin1Char('-') + QString::number(condNo)
             : QStringLiteral("?s%") + QString::number(slotIndex) + QLatin1Char('-') + QString::number(condNo);
         if (tests)
             *tests << QStringLiteral("(test ") + comparison(var, op, sp, s->Value) + QLatin1Char(')');
-        return var;
+        text += var;
     };
     if (p && p->Ordered()) {
         for (size_t i = 0; i < p->Slots.size(); ++i) {
             const TSlotPlan& sp = p->Slots[i];
             const int k = f.GetSlotByName(sp.ShortName);
-            text += QLatin1Char(' ') + slotValue(&sp, k < 0 ? nullptr : f.Slot(k), static_cast<int>(i));
+            text += QLatin1Char(' ');
+            appendSlotValue(&sp, k < 0 ? nullptr : f.Slot(k), static_cast<int>(i));
         }
     } else {
         // The first filled slot of each name is written. Slots the plan knows are marked by
@@ -197,14 +223,14 @@ QString TClipsWriter::factText(const TFact& f, bool pattern, int condNo, QString
                 written.insert(s->ShortName);
             }
             const TSlotPlan* sp = index >= 0 ? &p->Slots[static_cast<size_t>(index)] : nullptr;
-            text += QStringLiteral(" (");
+            text += QLatin1String(" (");
             text += Symbol(s->ShortName);
             text += QLatin1Char(' ');
-            text += slotValue(sp, s, p ? index : i);
+            appendSlotValue(sp, s, p ? index : i);
             text += QLatin1Char(')');
         }
     }
-    return text + QLatin1Char(')');
+    text += QLatin1Char(')');
 }
 
 void TClipsWriter::writeFact(Out& o, const TFact& f, bool forAction)
@@ -212,7 +238,8 @@ void TClipsWriter::writeFact(Out& o, const TFact& f, bool forAction)
     Q_UNUSED(forAction);
     o.Header(f.ID, f.Name);
     o.Keyed(kDescription, f.Description);
-    o.Code(factText(f, false, 0, nullptr));
+    appendFactText(o.BeginCode(), f, false, 0, nullptr);
+    o.EndCode();
 }
 
 void TClipsWriter::writeFunction(Out& o, const TFunct& f)

@@ -49,10 +49,12 @@ private:
     void writeGlobal(Out& o, const TGlobalVar& v);
 
     QString literal(const TSlotPlan* s, const QString& value) const;
+    void appendLiteral(QString& out, const TSlotPlan* s, const QString& value) const;
     QString slotType(const TSlotPlan& s) const;
     QString comparison(const QString& subject, const QString& op, const TSlotPlan* s, const QString& value) const;
-    QString ruleDescription(const TRule& r) const;
+    void appendRuleDescription(QString& out, const TRule& r) const;
     QString factText(const TFact& f, bool pattern, int condNo, QStringList* tests) const;
+    void appendFactText(QString& out, const TFact& f, bool pattern, int condNo, QStringList* tests) const;
     bool fuzzySlot(const TSlotPlan* s) const;
     // FuzzyCLIPS: the fuzzy deftemplates of the base's scales (FuzzyClipsScales.cpp), and the
     // deftemplate name of each scale, kept apart from the names of the templates.
