@@ -80,23 +80,41 @@ int salienceOf(const QString& text, bool& ok)
 
 QString TClipsWriter::comparison(const QString& subject, const QString& op, const TSlotPlan* s, const QString& value) const
 {
-    const QString lit = literal(s, value);
-    if (op == QLatin1String("="))
-        return QStringLiteral("(eq ") + subject + QLatin1Char(' ') + lit + QLatin1Char(')');
-    if (op == QLatin1String("<>"))
-        return QStringLiteral("(neq ") + subject + QLatin1Char(' ') + lit + QLatin1Char(')');
+    QString out;
+    appendComparison(out, subject, op, s, value);
+    return out;
+}
+
+void TClipsWriter::appendComparison(QString& out, const QString& subject, const QString& op, const TSlotPlan* s,
+                                    const QString& value) const
+{
+    if (op == QLatin1String("=") || op == QLatin1String("<>")) {
+        out += op == QLatin1String("=") ? QLatin1String("(eq ") : QLatin1String("(neq ");
+        out += subject;
+        out += QLatin1Char(' ');
+        appendLiteral(out, s, value);
+        out += QLatin1Char(')');
+        return;
+    }
     const int kinds = s ? s->Kinds : CodeValue::Number | CodeValue::String | CodeValue::Symbol;
     const bool numeric = CodeValue::Classify(value, s ? s->EffectiveType : CodeValue::DeducedDataType(value))
         == CodeValue::Number;
-    if (numeric) {
-        const QString core = QLatin1Char('(') + op + QLatin1Char(' ') + subject + QLatin1Char(' ') + lit + QLatin1Char(')');
-        return (kinds & ~CodeValue::Number) ? QStringLiteral("(and (numberp ") + subject + QStringLiteral(") ") + core + QLatin1Char(')')
-                                            : core;
+    // A value of another kind than the comparison takes is left out by a type test first.
+    const bool guarded = numeric ? (kinds & ~CodeValue::Number) != 0 : (kinds & CodeValue::Number) != 0;
+    if (guarded) {
+        out += numeric ? QLatin1String("(and (numberp ") : QLatin1String("(and (lexemep ");
+        out += subject;
+        out += QLatin1String(") ");
     }
-    const QString core = QLatin1Char('(') + op + QStringLiteral(" (str-compare ") + subject + QLatin1Char(' ') + lit
-        + QStringLiteral(") 0)");
-    return (kinds & CodeValue::Number) ? QStringLiteral("(and (lexemep ") + subject + QStringLiteral(") ") + core + QLatin1Char(')')
-                                       : core;
+    out += QLatin1Char('(');
+    out += op;
+    out += numeric ? QLatin1String(" ") : QLatin1String(" (str-compare ");
+    out += subject;
+    out += QLatin1Char(' ');
+    appendLiteral(out, s, value);
+    out += numeric ? QLatin1String(")") : QLatin1String(") 0)");
+    if (guarded)
+        out += QLatin1Char(')');
 }
 
 void TClipsWriter::appendRuleDescription(QString& text, const TRule& r) const
@@ -157,10 +175,16 @@ void TClipsWriter::writeRule(Out& o, const TRule& r)
         if (!a->Fact || (op != QLatin1String("rem") && op != QLatin1String("mdf")))
             continue;
         if (single) {
-            const QString key = CodeValue::ContentKey(*a->Fact);
+            // The content keys begin with the template's name: facts of other templates
+            // differ without one.
+            QString key;
             for (int i = 0; i < nc && target[static_cast<size_t>(j)] < 0; ++i) {
                 const TFact* cf = (*r.Conditions)[i]->Fact.get();
-                if (cf && (op == QLatin1String("mdf") ? cf->ShortName == a->Fact->ShortName : CodeValue::ContentKey(*cf) == key))
+                if (!cf || cf->ShortName != a->Fact->ShortName)
+                    continue;
+                if (op == QLatin1String("rem") && key.isNull())
+                    key = CodeValue::ContentKey(*a->Fact);
+                if (op == QLatin1String("mdf") || CodeValue::ContentKey(*cf) == key)
                     target[static_cast<size_t>(j)] = i;
             }
         }
@@ -199,14 +223,19 @@ void TClipsWriter::writeRule(Out& o, const TRule& r)
             o.Comment(LS(QStringLiteral("condition without a fact")));
             return;
         }
-        QStringList tests;
+        std::vector<TPatternTest> tests;
         QString& pattern = o.BeginCode();
         if (bound[static_cast<size_t>(i)])
             pattern += QStringLiteral("?f") + QString::number(i + 1) + QStringLiteral(" <- ");
         appendFactText(pattern, *c->Fact, true, i + 1, &tests);
         o.EndCode();
-        for (const QString& t : tests)
-            o.Code(t);
+        for (const TPatternTest& t : tests) {
+            QString& line = o.BeginCode();
+            line += QLatin1String("(test ");
+            appendComparison(line, t.Variable, t.Op, t.Slot, *t.Value);
+            line += QLatin1Char(')');
+            o.EndCode();
+        }
     };
     if (single) {
         for (int i = 0; i < nc; ++i)

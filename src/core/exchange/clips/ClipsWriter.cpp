@@ -159,14 +159,15 @@ void TClipsWriter::writeTemplate(Out& o, const TTemplatePlan& p)
     o.EndPrefix();
 }
 
-QString TClipsWriter::factText(const TFact& f, bool pattern, int condNo, QStringList* tests) const
+QString TClipsWriter::factText(const TFact& f, bool pattern, int condNo, std::vector<TPatternTest>* tests) const
 {
     QString text;
     appendFactText(text, f, pattern, condNo, tests);
     return text;
 }
 
-void TClipsWriter::appendFactText(QString& text, const TFact& f, bool pattern, int condNo, QStringList* tests) const
+void TClipsWriter::appendFactText(QString& text, const TFact& f, bool pattern, int condNo,
+                                  std::vector<TPatternTest>* tests) const
 {
     const TTemplatePlan* p = plan_.Find(f.ShortName);
     text += QLatin1Char('(');
@@ -192,9 +193,9 @@ void TClipsWriter::appendFactText(QString& text, const TFact& f, bool pattern, i
         const QString var = IsPlainName(s->ShortName)
             ? QLatin1Char('?') + s->ShortName + QLatin1Char('-') + QString::number(condNo)
             : QStringLiteral("?s%") + QString::number(slotIndex) + QLatin1Char('-') + QString::number(condNo);
-        if (tests)
-            *tests << QStringLiteral("(test ") + comparison(var, op, sp, s->Value) + QLatin1Char(')');
         text += var;
+        if (tests)
+            tests->push_back(TPatternTest{var, op, sp, &s->Value});
     };
     if (p && p->Ordered()) {
         for (size_t i = 0; i < p->Slots.size(); ++i) {

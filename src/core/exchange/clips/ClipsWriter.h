@@ -13,6 +13,7 @@
 #include <QDeadlineTimer>
 #include <QHash>
 #include <QString>
+#include <vector>
 
 class TClipsWriter : public TCodeGenerator {
 public:
@@ -52,9 +53,19 @@ private:
     void appendLiteral(QString& out, const TSlotPlan* s, const QString& value) const;
     QString slotType(const TSlotPlan& s) const;
     QString comparison(const QString& subject, const QString& op, const TSlotPlan* s, const QString& value) const;
+    void appendComparison(QString& out, const QString& subject, const QString& op, const TSlotPlan* s,
+                          const QString& value) const;
     void appendRuleDescription(QString& out, const TRule& r) const;
-    QString factText(const TFact& f, bool pattern, int condNo, QStringList* tests) const;
-    void appendFactText(QString& out, const TFact& f, bool pattern, int condNo, QStringList* tests) const;
+    // A comparison a pattern leaves to a test: the pattern's variable, the operator, the slot
+    // and the value compared with.
+    struct TPatternTest {
+        QString Variable;
+        QString Op;
+        const TSlotPlan* Slot;
+        const QString* Value;
+    };
+    QString factText(const TFact& f, bool pattern, int condNo, std::vector<TPatternTest>* tests) const;
+    void appendFactText(QString& out, const TFact& f, bool pattern, int condNo, std::vector<TPatternTest>* tests) const;
     bool fuzzySlot(const TSlotPlan* s) const;
     // FuzzyCLIPS: the fuzzy deftemplates of the base's scales (FuzzyClipsScales.cpp), and the
     // deftemplate name of each scale, kept apart from the names of the templates.
