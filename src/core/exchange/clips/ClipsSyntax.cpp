@@ -287,9 +287,13 @@ QString Number(const QString& value)
 {
     if (value.isEmpty())
         return QString();
+    // A number token holds no ",": one that reads as it is needs no more looking at.
+    if (IsNumberToken(value))
+        return value;
+    if (value.count(QLatin1Char(',')) != 1 || value.contains(QLatin1Char('.')))
+        return QString();
     QString v = value;
-    if (v.count(QLatin1Char(',')) == 1 && !v.contains(QLatin1Char('.')))
-        v.replace(QLatin1Char(','), QLatin1Char('.'));
+    v.replace(QLatin1Char(','), QLatin1Char('.'));
     return IsNumberToken(v) ? v : QString();
 }
 

@@ -170,8 +170,9 @@ void TClipsWriter::appendFactText(QString& text, const TFact& f, bool pattern, i
                                   std::vector<TPatternTest>* tests) const
 {
     const TTemplatePlan* p = plan_.Find(f.ShortName);
+    const TNames* names = p && !names_.empty() ? &names_[static_cast<size_t>(p - plan_.Templates().data())] : nullptr;
     text += QLatin1Char('(');
-    text += Symbol(f.ShortName);
+    text += names ? names->Template : Symbol(f.ShortName);
     const auto appendSlotValue = [&](const TSlotPlan* sp, const TSlot* s, int slotIndex) {
         // One field (ordered) or the constraint part of one slot (template) of a pattern or fact.
         if (!s || s->Value.isEmpty()) {
@@ -225,7 +226,7 @@ void TClipsWriter::appendFactText(QString& text, const TFact& f, bool pattern, i
             }
             const TSlotPlan* sp = index >= 0 ? &p->Slots[static_cast<size_t>(index)] : nullptr;
             text += QLatin1String(" (");
-            text += Symbol(s->ShortName);
+            text += names && index >= 0 ? names->Slots[static_cast<size_t>(index)] : Symbol(s->ShortName);
             text += QLatin1Char(' ');
             appendSlotValue(sp, s, p ? index : i);
             text += QLatin1Char(')');
@@ -309,6 +310,7 @@ void TClipsWriter::Begin(const TKnowledgeBase& kb)
 {
     kb_ = &kb;
     plan_ = TCodePlan();
+    names_.clear();
     out_ = Out();
     stage_ = Stage::PlanTemplates;
     at_ = 0;
@@ -367,6 +369,15 @@ bool TClipsWriter::Step(const QDeadlineTimer& deadline)
             nameFuzzyScales();
             if (dialect_ == Dialect::FuzzyClips)
                 writeFuzzyScales(o);
+            // The plan is complete: the symbols of its names are made once.
+            names_.reserve(plan_.Templates().size());
+            for (const TTemplatePlan& p : plan_.Templates()) {
+                TNames n;
+                n.Template = Symbol(p.ShortName);
+                for (const TSlotPlan& sp : p.Slots)
+                    n.Slots.push_back(Symbol(sp.ShortName));
+                names_.push_back(std::move(n));
+            }
             next(Stage::Templates);
             break;
         case Stage::Templates:
@@ -442,6 +453,7 @@ QString TClipsWriter::Template(const TTemplate& t, const TKnowledgeBase* kb)
 {
     kb_ = kb;
     plan_ = planOf(kb);
+    names_.clear();
     plan_.AddTemplate(t);
     nameFuzzyScales();
     const TTemplatePlan* p = plan_.Find(t.ShortName);
@@ -487,6 +499,7 @@ QString TClipsWriter::Fact(const TFact& f)
     kb_ = nullptr;
     scaleNames_.clear();
     plan_ = TCodePlan();
+    names_.clear();
     plan_.AddFact(f);
     Out o;
     o.Header(f.ID, f.Name);
@@ -500,6 +513,7 @@ QString TClipsWriter::Rule(const TRule& r)
     kb_ = nullptr;
     scaleNames_.clear();
     plan_ = TCodePlan();
+    names_.clear();
     plan_.AddRule(r);
     Out o;
     writeRule(o, r);

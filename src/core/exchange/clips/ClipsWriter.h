@@ -81,6 +81,13 @@ private:
     // Where the piecewise text stands: the stage and the element within it.
     enum class Stage { PlanTemplates, PlanFacts, PlanRules, Head, Templates, Declarations, Facts, Rules, Done };
     Stage stage_ = Stage::Done;
+    // The symbols of each planned template's name and slot names, in the plan's order;
+    // made once the plan of a whole base is complete, empty otherwise.
+    struct TNames {
+        QString Template;
+        std::vector<QString> Slots;
+    };
+    std::vector<TNames> names_;
     int at_ = 0;
     Out out_;
 };
