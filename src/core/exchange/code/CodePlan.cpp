@@ -38,7 +38,12 @@ Kind DeclaredKind(const QString& dataType)
 
 Kind Classify(const QString& value, const QString& dataType)
 {
-    switch (DeclaredKind(dataType)) {
+    return ClassifyAs(value, DeclaredKind(dataType));
+}
+
+Kind ClassifyAs(const QString& value, Kind declared)
+{
+    switch (declared) {
     case Number:
         return ClipsSyntax::Number(value).isEmpty() ? String : Number;
     case Symbol:
@@ -50,6 +55,8 @@ Kind Classify(const QString& value, const QString& dataType)
 
 QString Operator(const QString& constraint)
 {
+    if (constraint.isEmpty())
+        return QStringLiteral("=");
     const QString c = constraint.trimmed();
     if (c == QLatin1String("<>") || c == QLatin1String("!=") || c == QStringLiteral("\u2260")
         || c == QLatin1String("~"))
@@ -137,8 +144,8 @@ void TCodePlan::noteValue(TSlotPlan& s, const QString& value)
 {
     if (value.isEmpty())
         return;
-    s.Kinds |= CodeValue::Classify(value, s.EffectiveType);
-    if (s.Value.contains(QLatin1Char(';')))
+    s.Kinds |= CodeValue::ClassifyAs(value, s.Declared);
+    if (s.ListsValues)
         s.UsedValues.insert(value);
 }
 
@@ -152,7 +159,9 @@ void TCodePlan::addSlot(TTemplatePlan& p, const TSlot& s, bool fromTemplate)
     sp.Value = fromTemplate ? s.Value : QString();
     sp.Source = fromTemplate ? &s : nullptr;
     sp.EffectiveType = s.DataType.isEmpty() ? CodeValue::DeducedDataType(sp.Value) : s.DataType;
-    sp.Kinds = CodeValue::DeclaredKind(sp.EffectiveType);
+    sp.Declared = CodeValue::DeclaredKind(sp.EffectiveType);
+    sp.Kinds = sp.Declared;
+    sp.ListsValues = sp.Value.contains(QLatin1Char(';'));
     if (fromTemplate) {
         const QStringList allowed = CodeValue::AllowedValues(s.Value);
         if (allowed.isEmpty()) {

@@ -21,6 +21,8 @@ enum Kind { None = 0, Number = 1, String = 2, Symbol = 4 };
 QString DeducedDataType(const QString& value);
 // The kind a non-empty value takes in a slot of this data type.
 Kind Classify(const QString& value, const QString& dataType);
+// The same for a data type of that declared kind.
+Kind ClassifyAs(const QString& value, Kind declared);
 // The declared kind of a data type ("Fuzzy" values are symbols).
 Kind DeclaredKind(const QString& dataType);
 // Items of a template value that lists allowed values ("a;b"), empty when it lists none.
@@ -46,6 +48,8 @@ struct TSlotPlan {
     QString Value;          // the template slot's default value or allowed-value list
     const TSlot* Source = nullptr; // null for a slot only facts use
     int Kinds = 0;          // CodeValue::Kind bits of every value the slot takes
+    CodeValue::Kind Declared = CodeValue::String; // DeclaredKind(EffectiveType)
+    bool ListsValues = false; // Value lists allowed values
     QSet<QString> UsedValues; // values facts and rules use, kept only when Value lists allowed ones
 
     bool AllowedValuesHold() const;
