@@ -38,8 +38,6 @@ using namespace MainFormControls;
 
 namespace {
 
-// How long one slice of a base's program may keep the window from answering.
-constexpr int kCodeSliceMs = 30;
 
 QWidget* page(QTabWidget* tabs, const char* name, const QString& caption)
 {
@@ -120,8 +118,9 @@ TElementPages::TElementPages(QWidget* parent)
     codeLayout->addWidget(code_);
     // A base's program is made between the window's other work, a slice at a time.
     codeTimer_ = new QTimer(this);
-    codeTimer_->setInterval(0);
-    connect(codeTimer_, &QTimer::timeout, this, [this] { writeBaseCode(kCodeSliceMs); });
+    // A timer of its own length (not 0) takes its turn among the window's other timers.
+    codeTimer_->setInterval(1);
+    connect(codeTimer_, &QTimer::timeout, this, [this] { writeBaseCode(codeSliceMs_); });
     orderedFacts_ = new QCheckBox(QStringLiteral("Использовать все свойства/слоты в описании фактов и правил "
                                                  "(использовать упорядоченные факты)"),
                                   codePage);
@@ -319,9 +318,6 @@ void TElementPages::WriteCodeIfShown()
 }
 
 namespace {
-// How long the window gives the program in one go, at most: the first slice (a small base
-// is done in it and shows at once), and each slice after it.
-constexpr int kFirstCodeSliceMs = 100;
 // What the base holds, to see whether it changed while its program was being made.
 std::vector<int> countsOf(const TKnowledgeBase& kb)
 {
@@ -334,6 +330,12 @@ bool TElementPages::CodeBeingWritten() const
     return baseWriter_ != nullptr;
 }
 
+void TElementPages::SetCodeSlices(int firstMs, int eachMs)
+{
+    firstCodeSliceMs_ = std::max(0, firstMs);
+    codeSliceMs_ = std::max(0, eachMs);
+}
+
 void TElementPages::beginBaseCode(const std::shared_ptr<TKnowledgeBase>& kb)
 {
     kb->FactOrderMark(OrderedFactsMark());
@@ -344,7 +346,7 @@ void TElementPages::beginBaseCode(const std::shared_ptr<TKnowledgeBase>& kb)
     code_->clear();
     baseWriter_->Begin(*kb);
     code_->setCompleter([this] { finishBaseCode(); });
-    writeBaseCode(kFirstCodeSliceMs);
+    writeBaseCode(firstCodeSliceMs_);
     if (baseWriter_)
         codeTimer_->start();
 }

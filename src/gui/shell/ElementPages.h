@@ -48,6 +48,9 @@ public:
     void WriteCodeIfShown();
     // Whether a base's program is still being made for the page.
     bool CodeBeingWritten() const;
+    // How long the window gives a base's program in one go, at most (milliseconds): the
+    // first slice (a small base is done in it and shows at once) and each slice after it.
+    void SetCodeSlices(int firstMs, int eachMs);
 
     // "0" when the ordered-facts box is ticked, "1" otherwise.
     QString OrderedFactsMark() const;
@@ -106,6 +109,8 @@ private:
     std::vector<int> writtenCounts_;
     std::vector<std::shared_ptr<TTemplate>> writtenTemplates_;
     QTimer* codeTimer_ = nullptr;
+    int firstCodeSliceMs_ = 100;
+    int codeSliceMs_ = 30;
 
     // What the description was laid out from, to lay it out again at another width.
     QPointer<QTreeWidget> shownTree_;

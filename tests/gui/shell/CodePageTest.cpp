@@ -69,6 +69,9 @@ protected:
         w = std::make_unique<TMainForm>();
         w->resize(1000, 700);
         w->show();
+        // Slices far shorter than the window's own: the program takes many of them however
+        // fast this machine makes it.
+        pages().SetCodeSlices(1, 2);
     }
     void TearDown() override
     {
@@ -101,14 +104,27 @@ TEST_F(CodePageTest, ALargeBaseIsShownWholeWhileTheWindowGoesOnAnswering)
     // The window's event loop turns (a timer fires, the view paints its first screenful)
     // before the program is complete.
     bool answeredWhileWriting = false;
-    qsizetype shownMeanwhile = 0;
-    QTimer::singleShot(0, [&] {
-        answeredWhileWriting = pages().CodeBeingWritten();
-        shownMeanwhile = code().toPlainText().size();
+    QTimer::singleShot(0, [&] { answeredWhileWriting = pages().CodeBeingWritten(); });
+    // The top of the program shows before the rest is made.
+    // A timer of the window keeps firing meanwhile, and sees the top of the program shown
+    // before the rest is made.
+    bool topShownWhileWriting = false;
+    int turnsWhileWriting = 0;
+    QTimer probe;
+    probe.setInterval(5);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        if (!pages().CodeBeingWritten())
+            return;
+        ++turnsWhileWriting;
+        if (code().lineCount() > 0 && code().line(0).startsWith(QStringLiteral("; Knowledge base [")))
+            topShownWhileWriting = true;
     });
+    probe.start();
     ASSERT_TRUE(written());
+    probe.stop();
+    EXPECT_TRUE(topShownWhileWriting);
+    EXPECT_GT(turnsWhileWriting, 2);
     EXPECT_TRUE(answeredWhileWriting);
-    EXPECT_GT(shownMeanwhile, 0) << "the top of the program shows before the rest is made";
 
     const QString expected = generated(*kb);
     ASSERT_EQ(code().toPlainText().size(), expected.size());
