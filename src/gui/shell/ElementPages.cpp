@@ -38,7 +38,6 @@ using namespace MainFormControls;
 
 namespace {
 
-
 QWidget* page(QTabWidget* tabs, const char* name, const QString& caption)
 {
     auto* w = new QWidget;
