@@ -177,7 +177,8 @@ int main(int argc, char** argv)
     const auto read = reporter.cpu.find("BM_ReadClips/iterations:3");
     const auto load = reporter.cpu.find("BM_LoadProjectFile/iterations:3");
     if (gen != reporter.cpu.end() && load != reporter.cpu.end() && load->second > 0)
-        std::printf("CLIPS generation / loading the base from its project file: %.2f\n", gen->second / load->second);
+        std::printf("CLIPS generation / loading the base from its project file: %.2f; target at most 0.25: %s\n",
+                    gen->second / load->second, gen->second / load->second <= 0.25 ? "met" : "not met");
     if (gen != reporter.cpu.end() && read != reporter.cpu.end() && read->second > 0)
         std::printf("CLIPS generation / reading the same text: %.2f\n", gen->second / read->second);
     benchmark::Shutdown();

@@ -4,10 +4,12 @@
 // window may freeze (budget) and against building the bare project tree of the same base in
 // the same run (the tree widget's own cost on this machine).
 #include "LargeTreeBase.h"
+#include "StallProbe.h"
 #include "model/Fact.h"
 #include "model/KnowledgeBase.h"
 #include "model/Rule.h"
 #include "model/Template.h"
+#include "gui/presentation/CodeView.h"
 #include "gui/presentation/ProjectTree.h"
 #include "gui/shell/ElementPages.h"
 #include "gui/shell/ElementShell.h"
@@ -18,7 +20,6 @@
 #include "util/ProgramFolder.h"
 
 #include <QApplication>
-#include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <benchmark/benchmark.h>
@@ -132,19 +133,40 @@ void BM_SelectBase(benchmark::State& state)
 BENCHMARK(BM_SelectBase)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The code page shown with the base selected: the whole program is made and put on the page.
+// The figure is the longest time the window could not answer from showing the page until
+// the whole program is on it (target: at most 0.5 s).
 void BM_ShowBaseCode(benchmark::State& state)
 {
+    constexpr double kTargetSeconds = 0.5;
     Window w;
     w.form.Shell().Bases().Add(largeBase());
     TProjectTreeView& tree = w.form.Shell().Tree();
     TElementPages& pages = w.form.Elements().Pages();
     tree.Select(*largeBase());
     double worst = 0;
+    double whole = 0;
+    int lines = 0;
     for (auto _ : state) {
         pages.Tabs()->setCurrentIndex(0);
-        worst = std::max(worst, timed([&] { pages.Tabs()->setCurrentWidget(pages.Code()->parentWidget()); }));
+        QApplication::processEvents();
+        TStallProbe probe;
+        pages.Tabs()->setCurrentWidget(pages.Code()->parentWidget());
+        while (pages.CodeBeingWritten())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QApplication::processEvents();
+        worst = std::max(worst, probe.WorstSeconds());
+        whole = std::max(whole, probe.Now());
+        lines = pages.Code()->lineCount();
     }
     budget(state, worst);
+    state.counters["stall_target_ratio"] = worst / kTargetSeconds;
+    state.counters["whole_s"] = whole;
+    state.counters["lines"] = lines;
+    state.SetLabel(QStringLiteral("longest stall %1 s, target at most %2 s: %3")
+                       .arg(worst, 0, 'f', 3)
+                       .arg(kTargetSeconds)
+                       .arg(worst <= kTargetSeconds ? QStringLiteral("met") : QStringLiteral("not met"))
+                       .toStdString());
 }
 BENCHMARK(BM_ShowBaseCode)->Unit(benchmark::kMillisecond)->Iterations(1);
 

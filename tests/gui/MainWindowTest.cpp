@@ -12,6 +12,7 @@
 #include "model/Task.h"
 #include "model/Template.h"
 #include "gui/reasoning/ExpertSystemPage.h"
+#include "gui/presentation/CodeView.h"
 #include "gui/presentation/ProjectTree.h"
 #include "gui/presentation/TreeItems.h"
 #include "gui/shell/ElementPages.h"

@@ -2,12 +2,14 @@
 
 #include "exchange/Formats.h"
 #include "exchange/LanguageLibrary.h"
+#include "exchange/clips/ClipsWriter.h"
 #include "model/Fact.h"
 #include "model/Funct.h"
 #include "model/GRule.h"
 #include "model/KnowledgeBase.h"
 #include "model/Rule.h"
 #include "model/Template.h"
+#include "gui/presentation/CodeView.h"
 #include "gui/presentation/ProjectTree.h"
 #include "gui/presentation/TreeItems.h"
 #include "gui/shell/MainFormControls.h"
@@ -20,7 +22,6 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -111,11 +112,14 @@ TElementPages::TElementPages(QWidget* parent)
 
     QWidget* codePage = page(tabs_, TabSheetCode, QStringLiteral("Программный код"));
     auto* codeLayout = new QVBoxLayout(codePage);
-    code_ = new QPlainTextEdit(codePage);
+    code_ = new TCodeView(codePage);
     code_->setObjectName(QStringLiteral("CodeMemo"));
-    code_->setReadOnly(true);
-    code_->setLineWrapMode(QPlainTextEdit::NoWrap);
     codeLayout->addWidget(code_);
+    // A base's program is made between the window's other work, a slice at a time.
+    codeTimer_ = new QTimer(this);
+    // A timer of its own length (not 0) takes its turn among the window's other timers.
+    codeTimer_->setInterval(1);
+    connect(codeTimer_, &QTimer::timeout, this, [this] { writeBaseCode(codeSliceMs_); });
     orderedFacts_ = new QCheckBox(QStringLiteral("Использовать все свойства/слоты в описании фактов и правил "
                                                  "(использовать упорядоченные факты)"),
                                   codePage);
@@ -166,6 +170,8 @@ TElementPages::TElementPages(QWidget* parent)
     Clear();
 }
 
+TElementPages::~TElementPages() = default;
+
 bool TElementPages::CodeLibraryPresent() const
 {
     const TFormat* clips = Formats::Find(Formats::kClips);
@@ -184,6 +190,7 @@ bool TElementPages::LoomShown() const
 
 void TElementPages::Clear()
 {
+    stopBaseCode();
     code_->clear();
     loom_->Empty();
     for (QWidget* w : description_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
@@ -295,18 +302,105 @@ void TElementPages::WriteCodeIfShown()
     if (!codePending_ || tabs_->currentWidget() != code_->parentWidget())
         return;
     codePending_ = false;
+    stopBaseCode();
     const auto held = codeHeld_.lock();
     const auto rule = codeRule_.lock();
     const auto kb = codeBase_.lock();
-    QString code = codeFor(held.get(), rule.get(), kb.get());
-    const int lines = code.isEmpty() ? 0 : static_cast<int>(code.count(QLatin1Char('\n'))) + 1;
-    constexpr qsizetype kMaxShown = 4 * 1024 * 1024;
-    if (code.size() > kMaxShown) {
-        code.truncate(code.lastIndexOf(QLatin1Char('\n'), kMaxShown) + 1);
-        code += QStringLiteral("; ...\n; ") + LS(QStringLiteral("The program is longer than the page shows; export it to see all of it"));
+    const TFormat* clips = Formats::Find(Formats::kClips);
+    if (As<TKnowledgeBase>(held.get()) && clips && clips->Text) {
+        beginBaseCode(std::static_pointer_cast<TKnowledgeBase>(held));
+        return;
     }
+    const QString code = codeFor(held.get(), rule.get(), kb.get());
     code_->setPlainText(code);
-    Q_EMIT CodeWritten(lines);
+    Q_EMIT CodeWritten(code_->lineCount());
+}
+
+namespace {
+// What the base holds, to see whether it changed while its program was being made.
+std::vector<int> countsOf(const TKnowledgeBase& kb)
+{
+    return {kb.Templates->Count(), kb.Facts->Count(), kb.Rules->Count(), kb.Functions->Count(), kb.Vars->Count()};
+}
+} // namespace
+
+bool TElementPages::CodeBeingWritten() const
+{
+    return baseWriter_ != nullptr;
+}
+
+void TElementPages::SetCodeSlices(int firstMs, int eachMs)
+{
+    firstCodeSliceMs_ = std::max(0, firstMs);
+    codeSliceMs_ = std::max(0, eachMs);
+}
+
+void TElementPages::beginBaseCode(const std::shared_ptr<TKnowledgeBase>& kb)
+{
+    kb->FactOrderMark(OrderedFactsMark());
+    baseWriter_ = std::make_unique<TClipsWriter>();
+    writtenBase_ = kb;
+    writtenCounts_ = countsOf(*kb);
+    writtenTemplates_.assign(kb->Templates->begin(), kb->Templates->end());
+    code_->clear();
+    baseWriter_->Begin(*kb);
+    code_->setCompleter([this] { finishBaseCode(); });
+    writeBaseCode(firstCodeSliceMs_);
+    if (baseWriter_)
+        codeTimer_->start();
+}
+
+void TElementPages::writeBaseCode(int milliseconds)
+{
+    if (!baseWriter_)
+        return;
+    const auto kb = writtenBase_.lock();
+    if (!kb) {
+        stopBaseCode();
+        code_->clear();
+        return;
+    }
+    if (countsOf(*kb) != writtenCounts_) {
+        // The base changed under the text: it is made again from the start.
+        writtenCounts_ = countsOf(*kb);
+        writtenTemplates_.assign(kb->Templates->begin(), kb->Templates->end());
+        code_->clear();
+        baseWriter_->Begin(*kb);
+    }
+    bool done = false;
+    QString piece;
+    try {
+        done = baseWriter_->Step(milliseconds < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(milliseconds));
+        piece = baseWriter_->TakeText();
+    } catch (...) {
+        stopBaseCode();
+        code_->setPlainText(QStringLiteral("[Error]"));
+        Q_EMIT CodeWritten(code_->lineCount());
+        return;
+    }
+    // The page shows "_" as " ", as for every element.
+    code_->appendText(piece.replace(QLatin1Char('_'), QLatin1Char(' ')));
+    if (done) {
+        stopBaseCode();
+        Q_EMIT CodeWritten(code_->lineCount());
+    }
+}
+
+void TElementPages::finishBaseCode()
+{
+    while (baseWriter_)
+        writeBaseCode(-1);
+}
+
+void TElementPages::stopBaseCode()
+{
+    if (codeTimer_)
+        codeTimer_->stop();
+    baseWriter_.reset();
+    writtenBase_.reset();
+    writtenTemplates_.clear();
+    if (code_)
+        code_->setCompleter({});
 }
 
 void TElementPages::ShowProblems(const QStringList& captions)

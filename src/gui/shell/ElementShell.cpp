@@ -17,6 +17,7 @@
 #include "reasoning/RuleRun.h"
 #include "gui/reasoning/TaskRuns.h"
 #include "gui/reasoning/TestRunForm.h"
+#include "gui/presentation/CodeView.h"
 #include "gui/shell/DataCommands.h"
 #include "gui/shell/ElementPages.h"
 #include "gui/shell/MainFormControls.h"
@@ -53,7 +54,6 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>

@@ -17,7 +17,10 @@ const QString kOrderedMark = QStringLiteral(";@");
 
 QString IdText(const QString& id)
 {
-    return ClipsSyntax::CommentText(id).replace(QLatin1Char(']'), QLatin1String("\\]"));
+    QString text = ClipsSyntax::CommentText(id);
+    if (text.contains(QLatin1Char(']')))
+        text.replace(QLatin1Char(']'), QLatin1String("\\]"));
+    return text;
 }
 
 bool ParseHeader(const QString& comment, QString& id, QString& name)
@@ -46,11 +49,47 @@ bool ParseKeyed(const QString& comment, QString& key, QString& value)
     return false;
 }
 
+namespace {
+
+// Every text reaches us escaped; a control character left in one would still never end a
+// line here. Tabs are blanks to CLIPS and stay in code as it was written.
+bool stray(QChar c)
+{
+    const char16_t u = c.unicode();
+    // printable ASCII and most of the rest are let through before the full test
+    if ((u >= 0x20 && u < 0x7F) || (u >= 0xA0 && u < 0x2028))
+        return false;
+    return c != QLatin1Char('\t') && ClipsSyntax::IsControl(c);
+}
+
+} // namespace
+
+QString& Out::BeginCode()
+{
+    begin();
+    codeStart_ = text_.size();
+    return text_;
+}
+
+void Out::EndCode(const QString& trailingComment)
+{
+    // What put() does to the code, done where it stands.
+    const qsizetype end = text_.size();
+    const QChar* data = text_.constData();
+    for (qsizetype i = codeStart_; i < end; ++i)
+        if (stray(data[i])) {
+            text_[i] = QLatin1Char(' ');
+            data = text_.constData();
+        }
+    codeStart_ = -1;
+    lastCodeEnd_ = text_.size();
+    if (!trailingComment.isEmpty())
+        put(QStringLiteral(" ; ") + trailingComment);
+    text_ += QLatin1Char('\n');
+}
+
 void Out::put(const QString& text)
 {
-    // Every text reaches us escaped; a control character left in one would still never
-    // end a line here. Tabs are blanks to CLIPS and stay in code as it was written.
-    const auto stray = [](QChar c) { return c != QLatin1Char('\t') && ClipsSyntax::IsControl(c); };
     if (std::none_of(text.cbegin(), text.cend(), stray)) {
         text_ += text;
         return;
@@ -62,7 +101,10 @@ void Out::put(const QString& text)
 void Out::begin()
 {
     text_ += prefix_;
-    text_ += QString(indent_, QLatin1Char(' '));
+    static constexpr char kBlanks[] = "                                ";
+    constexpr int kBlankCount = sizeof(kBlanks) - 1;
+    for (int left = indent_; left > 0; left -= kBlankCount)
+        text_ += QLatin1StringView(kBlanks, std::min(left, kBlankCount));
 }
 
 void Out::Code(const QString& code, const QString& trailingComment)
@@ -89,13 +131,25 @@ void Out::Line(const QString& raw)
 
 void Out::Header(const QString& id, const QString& name)
 {
-    Line(QStringLiteral("; [") + IdText(id) + QStringLiteral("] ") + ClipsSyntax::CommentText(name));
+    // Escaped texts hold no control character: nothing for put() to do.
+    begin();
+    text_ += QLatin1String("; [");
+    text_ += IdText(id);
+    text_ += QLatin1String("] ");
+    text_ += ClipsSyntax::CommentText(name);
+    text_ += QLatin1Char('\n');
 }
 
 void Out::Keyed(const QString& key, const QString& value)
 {
-    if (!value.isEmpty())
-        Line(QStringLiteral("; ") + key + QStringLiteral(": ") + ClipsSyntax::CommentText(value));
+    if (value.isEmpty())
+        return;
+    begin();
+    text_ += QLatin1String("; ");
+    put(key);
+    text_ += QLatin1String(": ");
+    text_ += ClipsSyntax::CommentText(value);
+    text_ += QLatin1Char('\n');
 }
 
 void Out::Blank()
@@ -115,6 +169,16 @@ void Out::CloseLast()
 QString Out::Text() const
 {
     return text_;
+}
+
+QString Out::TakeFinished()
+{
+    const qsizetype n = lastCodeEnd_ < 0 ? text_.size() : lastCodeEnd_;
+    QString head = text_.first(n);
+    text_.remove(0, n);
+    if (lastCodeEnd_ >= 0)
+        lastCodeEnd_ -= n;
+    return head;
 }
 
 } // namespace ClipsAnnotations

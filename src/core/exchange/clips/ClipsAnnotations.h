@@ -27,6 +27,10 @@ bool ParseKeyed(const QString& comment, QString& key, QString& value);
 class Out {
 public:
     void Code(const QString& code, const QString& trailingComment = QString());
+    // A code line written straight into the text: BeginCode gives the text to append the
+    // code to, EndCode ends the line. The same as Code(code, trailingComment).
+    QString& BeginCode();
+    void EndCode(const QString& trailingComment = QString());
     void Comment(const QString& text);
     void Line(const QString& raw);
     void Header(const QString& id, const QString& name);
@@ -40,12 +44,16 @@ public:
     // Appends ")" to the code of the last code line, before its trailing comment.
     void CloseLast();
     QString Text() const;
+    // Takes the text that no CloseLast can reach any more (all of it before the last code
+    // line's end); what follows is kept.
+    QString TakeFinished();
 
 private:
     void begin();
     void put(const QString& text);
     QString text_;
     qsizetype lastCodeEnd_ = -1; // where ")" goes to close the last code line
+    qsizetype codeStart_ = -1;   // where the code begun by BeginCode starts
     int indent_ = 0;
     QString prefix_;
 };

@@ -17,29 +17,45 @@ using namespace ClipsAnnotations;
 namespace {
 
 // Free text for the description string: it sits between two quotes on one line, and the
-// test run reads it back from there.
-QString plain(const QString& s)
+// test run reads it back from there. Applied to what out holds from position from on; it
+// leaves no character that a string literal would escape.
+void makePlain(QString& out, qsizetype from)
 {
-    QString out = s;
-    out.replace(QLatin1Char('"'), QLatin1Char('\''));
-    out.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    for (QChar& c : out)
-        if (IsControl(c))
-            c = QLatin1Char(' ');
-    return out;
+    for (qsizetype i = from; i < out.size(); ++i) {
+        const QChar c = out.at(i);
+        const char16_t u = c.unicode();
+        if ((u >= 0x20 && u < 0x7F && u != u'"' && u != u'\\') || (u >= 0xA0 && u < 0x2028))
+            continue;
+        if (c == QLatin1Char('"'))
+            out[i] = QLatin1Char('\'');
+        else if (c == QLatin1Char('\\'))
+            out[i] = QLatin1Char('/');
+        else if (IsControl(c))
+            out[i] = QLatin1Char(' ');
+    }
 }
 
-QString factSummary(const TFact& f)
+// The fact as the description names it: "Name ( slot op value И ... )", made plain.
+void appendSummary(QString& out, const TFact& f)
 {
-    QStringList items;
+    const qsizetype from = out.size();
+    out += f.Name.isEmpty() ? f.ShortName : f.Name;
+    bool first = true;
     for (int i = 0; i < f.SlotCount(); ++i) {
         const TSlot* s = f.Slot(i);
-        if (!s->Value.isEmpty())
-            items << (s->Name.isEmpty() ? s->ShortName : s->Name) + QLatin1Char(' ') + CodeValue::Operator(s->Constraint)
-                    + QLatin1Char(' ') + s->Value;
+        if (s->Value.isEmpty())
+            continue;
+        out += first ? QStringLiteral(" ( ") : QStringLiteral(" И ");
+        first = false;
+        out += s->Name.isEmpty() ? s->ShortName : s->Name;
+        out += QLatin1Char(' ');
+        out += CodeValue::Operator(s->Constraint);
+        out += QLatin1Char(' ');
+        out += s->Value;
     }
-    const QString name = f.Name.isEmpty() ? f.ShortName : f.Name;
-    return items.isEmpty() ? name : name + QStringLiteral(" ( ") + items.join(QStringLiteral(" И ")) + QStringLiteral(" )");
+    if (!first)
+        out += QLatin1String(" )");
+    makePlain(out, from);
 }
 
 // Salience as CLIPS takes it: an integer within -10000..10000; "1" when empty.
@@ -64,35 +80,58 @@ int salienceOf(const QString& text, bool& ok)
 
 QString TClipsWriter::comparison(const QString& subject, const QString& op, const TSlotPlan* s, const QString& value) const
 {
-    const QString lit = literal(s, value);
-    if (op == QLatin1String("="))
-        return QStringLiteral("(eq ") + subject + QLatin1Char(' ') + lit + QLatin1Char(')');
-    if (op == QLatin1String("<>"))
-        return QStringLiteral("(neq ") + subject + QLatin1Char(' ') + lit + QLatin1Char(')');
+    QString out;
+    appendComparison(out, subject, op, s, value);
+    return out;
+}
+
+void TClipsWriter::appendComparison(QString& out, const QString& subject, const QString& op, const TSlotPlan* s,
+                                    const QString& value) const
+{
+    if (op == QLatin1String("=") || op == QLatin1String("<>")) {
+        out += op == QLatin1String("=") ? QLatin1String("(eq ") : QLatin1String("(neq ");
+        out += subject;
+        out += QLatin1Char(' ');
+        appendLiteral(out, s, value);
+        out += QLatin1Char(')');
+        return;
+    }
     const int kinds = s ? s->Kinds : CodeValue::Number | CodeValue::String | CodeValue::Symbol;
     const bool numeric = CodeValue::Classify(value, s ? s->EffectiveType : CodeValue::DeducedDataType(value))
         == CodeValue::Number;
-    if (numeric) {
-        const QString core = QLatin1Char('(') + op + QLatin1Char(' ') + subject + QLatin1Char(' ') + lit + QLatin1Char(')');
-        return (kinds & ~CodeValue::Number) ? QStringLiteral("(and (numberp ") + subject + QStringLiteral(") ") + core + QLatin1Char(')')
-                                            : core;
+    // A value of another kind than the comparison takes is left out by a type test first.
+    const bool guarded = numeric ? (kinds & ~CodeValue::Number) != 0 : (kinds & CodeValue::Number) != 0;
+    if (guarded) {
+        out += numeric ? QLatin1String("(and (numberp ") : QLatin1String("(and (lexemep ");
+        out += subject;
+        out += QLatin1String(") ");
     }
-    const QString core = QLatin1Char('(') + op + QStringLiteral(" (str-compare ") + subject + QLatin1Char(' ') + lit
-        + QStringLiteral(") 0)");
-    return (kinds & CodeValue::Number) ? QStringLiteral("(and (lexemep ") + subject + QStringLiteral(") ") + core + QLatin1Char(')')
-                                       : core;
+    out += QLatin1Char('(');
+    out += op;
+    out += numeric ? QLatin1String(" ") : QLatin1String(" (str-compare ");
+    out += subject;
+    out += QLatin1Char(' ');
+    appendLiteral(out, s, value);
+    out += numeric ? QLatin1String(")") : QLatin1String(") 0)");
+    if (guarded)
+        out += QLatin1Char(')');
 }
 
-QString TClipsWriter::ruleDescription(const TRule& r) const
+void TClipsWriter::appendRuleDescription(QString& text, const TRule& r) const
 {
     // The form the test run reads back: "Name: ЕСЛИ ... И ... ТО ...".
-    QString text = plain(r.Name) + QStringLiteral(": ЕСЛИ");
+    const qsizetype from = text.size();
+    text += r.Name;
+    makePlain(text, from);
+    text += QStringLiteral(": ЕСЛИ");
     for (int i = 0; i < r.Conditions->Count(); ++i) {
         const TCondition* c = (*r.Conditions)[i];
         if (i > 0)
             text += CodeValue::IsOr(*c) ? QStringLiteral(" ИЛИ") : QStringLiteral(" И");
-        if (c->Fact)
-            text += QLatin1Char(' ') + plain(factSummary(*c->Fact));
+        if (c->Fact) {
+            text += QLatin1Char(' ');
+            appendSummary(text, *c->Fact);
+        }
     }
     text += QStringLiteral(" ТО");
     for (int i = 0; i < r.Actions->Count(); ++i) {
@@ -106,10 +145,11 @@ QString TClipsWriter::ruleDescription(const TRule& r) const
             text += QStringLiteral(" изменить");
         else if (op == QLatin1String("halt"))
             text += QStringLiteral(" остановить");
-        if (a->Fact && op != QLatin1String("halt"))
-            text += QLatin1Char(' ') + plain(factSummary(*a->Fact));
+        if (a->Fact && op != QLatin1String("halt")) {
+            text += QLatin1Char(' ');
+            appendSummary(text, *a->Fact);
+        }
     }
-    return text;
 }
 
 void TClipsWriter::writeRule(Out& o, const TRule& r)
@@ -135,10 +175,16 @@ void TClipsWriter::writeRule(Out& o, const TRule& r)
         if (!a->Fact || (op != QLatin1String("rem") && op != QLatin1String("mdf")))
             continue;
         if (single) {
-            const QString key = CodeValue::ContentKey(*a->Fact);
+            // The content keys begin with the template's name: facts of other templates
+            // differ without one.
+            QString key;
             for (int i = 0; i < nc && target[static_cast<size_t>(j)] < 0; ++i) {
                 const TFact* cf = (*r.Conditions)[i]->Fact.get();
-                if (cf && (op == QLatin1String("mdf") ? cf->ShortName == a->Fact->ShortName : CodeValue::ContentKey(*cf) == key))
+                if (!cf || cf->ShortName != a->Fact->ShortName)
+                    continue;
+                if (op == QLatin1String("rem") && key.isNull())
+                    key = CodeValue::ContentKey(*a->Fact);
+                if (op == QLatin1String("mdf") || CodeValue::ContentKey(*cf) == key)
                     target[static_cast<size_t>(j)] = i;
             }
         }
@@ -148,7 +194,16 @@ void TClipsWriter::writeRule(Out& o, const TRule& r)
             extra[static_cast<size_t>(j)] = true;
     }
 
-    o.Code(QStringLiteral("(defrule ") + Symbol(r.ShortName) + QLatin1Char(' ') + String(ruleDescription(r)));
+    {
+        // The description is plain text: as a string literal it only gains its quotes.
+        QString& line = o.BeginCode();
+        line += QLatin1String("(defrule ");
+        line += Symbol(r.ShortName);
+        line += QLatin1String(" \"");
+        appendRuleDescription(line, r);
+        line += QLatin1Char('"');
+        o.EndCode();
+    }
     o.Indent();
     bool salienceOk = true;
     const int salience = salienceOf(r.Salience, salienceOk);
@@ -168,13 +223,19 @@ void TClipsWriter::writeRule(Out& o, const TRule& r)
             o.Comment(LS(QStringLiteral("condition without a fact")));
             return;
         }
-        QStringList tests;
-        QString pattern = factText(*c->Fact, true, i + 1, &tests);
+        std::vector<TPatternTest> tests;
+        QString& pattern = o.BeginCode();
         if (bound[static_cast<size_t>(i)])
-            pattern = QStringLiteral("?f%1 <- ").arg(i + 1) + pattern;
-        o.Code(pattern);
-        for (const QString& t : tests)
-            o.Code(t);
+            pattern += QStringLiteral("?f") + QString::number(i + 1) + QStringLiteral(" <- ");
+        appendFactText(pattern, *c->Fact, true, i + 1, &tests);
+        o.EndCode();
+        for (const TPatternTest& t : tests) {
+            QString& line = o.BeginCode();
+            line += QLatin1String("(test ");
+            appendComparison(line, t.Variable, t.Op, t.Slot, *t.Value);
+            line += QLatin1Char(')');
+            o.EndCode();
+        }
     };
     if (single) {
         for (int i = 0; i < nc; ++i)
@@ -217,7 +278,11 @@ void TClipsWriter::writeRule(Out& o, const TRule& r)
             continue;
         }
         if (op == QLatin1String("add") || op.isEmpty()) {
-            o.Code(QStringLiteral("(assert ") + factText(*a->Fact, false, 0, nullptr) + QLatin1Char(')'));
+            QString& line = o.BeginCode();
+            line += QLatin1String("(assert ");
+            appendFactText(line, *a->Fact, false, 0, nullptr);
+            line += QLatin1Char(')');
+            o.EndCode();
         } else if (op == QLatin1String("rem")) {
             if (t >= 0) {
                 if (!retracted.contains(t))

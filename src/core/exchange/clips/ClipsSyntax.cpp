@@ -35,7 +35,10 @@ bool isLetter(QChar c)
 
 bool allowed(QChar c, bool first)
 {
-    if (isLetter(c))
+    const char16_t u = c.unicode();
+    if ((u >= u'a' && u <= u'z') || (u >= u'A' && u <= u'Z'))
+        return true;
+    if (u >= 0x80 && isLetter(c))
         return true;
     if (first)
         return false;
@@ -101,21 +104,42 @@ void unicodeEscapeInto(QString& out, QChar c)
 
 } // namespace
 
+namespace {
+
+// Whether the name is one of the reserved words. Asked of every name written: the length
+// and first letter rule nearly all names out before any comparison (and without hashing).
+bool isReserved(const QString& name)
+{
+    const qsizetype n = name.size();
+    if (n < 2 || n > 12)
+        return false;
+    const char16_t first = name.front().unicode();
+    if (first != u'a' && first != u'o' && first != u'n' && first != u't' && first != u'e' && first != u'f'
+        && first != u'l' && first != u'd' && first != u'i')
+        return false;
+    for (const QString& w : reservedWords())
+        if (w.size() == n && w == name)
+            return true;
+    return false;
+}
+
+} // namespace
+
 bool IsPlainName(const QString& name)
 {
-    if (name.isEmpty() || reservedWords().contains(name))
+    if (name.isEmpty())
         return false;
-    for (int i = 0; i < name.size(); ++i)
+    for (qsizetype i = 0; i < name.size(); ++i)
         if (!allowed(name.at(i), i == 0))
             return false;
-    return true;
+    return !isReserved(name);
 }
 
 QString Symbol(const QString& name)
 {
     if (IsPlainName(name))
         return name;
-    return encode(name, reservedWords().contains(name));
+    return encode(name, isReserved(name));
 }
 
 bool IsSystemFunction(const QString& name)
@@ -173,21 +197,48 @@ bool IsControl(QChar c)
     return OneLine::IsControl(c);
 }
 
+namespace {
+
+// The characters most texts consist of: none of them is a control character, a quote or
+// a backslash. Asked first, so the full test runs for few characters.
+inline bool plainCharacter(char16_t u)
+{
+    return (u >= 0x20 && u < 0x7F && u != u'"' && u != u'\\') || (u >= 0xA0 && u < 0x2028);
+}
+
+} // namespace
+
+void AppendString(QString& out, QStringView text)
+{
+    out += QLatin1Char('"');
+    const QChar* data = text.data();
+    const qsizetype n = text.size();
+    qsizetype run = 0; // where the run of characters taken as they are began
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = data[i];
+        if (plainCharacter(c.unicode()))
+            continue;
+        const bool control = IsControl(c);
+        if (!control && c != QLatin1Char('"') && c != QLatin1Char('\\'))
+            continue;
+        out += text.mid(run, i - run);
+        run = i + 1;
+        if (control) {
+            unicodeEscapeInto(out, c);
+            continue;
+        }
+        out += QLatin1Char('\\');
+        out += c;
+    }
+    out += text.mid(run, n - run);
+    out += QLatin1Char('"');
+}
+
 QString String(const QString& text)
 {
     QString out;
     out.reserve(text.size() + 2);
-    out += QLatin1Char('"');
-    for (QChar c : text) {
-        if (IsControl(c)) {
-            unicodeEscapeInto(out, c);
-            continue;
-        }
-        if (c == QLatin1Char('"') || c == QLatin1Char('\\'))
-            out += QLatin1Char('\\');
-        out += c;
-    }
-    out += QLatin1Char('"');
+    AppendString(out, text);
     return out;
 }
 
@@ -236,9 +287,13 @@ QString Number(const QString& value)
 {
     if (value.isEmpty())
         return QString();
+    // A number token holds no ",": one that reads as it is needs no more looking at.
+    if (IsNumberToken(value))
+        return value;
+    if (value.count(QLatin1Char(',')) != 1 || value.contains(QLatin1Char('.')))
+        return QString();
     QString v = value;
-    if (v.count(QLatin1Char(',')) == 1 && !v.contains(QLatin1Char('.')))
-        v.replace(QLatin1Char(','), QLatin1Char('.'));
+    v.replace(QLatin1Char(','), QLatin1Char('.'));
     return IsNumberToken(v) ? v : QString();
 }
 
@@ -271,6 +326,13 @@ bool IsBalanced(const QString& code)
 
 QString CommentText(const QString& text)
 {
+    // Most texts hold nothing to escape: they are given back as they are.
+    const auto asIs = [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= 0x20 && u < 0x7F && u != u'\\') || (u >= 0xA0 && u < 0x2028);
+    };
+    if (std::all_of(text.cbegin(), text.cend(), asIs))
+        return text;
     QString out;
     out.reserve(text.size());
     for (QChar c : text) {

@@ -28,6 +28,8 @@ bool IsControl(QChar c);
 // raw line break would end the ";@" comment an ordered template is kept in; our reader
 // takes the \uXXXX back.
 QString String(const QString& text);
+// String(text) appended to out.
+void AppendString(QString& out, QStringView text);
 // The character code a "\uXXXX" escape at pos of a string literal's body stands for, or -1
 // when there is no such escape there (only control characters are read back: any other
 // "\u" means what it means to CLIPS).

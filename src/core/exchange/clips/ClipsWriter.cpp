@@ -14,6 +14,8 @@
 #include "util/Messages.h"
 
 #include <QRegularExpression>
+#include <QVarLengthArray>
+#include <utility>
 
 using namespace ClipsSyntax;
 using namespace ClipsAnnotations;
@@ -56,6 +58,13 @@ bool TClipsWriter::fuzzySlot(const TSlotPlan* s) const
 
 QString TClipsWriter::literal(const TSlotPlan* s, const QString& value) const
 {
+    QString out;
+    appendLiteral(out, s, value);
+    return out;
+}
+
+void TClipsWriter::appendLiteral(QString& out, const TSlotPlan* s, const QString& value) const
+{
     if (fuzzySlot(s)) {
         // A fuzzy value is a term, possibly with hedges ("very hot"): plain words stand as
         // they are, anything else becomes one symbol.
@@ -63,16 +72,19 @@ QString TClipsWriter::literal(const TSlotPlan* s, const QString& value) const
         bool plain = !words.isEmpty();
         for (const QString& w : words)
             plain = plain && IsPlainName(w);
-        return plain ? words.join(QLatin1Char(' ')) : Symbol(value);
+        out += plain ? words.join(QLatin1Char(' ')) : Symbol(value);
+        return;
     }
-    const QString type = s ? s->EffectiveType : CodeValue::DeducedDataType(value);
+    const QString& type = s ? s->EffectiveType : CodeValue::DeducedDataType(value);
     switch (CodeValue::Classify(value, type)) {
     case CodeValue::Number:
-        return Number(value);
+        out += Number(value);
+        return;
     case CodeValue::Symbol:
-        return value;
+        out += value;
+        return;
     default:
-        return String(value);
+        AppendString(out, value);
     }
 }
 
@@ -147,47 +159,80 @@ void TClipsWriter::writeTemplate(Out& o, const TTemplatePlan& p)
     o.EndPrefix();
 }
 
-QString TClipsWriter::factText(const TFact& f, bool pattern, int condNo, QStringList* tests) const
+QString TClipsWriter::factText(const TFact& f, bool pattern, int condNo, std::vector<TPatternTest>* tests) const
+{
+    QString text;
+    appendFactText(text, f, pattern, condNo, tests);
+    return text;
+}
+
+void TClipsWriter::appendFactText(QString& text, const TFact& f, bool pattern, int condNo,
+                                  std::vector<TPatternTest>* tests) const
 {
     const TTemplatePlan* p = plan_.Find(f.ShortName);
-    QString text = QLatin1Char('(') + Symbol(f.ShortName);
-    auto slotValue = [&](const TSlotPlan* sp, const TSlot* s, int slotIndex) -> QString {
+    const TNames* names = p && !names_.empty() ? &names_[static_cast<size_t>(p - plan_.Templates().data())] : nullptr;
+    text += QLatin1Char('(');
+    text += names ? names->Template : Symbol(f.ShortName);
+    const auto appendSlotValue = [&](const TSlotPlan* sp, const TSlot* s, int slotIndex) {
         // One field (ordered) or the constraint part of one slot (template) of a pattern or fact.
-        if (!s || s->Value.isEmpty())
-            return pattern ? QStringLiteral("?") : (p && p->Ordered() ? String(QString()) : QString());
+        if (!s || s->Value.isEmpty()) {
+            if (pattern)
+                text += QLatin1Char('?');
+            else if (p && p->Ordered())
+                text += QLatin1String("\"\"");
+            return;
+        }
         if (!pattern)
-            return literal(sp, s->Value);
+            return appendLiteral(text, sp, s->Value);
         const QString op = CodeValue::Operator(s->Constraint);
         if (op == QLatin1String("=") || fuzzySlot(sp))
-            return literal(sp, s->Value);
-        if (op == QLatin1String("<>"))
-            return QLatin1Char('~') + literal(sp, s->Value);
+            return appendLiteral(text, sp, s->Value);
+        if (op == QLatin1String("<>")) {
+            text += QLatin1Char('~');
+            return appendLiteral(text, sp, s->Value);
+        }
         const QString var = IsPlainName(s->ShortName)
-            ? QStringLiteral("?%1-%2").arg(s->ShortName).arg(condNo)
+            ? QLatin1Char('?') + s->ShortName + QLatin1Char('-') + QString::number(condNo)
             : QStringLiteral("?s%") + QString::number(slotIndex) + QLatin1Char('-') + QString::number(condNo);
+        text += var;
         if (tests)
-            *tests << QStringLiteral("(test ") + comparison(var, op, sp, s->Value) + QLatin1Char(')');
-        return var;
+            tests->push_back(TPatternTest{var, op, sp, &s->Value});
     };
     if (p && p->Ordered()) {
         for (size_t i = 0; i < p->Slots.size(); ++i) {
             const TSlotPlan& sp = p->Slots[i];
             const int k = f.GetSlotByName(sp.ShortName);
-            text += QLatin1Char(' ') + slotValue(&sp, k < 0 ? nullptr : f.Slot(k), static_cast<int>(i));
+            text += QLatin1Char(' ');
+            appendSlotValue(&sp, k < 0 ? nullptr : f.Slot(k), static_cast<int>(i));
         }
     } else {
+        // The first filled slot of each name is written. Slots the plan knows are marked by
+        // their place in it; others (a fact outside the plan) by name.
+        QVarLengthArray<bool, 64> planned(p ? static_cast<qsizetype>(p->Slots.size()) : 0, false);
         QSet<QString> written;
         for (int i = 0; i < f.SlotCount(); ++i) {
             const TSlot* s = f.Slot(i);
-            if (s->Value.isEmpty() || written.contains(s->ShortName))
+            if (s->Value.isEmpty())
                 continue;
-            written.insert(s->ShortName);
-            const TSlotPlan* sp = p ? p->Slot(s->ShortName) : nullptr;
-            text += QStringLiteral(" (") + Symbol(s->ShortName) + QLatin1Char(' ')
-                + slotValue(sp, s, p ? p->IndexOfSlot(s->ShortName) : i) + QLatin1Char(')');
+            const int index = p ? p->IndexOfSlot(s->ShortName, i) : -1;
+            if (index >= 0) {
+                if (planned[index])
+                    continue;
+                planned[index] = true;
+            } else {
+                if (written.contains(s->ShortName))
+                    continue;
+                written.insert(s->ShortName);
+            }
+            const TSlotPlan* sp = index >= 0 ? &p->Slots[static_cast<size_t>(index)] : nullptr;
+            text += QLatin1String(" (");
+            text += names && index >= 0 ? names->Slots[static_cast<size_t>(index)] : Symbol(s->ShortName);
+            text += QLatin1Char(' ');
+            appendSlotValue(sp, s, p ? index : i);
+            text += QLatin1Char(')');
         }
     }
-    return text + QLatin1Char(')');
+    text += QLatin1Char(')');
 }
 
 void TClipsWriter::writeFact(Out& o, const TFact& f, bool forAction)
@@ -195,7 +240,8 @@ void TClipsWriter::writeFact(Out& o, const TFact& f, bool forAction)
     Q_UNUSED(forAction);
     o.Header(f.ID, f.Name);
     o.Keyed(kDescription, f.Description);
-    o.Code(factText(f, false, 0, nullptr));
+    appendFactText(o.BeginCode(), f, false, 0, nullptr);
+    o.EndCode();
 }
 
 void TClipsWriter::writeFunction(Out& o, const TFunct& f)
@@ -254,56 +300,160 @@ void TClipsWriter::writeGlobal(Out& o, const TGlobalVar& v)
 
 QString TClipsWriter::KnowledgeBase(const TKnowledgeBase& kb)
 {
+    Begin(kb);
+    while (!Step(QDeadlineTimer(QDeadlineTimer::Forever))) {
+    }
+    return TakeText();
+}
+
+void TClipsWriter::Begin(const TKnowledgeBase& kb)
+{
     kb_ = &kb;
-    plan_ = planOf(&kb);
-    Out o;
-    o.Line(QStringLiteral("; Knowledge base [") + ClipsAnnotations::IdText(kb.ID) + QStringLiteral("] ") + CommentText(kb.Name));
-    o.Keyed(kShortName, kb.ShortName);
-    o.Keyed(kDescription, kb.Description);
-    o.Comment(dialect_ == Dialect::FuzzyClips ? LS(QStringLiteral("FuzzyCLIPS program text made by Orvex."))
-                                              : LS(QStringLiteral("CLIPS 6.30 program text made by Orvex.")));
-    nameFuzzyScales();
-    if (dialect_ == Dialect::FuzzyClips)
-        writeFuzzyScales(o);
-    for (const TTemplatePlan& p : plan_.Templates()) {
-        o.Blank();
-        writeTemplate(o, p);
+    plan_ = TCodePlan();
+    names_.clear();
+    out_ = Out();
+    stage_ = Stage::PlanTemplates;
+    at_ = 0;
+}
+
+bool TClipsWriter::Step(const QDeadlineTimer& deadline)
+{
+    if (!kb_)
+        return true;
+    const TKnowledgeBase& kb = *kb_;
+    Out& o = out_;
+    // The clock is read once every so many elements: reading it costs more than most of them.
+    constexpr int kBetweenClockReadings = 64;
+    int sinceReading = 0;
+    const auto pause = [&] {
+        if (++sinceReading < kBetweenClockReadings)
+            return false;
+        sinceReading = 0;
+        return deadline.hasExpired();
+    };
+    const auto next = [&](Stage s) {
+        stage_ = s;
+        at_ = 0;
+    };
+    while (stage_ != Stage::Done) {
+        switch (stage_) {
+        case Stage::PlanTemplates:
+            // The same plan as TCodePlan::AddBase, made a piece at a time.
+            for (const auto& t : *kb.Templates)
+                plan_.AddTemplate(*t);
+            next(Stage::PlanFacts);
+            break;
+        case Stage::PlanFacts:
+            for (; at_ < kb.Facts->Count(); ++at_) {
+                if (pause())
+                    return false;
+                plan_.AddFact(*(*kb.Facts)[at_]);
+            }
+            next(Stage::PlanRules);
+            break;
+        case Stage::PlanRules:
+            for (; at_ < kb.Rules->Count(); ++at_) {
+                if (pause())
+                    return false;
+                plan_.AddRule(*(*kb.Rules)[at_]);
+            }
+            next(Stage::Head);
+            break;
+        case Stage::Head:
+            o.Line(QStringLiteral("; Knowledge base [") + ClipsAnnotations::IdText(kb.ID) + QStringLiteral("] ")
+                   + CommentText(kb.Name));
+            o.Keyed(kShortName, kb.ShortName);
+            o.Keyed(kDescription, kb.Description);
+            o.Comment(dialect_ == Dialect::FuzzyClips ? LS(QStringLiteral("FuzzyCLIPS program text made by Orvex."))
+                                                      : LS(QStringLiteral("CLIPS 6.30 program text made by Orvex.")));
+            nameFuzzyScales();
+            if (dialect_ == Dialect::FuzzyClips)
+                writeFuzzyScales(o);
+            // The plan is complete: the symbols of its names are made once.
+            names_.reserve(plan_.Templates().size());
+            for (const TTemplatePlan& p : plan_.Templates()) {
+                TNames n;
+                n.Template = Symbol(p.ShortName);
+                for (const TSlotPlan& sp : p.Slots)
+                    n.Slots.push_back(Symbol(sp.ShortName));
+                names_.push_back(std::move(n));
+            }
+            next(Stage::Templates);
+            break;
+        case Stage::Templates:
+            for (; at_ < static_cast<int>(plan_.Templates().size()); ++at_) {
+                if (pause())
+                    return false;
+                o.Blank();
+                writeTemplate(o, plan_.Templates()[static_cast<size_t>(at_)]);
+            }
+            next(Stage::Declarations);
+            break;
+        case Stage::Declarations:
+            for (const TTemplate* t : plan_.Duplicates()) {
+                o.Blank();
+                o.Comment(LS(QStringLiteral("Template %1 repeats the name %2 and is left out"))
+                              .arg(QStringLiteral("[") + ClipsAnnotations::IdText(t->ID) + QStringLiteral("] ")
+                                       + CommentText(t->Name),
+                                   Symbol(t->ShortName)));
+            }
+            for (const auto& v : *kb.Vars) {
+                o.Blank();
+                writeGlobal(o, *v);
+            }
+            for (const auto& f : *kb.Functions) {
+                o.Blank();
+                writeFunction(o, *f);
+            }
+            if (!kb.Facts->IsEmpty()) {
+                o.Blank();
+                o.Code(QStringLiteral("(deffacts ")
+                       + (kb.ShortName.isEmpty() ? QString() : Symbol(kb.ShortName) + QLatin1Char('-'))
+                       + QStringLiteral("facts"));
+                o.Indent();
+            }
+            next(Stage::Facts);
+            break;
+        case Stage::Facts:
+            for (; at_ < kb.Facts->Count(); ++at_) {
+                if (pause())
+                    return false;
+                writeFact(o, *(*kb.Facts)[at_], false);
+            }
+            if (!kb.Facts->IsEmpty()) {
+                o.Unindent();
+                o.CloseLast();
+            }
+            next(Stage::Rules);
+            break;
+        case Stage::Rules:
+            for (; at_ < kb.Rules->Count(); ++at_) {
+                if (pause())
+                    return false;
+                o.Blank();
+                writeRule(o, *(*kb.Rules)[at_]);
+            }
+            next(Stage::Done);
+            break;
+        case Stage::Done:
+            break;
+        }
     }
-    for (const TTemplate* t : plan_.Duplicates()) {
-        o.Blank();
-        o.Comment(LS(QStringLiteral("Template %1 repeats the name %2 and is left out"))
-                      .arg(QStringLiteral("[") + ClipsAnnotations::IdText(t->ID) + QStringLiteral("] ") + CommentText(t->Name),
-                           Symbol(t->ShortName)));
-    }
-    for (const auto& v : *kb.Vars) {
-        o.Blank();
-        writeGlobal(o, *v);
-    }
-    for (const auto& f : *kb.Functions) {
-        o.Blank();
-        writeFunction(o, *f);
-    }
-    if (!kb.Facts->IsEmpty()) {
-        o.Blank();
-        o.Code(QStringLiteral("(deffacts ") + (kb.ShortName.isEmpty() ? QString() : Symbol(kb.ShortName) + QLatin1Char('-'))
-               + QStringLiteral("facts"));
-        o.Indent();
-        for (const auto& f : *kb.Facts)
-            writeFact(o, *f, false);
-        o.Unindent();
-        o.CloseLast();
-    }
-    for (const auto& r : *kb.Rules) {
-        o.Blank();
-        writeRule(o, *r);
-    }
-    return o.Text();
+    return true;
+}
+
+QString TClipsWriter::TakeText()
+{
+    if (stage_ == Stage::Done)
+        return std::exchange(out_, Out()).Text();
+    return out_.TakeFinished();
 }
 
 QString TClipsWriter::Template(const TTemplate& t, const TKnowledgeBase* kb)
 {
     kb_ = kb;
     plan_ = planOf(kb);
+    names_.clear();
     plan_.AddTemplate(t);
     nameFuzzyScales();
     const TTemplatePlan* p = plan_.Find(t.ShortName);
@@ -349,6 +499,7 @@ QString TClipsWriter::Fact(const TFact& f)
     kb_ = nullptr;
     scaleNames_.clear();
     plan_ = TCodePlan();
+    names_.clear();
     plan_.AddFact(f);
     Out o;
     o.Header(f.ID, f.Name);
@@ -362,6 +513,7 @@ QString TClipsWriter::Rule(const TRule& r)
     kb_ = nullptr;
     scaleNames_.clear();
     plan_ = TCodePlan();
+    names_.clear();
     plan_.AddRule(r);
     Out o;
     writeRule(o, r);

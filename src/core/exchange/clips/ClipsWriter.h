@@ -10,8 +10,10 @@
 #include "exchange/code/CodePlan.h"
 #include "model/ModelFwd.h"
 
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QString>
+#include <vector>
 
 class TClipsWriter : public TCodeGenerator {
 public:
@@ -28,6 +30,16 @@ public:
     QString Function(const TFunct& f) override;
     QString GlobalVar(const TGlobalVar& v) override;
 
+    // The base's program text made a piece at a time (KnowledgeBase() is Begin, then Step
+    // until it is done). The base must stay as it is between the pieces, or the text is
+    // begun again; the writer only reads it.
+    void Begin(const TKnowledgeBase& kb);
+    // Works on until the text is complete (true) or the deadline has passed (false).
+    bool Step(const QDeadlineTimer& deadline);
+    // The text made since the last call that nothing later changes; once Step returned
+    // true, all the rest. The pieces joined are KnowledgeBase()'s text.
+    QString TakeText();
+
 private:
     using Out = ClipsAnnotations::Out;
     void writeTemplate(Out& o, const TTemplatePlan& p);
@@ -38,10 +50,22 @@ private:
     void writeGlobal(Out& o, const TGlobalVar& v);
 
     QString literal(const TSlotPlan* s, const QString& value) const;
+    void appendLiteral(QString& out, const TSlotPlan* s, const QString& value) const;
     QString slotType(const TSlotPlan& s) const;
     QString comparison(const QString& subject, const QString& op, const TSlotPlan* s, const QString& value) const;
-    QString ruleDescription(const TRule& r) const;
-    QString factText(const TFact& f, bool pattern, int condNo, QStringList* tests) const;
+    void appendComparison(QString& out, const QString& subject, const QString& op, const TSlotPlan* s,
+                          const QString& value) const;
+    void appendRuleDescription(QString& out, const TRule& r) const;
+    // A comparison a pattern leaves to a test: the pattern's variable, the operator, the slot
+    // and the value compared with.
+    struct TPatternTest {
+        QString Variable;
+        QString Op;
+        const TSlotPlan* Slot;
+        const QString* Value;
+    };
+    QString factText(const TFact& f, bool pattern, int condNo, std::vector<TPatternTest>* tests) const;
+    void appendFactText(QString& out, const TFact& f, bool pattern, int condNo, std::vector<TPatternTest>* tests) const;
     bool fuzzySlot(const TSlotPlan* s) const;
     // FuzzyCLIPS: the fuzzy deftemplates of the base's scales (FuzzyClipsScales.cpp), and the
     // deftemplate name of each scale, kept apart from the names of the templates.
@@ -53,4 +77,17 @@ private:
     TCodePlan plan_;
     const TKnowledgeBase* kb_ = nullptr;
     QHash<QString, QString> scaleNames_; // scale Name -> deftemplate name
+
+    // Where the piecewise text stands: the stage and the element within it.
+    enum class Stage { PlanTemplates, PlanFacts, PlanRules, Head, Templates, Declarations, Facts, Rules, Done };
+    Stage stage_ = Stage::Done;
+    // The symbols of each planned template's name and slot names, in the plan's order;
+    // made once the plan of a whole base is complete, empty otherwise.
+    struct TNames {
+        QString Template;
+        std::vector<QString> Slots;
+    };
+    std::vector<TNames> names_;
+    int at_ = 0;
+    Out out_;
 };

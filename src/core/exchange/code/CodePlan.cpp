@@ -38,7 +38,12 @@ Kind DeclaredKind(const QString& dataType)
 
 Kind Classify(const QString& value, const QString& dataType)
 {
-    switch (DeclaredKind(dataType)) {
+    return ClassifyAs(value, DeclaredKind(dataType));
+}
+
+Kind ClassifyAs(const QString& value, Kind declared)
+{
+    switch (declared) {
     case Number:
         return ClipsSyntax::Number(value).isEmpty() ? String : Number;
     case Symbol:
@@ -50,6 +55,8 @@ Kind Classify(const QString& value, const QString& dataType)
 
 QString Operator(const QString& constraint)
 {
+    if (constraint.isEmpty())
+        return QStringLiteral("=");
     const QString c = constraint.trimmed();
     if (c == QLatin1String("<>") || c == QLatin1String("!=") || c == QStringLiteral("\u2260")
         || c == QLatin1String("~"))
@@ -139,10 +146,10 @@ void TCodePlan::noteValue(TSlotPlan& s, const QString& value)
         return;
     // A value takes either its slot's declared kind or String: once the slot has both, no
     // value can add to them.
-    const int both = CodeValue::String | CodeValue::DeclaredKind(s.EffectiveType);
+    const int both = CodeValue::String | s.Declared;
     if ((s.Kinds & both) != both)
-        s.Kinds |= CodeValue::Classify(value, s.EffectiveType);
-    if (s.Value.contains(QLatin1Char(';'))) // the slot lists its allowed values
+        s.Kinds |= CodeValue::ClassifyAs(value, s.Declared);
+    if (s.ListsValues)
         s.UsedValues.insert(value);
 }
 
@@ -156,7 +163,9 @@ void TCodePlan::addSlot(TTemplatePlan& p, const TSlot& s, bool fromTemplate)
     sp.Value = fromTemplate ? s.Value : QString();
     sp.Source = fromTemplate ? &s : nullptr;
     sp.EffectiveType = s.DataType.isEmpty() ? CodeValue::DeducedDataType(sp.Value) : s.DataType;
-    sp.Kinds = CodeValue::DeclaredKind(sp.EffectiveType);
+    sp.Declared = CodeValue::DeclaredKind(sp.EffectiveType);
+    sp.Kinds = sp.Declared;
+    sp.ListsValues = sp.Value.contains(QLatin1Char(';'));
     if (fromTemplate) {
         const QStringList allowed = CodeValue::AllowedValues(s.Value);
         if (allowed.isEmpty()) {
@@ -190,13 +199,9 @@ void TCodePlan::AddFact(const TFact& f)
     ++p.FactCount;
     if (f.Mode == QLatin1String("0"))
         ++p.OrderedFactCount;
-    // A fact mostly holds its template's slots in the template's order: the slot in the
-    // fact's place is tried before the index is asked (names are unique in a plan).
-    const size_t n = static_cast<size_t>(f.SlotCount());
-    for (size_t k = 0; k < n; ++k) {
-        const TSlot* s = f.Slots->Raw()[k].get();
-        int i = k < p.Slots.size() && p.Slots[k].ShortName == s->ShortName ? static_cast<int>(k)
-                                                                            : p.IndexOfSlot(s->ShortName);
+    int k = 0;
+    for (const auto& s : *f.Slots) {
+        int i = p.IndexOfSlot(s->ShortName, k++);
         if (i < 0) {
             addSlot(p, *s, false);
             i = static_cast<int>(p.Slots.size()) - 1;

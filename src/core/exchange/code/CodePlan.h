@@ -21,6 +21,8 @@ enum Kind { None = 0, Number = 1, String = 2, Symbol = 4 };
 QString DeducedDataType(const QString& value);
 // The kind a non-empty value takes in a slot of this data type.
 Kind Classify(const QString& value, const QString& dataType);
+// The same for a data type of that declared kind.
+Kind ClassifyAs(const QString& value, Kind declared);
 // The declared kind of a data type ("Fuzzy" values are symbols).
 Kind DeclaredKind(const QString& dataType);
 // Items of a template value that lists allowed values ("a;b"), empty when it lists none.
@@ -46,6 +48,8 @@ struct TSlotPlan {
     QString Value;          // the template slot's default value or allowed-value list
     const TSlot* Source = nullptr; // null for a slot only facts use
     int Kinds = 0;          // CodeValue::Kind bits of every value the slot takes
+    CodeValue::Kind Declared = CodeValue::String; // DeclaredKind(EffectiveType)
+    bool ListsValues = false; // Value lists allowed values
     QSet<QString> UsedValues; // values facts and rules use, kept only when Value lists allowed ones
 
     bool AllowedValuesHold() const;
@@ -62,6 +66,13 @@ struct TTemplatePlan {
     // Ordered facts when the template has facts and every one of them is marked "0".
     bool Ordered() const { return FactCount > 0 && FactCount == OrderedFactCount; }
     int IndexOfSlot(const QString& shortName) const { return SlotIndex.value(shortName, -1); }
+    // As above, tried first at hint: a fact's slots mostly stand in the template's order.
+    int IndexOfSlot(const QString& shortName, int hint) const
+    {
+        if (hint >= 0 && static_cast<size_t>(hint) < Slots.size() && Slots[static_cast<size_t>(hint)].ShortName == shortName)
+            return hint;
+        return IndexOfSlot(shortName);
+    }
     const TSlotPlan* Slot(const QString& shortName) const;
 };
 
