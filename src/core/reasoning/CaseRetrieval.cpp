@@ -487,7 +487,8 @@ int TCRPManager::CaseRetrieveProcedureV2(TTask& T1, const TKnowledgeBase& K1,
                 progress(i, count);
             const TFact& c = *K1.Facts->Items(i);
             const size_t at = idTexts.size();
-            idTexts.insert(idTexts.end(), c.ID.utf16(), c.ID.utf16() + c.ID.size());
+            const char16_t* id = reinterpret_cast<const char16_t*>(c.ID.constData());
+            idTexts.insert(idTexts.end(), id, id + c.ID.size());
             scores.push_back({CaseRetrieval::RoundHalfEven2(query.compare(c) / reference), i, c.ID, at});
         }
         // Best first; equal scores keep the order of the base (the reference, first in the
