@@ -90,12 +90,6 @@ const TDroolsWriter::TTypeNames* TDroolsWriter::namesOf(const QString& templ) co
     return it != names_.constEnd() ? &*it : nullptr;
 }
 
-int TDroolsWriter::placeInPlan(const TTemplatePlan* p, const TFact& f, int i)
-{
-    const size_t k = static_cast<size_t>(i);
-    return p && k < p->Slots.size() && p->Slots[k].ShortName == f.Slot(i)->ShortName ? i : -1;
-}
-
 QString TDroolsWriter::setterOf(const QString& templ, const QString& slot) const
 {
     return setter(fieldOf(templ, slot));
@@ -144,8 +138,7 @@ QString TDroolsWriter::declaration(const TTemplatePlan& p) const
 
 QString TDroolsWriter::constraints(const TFact& f) const
 {
-    // A slot in its template's place in the plan takes its names from the lists made for
-    // the template; any other is looked up by name.
+    // A slot of the template's plan takes its names from the lists made for the template.
     const TTemplatePlan* p = plan_.Find(f.ShortName);
     const TTypeNames* names = namesOf(f.ShortName);
     QString out = names ? names->Type : TypeName(f.ShortName);
@@ -155,8 +148,8 @@ QString TDroolsWriter::constraints(const TFact& f) const
         const TSlot* s = f.Slot(i);
         if (s->Value.isEmpty())
             continue;
-        const int k = placeInPlan(p, f, i);
-        const TSlotPlan* sp = k >= 0 ? &p->Slots[static_cast<size_t>(k)] : p ? p->Slot(s->ShortName) : nullptr;
+        const int k = p ? p->IndexOfSlot(s->ShortName, i) : -1;
+        const TSlotPlan* sp = k >= 0 ? &p->Slots[static_cast<size_t>(k)] : nullptr;
         if (!first)
             out += QStringLiteral(", ");
         first = false;
@@ -193,8 +186,8 @@ void TDroolsWriter::appendConstruction(QString& out, const TFact& f, const QStri
             if (seen)
                 continue;
         }
-        const int k = placeInPlan(p, f, i);
-        const TSlotPlan* sp = k >= 0 ? &p->Slots[static_cast<size_t>(k)] : p ? p->Slot(s->ShortName) : nullptr;
+        const int k = p ? p->IndexOfSlot(s->ShortName, i) : -1;
+        const TSlotPlan* sp = k >= 0 ? &p->Slots[static_cast<size_t>(k)] : nullptr;
         out.append(QLatin1Char('\n')).append(indent).append(var).append(QLatin1Char('.'));
         const bool listed = k >= 0 && names && k < names->Setters.size();
         out.append(listed ? names->Setters.at(k) : setterOf(f.ShortName, s->ShortName)).append(QLatin1Char('('));

@@ -58,6 +58,4 @@ private:
     };
     QHash<QString, TTypeNames> names_; // template ShortName -> names
     const TTypeNames* namesOf(const QString& templ) const;
-    // i when the fact's slot i is the slot in place i of the plan p, else -1.
-    static int placeInPlan(const TTemplatePlan* p, const TFact& f, int i);
 };
