@@ -23,6 +23,14 @@ QString IdText(const QString& id)
     return text;
 }
 
+void AppendIdText(QString& out, const QString& id)
+{
+    if (id.contains(QLatin1Char(']')))
+        out += IdText(id);
+    else
+        ClipsSyntax::AppendCommentText(out, id);
+}
+
 bool ParseHeader(const QString& comment, QString& id, QString& name)
 {
     static const QRegularExpression header(QStringLiteral("^; \\[((?:[^\\]\\\\]|\\\\.)*)\\] ?(.*)$"));
@@ -134,9 +142,9 @@ void Out::Header(const QString& id, const QString& name)
     // Escaped texts hold no control character: nothing for put() to do.
     begin();
     text_ += QLatin1String("; [");
-    text_ += IdText(id);
+    AppendIdText(text_, id);
     text_ += QLatin1String("] ");
-    text_ += ClipsSyntax::CommentText(name);
+    ClipsSyntax::AppendCommentText(text_, name);
     text_ += QLatin1Char('\n');
 }
 
@@ -148,7 +156,7 @@ void Out::Keyed(const QString& key, const QString& value)
     text_ += QLatin1String("; ");
     put(key);
     text_ += QLatin1String(": ");
-    text_ += ClipsSyntax::CommentText(value);
+    ClipsSyntax::AppendCommentText(text_, value);
     text_ += QLatin1Char('\n');
 }
 

@@ -17,6 +17,8 @@ extern const QString kOrderedMark;   // ";@"
 
 // An identifier inside "[...]" ("]" escaped as well).
 QString IdText(const QString& id);
+// IdText(id) appended to out.
+void AppendIdText(QString& out, const QString& id);
 
 // Reads a comment line (with its ";"): "; [ID] Name" gives true with id and name.
 bool ParseHeader(const QString& comment, QString& id, QString& name);

@@ -142,6 +142,14 @@ QString Symbol(const QString& name)
     return encode(name, isReserved(name));
 }
 
+void AppendSymbol(QString& out, const QString& name)
+{
+    if (IsPlainName(name))
+        out += name;
+    else
+        out += encode(name, isReserved(name));
+}
+
 bool IsSystemFunction(const QString& name)
 {
     static const QSet<QString> names = [] {
@@ -283,18 +291,40 @@ bool IsNumberToken(const QString& token)
     return i == n;
 }
 
-QString Number(const QString& value)
+namespace {
+
+// A value with "," for its decimal point as a number token, or an empty text.
+QString withDecimalComma(const QString& value)
 {
-    if (value.isEmpty())
-        return QString();
-    // A number token holds no ",": one that reads as it is needs no more looking at.
-    if (IsNumberToken(value))
-        return value;
     if (value.count(QLatin1Char(',')) != 1 || value.contains(QLatin1Char('.')))
         return QString();
     QString v = value;
     v.replace(QLatin1Char(','), QLatin1Char('.'));
     return IsNumberToken(v) ? v : QString();
+}
+
+} // namespace
+
+// A number token holds no ",": one that reads as it is needs no more looking at.
+QString Number(const QString& value)
+{
+    return IsNumberToken(value) ? value : withDecimalComma(value);
+}
+
+bool AppendNumber(QString& out, const QString& value)
+{
+    if (IsNumberToken(value)) {
+        out += value;
+        return true;
+    }
+    const QString v = withDecimalComma(value);
+    out += v;
+    return !v.isEmpty();
+}
+
+bool IsNumber(const QString& value)
+{
+    return IsNumberToken(value) || !withDecimalComma(value).isEmpty();
 }
 
 bool IsBalanced(const QString& code)
@@ -324,17 +354,19 @@ bool IsBalanced(const QString& code)
     return depth == 0;
 }
 
-QString CommentText(const QString& text)
+namespace {
+
+// Most texts hold nothing to escape in a comment: they stand as they are.
+bool commentAsIs(const QString& text)
 {
-    // Most texts hold nothing to escape: they are given back as they are.
-    const auto asIs = [](QChar c) {
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) {
         const char16_t u = c.unicode();
         return (u >= 0x20 && u < 0x7F && u != u'\\') || (u >= 0xA0 && u < 0x2028);
-    };
-    if (std::all_of(text.cbegin(), text.cend(), asIs))
-        return text;
-    QString out;
-    out.reserve(text.size());
+    });
+}
+
+void appendEscapedComment(QString& out, const QString& text)
+{
     for (QChar c : text) {
         if (c == QLatin1Char('\\'))
             out += QStringLiteral("\\\\");
@@ -349,7 +381,26 @@ QString CommentText(const QString& text)
         else
             out += c;
     }
+}
+
+} // namespace
+
+QString CommentText(const QString& text)
+{
+    if (commentAsIs(text))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    appendEscapedComment(out, text);
     return out;
+}
+
+void AppendCommentText(QString& out, const QString& text)
+{
+    if (commentAsIs(text))
+        out += text;
+    else
+        appendEscapedComment(out, text);
 }
 
 QString UncommentText(const QString& text)

@@ -10,6 +10,8 @@ namespace ClipsSyntax {
 // that is not a reserved word stands as it is; otherwise every character that cannot stand
 // in its place, and "%" itself, becomes %XX (or %uXXXX above U+00FF). An empty name is "%".
 QString Symbol(const QString& name);
+// Symbol(name) appended to out.
+void AppendSymbol(QString& out, const QString& name);
 // As Symbol(), and a name that would replace a CLIPS function is encoded as well: the name
 // of a deffunction.
 QString FunctionSymbol(const QString& name);
@@ -38,6 +40,10 @@ int StringEscapeAt(const QString& body, qsizetype pos);
 // The value as a CLIPS number literal ("," taken as the decimal separator), or an empty
 // text when it does not read as one.
 QString Number(const QString& value);
+// Number(value) appended to out; false (and nothing appended) when it does not read as one.
+bool AppendNumber(QString& out, const QString& value);
+// !Number(value).isEmpty()
+bool IsNumber(const QString& value);
 bool IsNumberToken(const QString& token);
 
 // True when the text reads as CLIPS code that closes every parenthesis and string it
@@ -48,6 +54,8 @@ bool IsBalanced(const QString& code);
 // Texts inside one comment line: "\\", "\n", "\r", "\t" and every other control character
 // as \uXXXX, so that any text fits and none ends the comment.
 QString CommentText(const QString& text);
+// CommentText(text) appended to out.
+void AppendCommentText(QString& out, const QString& text);
 QString UncommentText(const QString& text);
 
 } // namespace ClipsSyntax

@@ -75,17 +75,22 @@ void TClipsWriter::appendLiteral(QString& out, const TSlotPlan* s, const QString
         out += plain ? words.join(QLatin1Char(' ')) : Symbol(value);
         return;
     }
-    const QString& type = s ? s->EffectiveType : CodeValue::DeducedDataType(value);
-    switch (CodeValue::Classify(value, type)) {
+    // What CodeValue::Classify tells, each test made once.
+    switch (s ? s->Declared : CodeValue::DeclaredKind(CodeValue::DeducedDataType(value))) {
     case CodeValue::Number:
-        out += Number(value);
-        return;
+        if (AppendNumber(out, value))
+            return;
+        break;
     case CodeValue::Symbol:
-        out += value;
-        return;
+        if (IsPlainName(value)) {
+            out += value;
+            return;
+        }
+        break;
     default:
-        AppendString(out, value);
+        break;
     }
+    AppendString(out, value);
 }
 
 QString TClipsWriter::slotType(const TSlotPlan& s) const
@@ -172,7 +177,10 @@ void TClipsWriter::appendFactText(QString& text, const TFact& f, bool pattern, i
     const TTemplatePlan* p = plan_.Find(f.ShortName);
     const TNames* names = p && !names_.empty() ? &names_[static_cast<size_t>(p - plan_.Templates().data())] : nullptr;
     text += QLatin1Char('(');
-    text += names ? names->Template : Symbol(f.ShortName);
+    if (names)
+        text += names->Template;
+    else
+        AppendSymbol(text, f.ShortName);
     const auto appendSlotValue = [&](const TSlotPlan* sp, const TSlot* s, int slotIndex) {
         // One field (ordered) or the constraint part of one slot (template) of a pattern or fact.
         if (!s || s->Value.isEmpty()) {
@@ -184,7 +192,7 @@ void TClipsWriter::appendFactText(QString& text, const TFact& f, bool pattern, i
         }
         if (!pattern)
             return appendLiteral(text, sp, s->Value);
-        const QString op = CodeValue::Operator(s->Constraint);
+        const QString& op = CodeValue::Operator(s->Constraint);
         if (op == QLatin1String("=") || fuzzySlot(sp))
             return appendLiteral(text, sp, s->Value);
         if (op == QLatin1String("<>")) {
@@ -210,11 +218,13 @@ void TClipsWriter::appendFactText(QString& text, const TFact& f, bool pattern, i
         // their place in it; others (a fact outside the plan) by name.
         QVarLengthArray<bool, 64> planned(p ? static_cast<qsizetype>(p->Slots.size()) : 0, false);
         QSet<QString> written;
+        int hint = 0;
         for (int i = 0; i < f.SlotCount(); ++i) {
             const TSlot* s = f.Slot(i);
             if (s->Value.isEmpty())
                 continue;
-            const int index = p ? p->IndexOfSlot(s->ShortName, i) : -1;
+            const int index = p ? p->IndexOfSlot(s->ShortName, hint) : -1;
+            hint = index + 1;
             if (index >= 0) {
                 if (planned[index])
                     continue;
@@ -226,7 +236,10 @@ void TClipsWriter::appendFactText(QString& text, const TFact& f, bool pattern, i
             }
             const TSlotPlan* sp = index >= 0 ? &p->Slots[static_cast<size_t>(index)] : nullptr;
             text += QLatin1String(" (");
-            text += names && index >= 0 ? names->Slots[static_cast<size_t>(index)] : Symbol(s->ShortName);
+            if (names && index >= 0)
+                text += names->Slots[static_cast<size_t>(index)];
+            else
+                AppendSymbol(text, s->ShortName);
             text += QLatin1Char(' ');
             appendSlotValue(sp, s, p ? index : i);
             text += QLatin1Char(')');
@@ -482,7 +495,8 @@ QString TClipsWriter::Slot(const QString& kind, const TSlot& s)
     sp.DataType = s.DataType;
     sp.Value = s.Value;
     sp.EffectiveType = s.DataType.isEmpty() ? CodeValue::DeducedDataType(s.Value) : s.DataType;
-    sp.Kinds = CodeValue::DeclaredKind(sp.EffectiveType);
+    sp.Declared = CodeValue::DeclaredKind(sp.EffectiveType);
+    sp.Kinds = sp.Declared;
     for (const QString& item : CodeValue::AllowedValues(s.Value).isEmpty() ? QStringList{s.Value} : CodeValue::AllowedValues(s.Value))
         if (!item.isEmpty())
             sp.Kinds |= CodeValue::Classify(item, sp.EffectiveType);

@@ -45,7 +45,7 @@ Kind ClassifyAs(const QString& value, Kind declared)
 {
     switch (declared) {
     case Number:
-        return ClipsSyntax::Number(value).isEmpty() ? String : Number;
+        return ClipsSyntax::IsNumber(value) ? Number : String;
     case Symbol:
         return ClipsSyntax::IsPlainName(value) ? Symbol : String;
     default:
@@ -53,21 +53,24 @@ Kind ClassifyAs(const QString& value, Kind declared)
     }
 }
 
-QString Operator(const QString& constraint)
+const QString& Operator(const QString& constraint)
 {
+    static const QString equal = QStringLiteral("="), unequal = QStringLiteral("<>"), greater = QStringLiteral(">"),
+                         less = QStringLiteral("<"), atLeast = QStringLiteral(">="), atMost = QStringLiteral("<=");
     if (constraint.isEmpty())
-        return QStringLiteral("=");
-    const QString c = constraint.trimmed();
-    if (c == QLatin1String("<>") || c == QLatin1String("!=") || c == QStringLiteral("\u2260")
-        || c == QLatin1String("~"))
-        return QStringLiteral("<>");
-    if (c == QLatin1String(">") || c == QLatin1String("<"))
-        return c;
-    if (c == QLatin1String(">=") || c == QLatin1String("=>") || c == QStringLiteral("\u2265"))
-        return QStringLiteral(">=");
-    if (c == QLatin1String("<=") || c == QLatin1String("=<") || c == QStringLiteral("\u2264"))
-        return QStringLiteral("<=");
-    return QStringLiteral("=");
+        return equal;
+    const QStringView c = QStringView(constraint).trimmed();
+    if (c == u"<>" || c == u"!=" || c == u"\u2260" || c == u"~")
+        return unequal;
+    if (c == u">")
+        return greater;
+    if (c == u"<")
+        return less;
+    if (c == u">=" || c == u"=>" || c == u"\u2265")
+        return atLeast;
+    if (c == u"<=" || c == u"=<" || c == u"\u2264")
+        return atMost;
+    return equal;
 }
 
 namespace {
@@ -108,13 +111,9 @@ std::vector<std::vector<int>> ConditionRuns(const TRule& r)
 
 } // namespace CodeValue
 
-bool TSlotPlan::AllowedValuesHold() const
+bool TSlotPlan::Allows(const QString& value) const
 {
-    const QStringList allowed = CodeValue::AllowedValues(Value);
-    for (const QString& v : UsedValues)
-        if (!allowed.contains(v))
-            return false;
-    return true;
+    return AllowedSet.isEmpty() ? Allowed.contains(value) : AllowedSet.contains(value);
 }
 
 const TSlotPlan* TTemplatePlan::Slot(const QString& shortName) const
@@ -149,8 +148,9 @@ void TCodePlan::noteValue(TSlotPlan& s, const QString& value)
     const int both = CodeValue::String | s.Declared;
     if ((s.Kinds & both) != both)
         s.Kinds |= CodeValue::ClassifyAs(value, s.Declared);
-    if (s.ListsValues)
-        s.UsedValues.insert(value);
+    // Once one value is outside the list, the list can only be a note: no need to look further.
+    if (s.ListsValues && !s.UsedOutsideList && !s.Allows(value))
+        s.UsedOutsideList = true;
 }
 
 void TCodePlan::addSlot(TTemplatePlan& p, const TSlot& s, bool fromTemplate)
@@ -166,8 +166,15 @@ void TCodePlan::addSlot(TTemplatePlan& p, const TSlot& s, bool fromTemplate)
     sp.Declared = CodeValue::DeclaredKind(sp.EffectiveType);
     sp.Kinds = sp.Declared;
     sp.ListsValues = sp.Value.contains(QLatin1Char(';'));
+    if (sp.ListsValues) {
+        sp.Allowed = CodeValue::AllowedValues(sp.Value);
+        // A short list is looked through faster than a set is hashed into.
+        constexpr qsizetype kLongList = 16;
+        if (sp.Allowed.size() > kLongList)
+            sp.AllowedSet = QSet<QString>(sp.Allowed.cbegin(), sp.Allowed.cend());
+    }
     if (fromTemplate) {
-        const QStringList allowed = CodeValue::AllowedValues(s.Value);
+        const QStringList& allowed = sp.Allowed;
         if (allowed.isEmpty()) {
             if (!s.Value.isEmpty())
                 sp.Kinds |= CodeValue::Classify(s.Value, sp.EffectiveType);
@@ -199,13 +206,14 @@ void TCodePlan::AddFact(const TFact& f)
     ++p.FactCount;
     if (f.Mode == QLatin1String("0"))
         ++p.OrderedFactCount;
-    int k = 0;
+    int hint = 0;
     for (const auto& s : *f.Slots) {
-        int i = p.IndexOfSlot(s->ShortName, k++);
+        int i = p.IndexOfSlot(s->ShortName, hint);
         if (i < 0) {
             addSlot(p, *s, false);
             i = static_cast<int>(p.Slots.size()) - 1;
         }
+        hint = i + 1;
         noteValue(p.Slots[static_cast<size_t>(i)], s->Value);
     }
 }

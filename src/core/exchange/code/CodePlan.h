@@ -29,7 +29,7 @@ Kind DeclaredKind(const QString& dataType);
 QStringList AllowedValues(const QString& value);
 // Comparison operators as the generators use them: "=" (also for an empty or unknown
 // constraint), "<>", ">", "<", ">=", "<=".
-QString Operator(const QString& constraint);
+const QString& Operator(const QString& constraint);
 // The content of a fact as a comparable key: its template and its filled slots with their
 // operators, in any order. A retract names the condition with the same key.
 QString ContentKey(const TFact& f);
@@ -50,9 +50,13 @@ struct TSlotPlan {
     int Kinds = 0;          // CodeValue::Kind bits of every value the slot takes
     CodeValue::Kind Declared = CodeValue::String; // DeclaredKind(EffectiveType)
     bool ListsValues = false; // Value lists allowed values
-    QSet<QString> UsedValues; // values facts and rules use, kept only when Value lists allowed ones
+    QStringList Allowed;      // the items of that list
+    QSet<QString> AllowedSet; // the same, for a long list
+    bool UsedOutsideList = false; // a fact or rule uses a value the list lacks
 
-    bool AllowedValuesHold() const;
+    // Whether every value facts and rules use is one of the allowed values.
+    bool AllowedValuesHold() const { return !UsedOutsideList; }
+    bool Allows(const QString& value) const;
 };
 
 struct TTemplatePlan {
@@ -66,11 +70,16 @@ struct TTemplatePlan {
     // Ordered facts when the template has facts and every one of them is marked "0".
     bool Ordered() const { return FactCount > 0 && FactCount == OrderedFactCount; }
     int IndexOfSlot(const QString& shortName) const { return SlotIndex.value(shortName, -1); }
-    // As above, tried first at hint: a fact's slots mostly stand in the template's order.
+    // As above, tried first at hint. A fact's slots mostly follow one another in the
+    // template's order, from any slot on: the hint for the next is the place after the last.
     int IndexOfSlot(const QString& shortName, int hint) const
     {
-        if (hint >= 0 && static_cast<size_t>(hint) < Slots.size() && Slots[static_cast<size_t>(hint)].ShortName == shortName)
-            return hint;
+        if (hint >= 0 && static_cast<size_t>(hint) < Slots.size()) {
+            const QString& at = Slots[static_cast<size_t>(hint)].ShortName;
+            // Names read from one file share their characters: the same characters are the same name.
+            if ((at.constData() == shortName.constData() && at.size() == shortName.size()) || at == shortName)
+                return hint;
+        }
         return IndexOfSlot(shortName);
     }
     const TSlotPlan* Slot(const QString& shortName) const;
