@@ -18,6 +18,20 @@
 
 namespace {
 
+// What a call of a language support library came to: done when it made its text (0), else
+// why not (-1 failed, -2 missing).
+TFormatResult libraryResult(int rc, const QString& path, const TFormatResult& done)
+{
+    switch (rc) {
+    case 0:
+        return done;
+    case -1:
+        return TFormatResult::Fail(QStringLiteral("the language library %1 failed").arg(path));
+    default:
+        return TFormatResult::Fail(QStringLiteral("the language library %1 is missing").arg(path));
+    }
+}
+
 // A rule-engine format written and read by a language support library of Dll/.
 TFormat languageFormat(const QString& key, const QString& caption, const QString& extension,
                        const QString& filter, const QString& library, bool reads)
@@ -33,22 +47,17 @@ TFormat languageFormat(const QString& key, const QString& caption, const QString
     const QString lib = library;
     f.Text = [lib](const TKnowledgeBase& kb, QString& text) {
         const QString path = LanguageLibrary::Path(lib);
-        switch (LanguageLibrary::KnowledgeBaseText(path, kb, text)) {
-        case 0:
-            return TFormatResult::Success();
-        case -1:
-            return TFormatResult::Fail(QStringLiteral("the language library %1 failed").arg(path));
-        default:
-            return TFormatResult::Fail(QStringLiteral("the language library %1 is missing").arg(path));
-        }
+        return libraryResult(LanguageLibrary::KnowledgeBaseText(path, kb, text), path, TFormatResult::Success());
     };
     // An export writes the program only once the library made it: a missing or failing
-    // library leaves no file (and no "[Error]" text) behind.
-    f.Write = [program = f.Text](const TKnowledgeBase& kb, const QString& file) {
-        QString text;
-        if (TFormatResult made = program(kb, text); !made)
-            return made;
-        return ExportFiles::Write(file, ExportFiles::TextLines(text));
+    // library leaves no file (and no "[Error]" text) behind. The text is written from where
+    // the library holds it.
+    f.Write = [lib](const TKnowledgeBase& kb, const QString& file) {
+        const QString path = LanguageLibrary::Path(lib);
+        TFormatResult written = TFormatResult::Success();
+        const int rc = LanguageLibrary::UseKnowledgeBaseText(
+            path, kb, [&](QStringView text) { written = ExportFiles::WriteTextLines(file, text); });
+        return libraryResult(rc, path, written);
     };
     if (reads)
         f.Read = [lib](const QString& file, TKnowledgeBase& into) {

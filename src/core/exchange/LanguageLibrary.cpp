@@ -74,6 +74,27 @@ int KnowledgeBaseText(const QString& library, const TKnowledgeBase& kb, QString&
     return callForText<OrvxGetKnowledgeBaseInfoFn>(library, kGetKnowledgeBaseInfo, text, &kb);
 }
 
+int UseKnowledgeBaseText(const QString& library, const TKnowledgeBase& kb, const std::function<void(QStringView)>& use)
+{
+    TLoadedLibrary lib(library);
+    auto fn = lib.Resolve<OrvxGetKnowledgeBaseInfoFn>(kGetKnowledgeBaseInfo);
+    if (!fn)
+        return -2;
+    OrvxChar* out = nullptr;
+    int rc = -1;
+    try {
+        rc = fn(&out, &kb);
+    } catch (...) {
+        rc = -1;
+    }
+    if (rc != 0) {
+        lib.UseText(out, [](QStringView) {});
+        return -1;
+    }
+    lib.UseText(out, use);
+    return 0;
+}
+
 } // namespace LanguageLibrary
 
 QString TKnowledgeBase::GetDescriptionOnKBLanguage(const QString& DllName) const

@@ -7,6 +7,8 @@
 #include "model/ModelFwd.h"
 
 #include <QString>
+#include <QStringView>
+#include <functional>
 
 namespace LanguageLibrary {
 // The platform's suffix of run-time libraries (".so").
@@ -16,6 +18,9 @@ QString Path(const QString& baseName);
 // The program text of the base as the library writes it (underscores kept): 0, -1 when the
 // library failed, -2 when the library or its export is missing.
 int KnowledgeBaseText(const QString& library, const TKnowledgeBase& kb, QString& text);
+// The same text handed to use while the library still holds it (no copy is made); use is
+// called only when the library made the text. Returns as KnowledgeBaseText.
+int UseKnowledgeBaseText(const QString& library, const TKnowledgeBase& kb, const std::function<void(QStringView)>& use);
 // Writes the program text as lines (CR LF). Fails when the library fails (the file then holds
 // "[Error]") or the file can't be written; without the library the file is written empty.
 TFormatResult SaveAs(const TKnowledgeBase& kb, const QString& DllName, const QString& FileName);

@@ -23,10 +23,15 @@ TLoadedLibrary::TLoadedLibrary(const QString& path)
 QString TLoadedLibrary::TakeText(OrvxChar* text)
 {
     const QString s = LibraryBoundary::FromText(text);
+    freeText(text);
+    return s;
+}
+
+void TLoadedLibrary::freeText(OrvxChar* text)
+{
     if (text)
         if (auto free = Resolve<OrvxFreeTextFn>(LibraryBoundary::kFreeText))
             free(text);
-    return s;
 }
 
 int TLoadedLibrary::CallText(const char* name, QString& text)

@@ -7,6 +7,7 @@
 
 #include <QLibrary>
 #include <QString>
+#include <QStringView>
 
 class TLoadedLibrary {
 public:
@@ -26,11 +27,23 @@ public:
 
     // The library's text as a QString; the library's FreeText releases it.
     QString TakeText(OrvxChar* text);
+    // Hands the library's text to use without copying it, then releases it as TakeText does.
+    template <class Use>
+    void UseText(OrvxChar* text, Use use)
+    {
+        struct Release {
+            TLoadedLibrary* lib;
+            OrvxChar* text;
+            ~Release() { lib->freeText(text); }
+        } release{this, text};
+        use(text ? QStringView(text) : QStringView());
+    }
     // Calls an export that gives one text: 0 with the text, -1 when the export failed, -2
     // when the library or the export is missing.
     int CallText(const char* name, QString& text);
 
 private:
+    void freeText(OrvxChar* text);
     QLibrary lib_;
     bool loaded_ = false;
     QString refusal_;

@@ -3,11 +3,43 @@
 #include "LanguageExports.h"
 #include "plugins/LibraryBoundary.h"
 
+#include <QHash>
 #include <exception>
+#include <mutex>
 
 using LibraryBoundary::NewText;
 
 namespace {
+
+// A long text (a whole base's program runs to a hundred megabytes) is handed over in the
+// string that made it rather than copied: it is kept here under its address until FreeText
+// is given that address. Short texts are copies, as every other library's are.
+constexpr qsizetype kHandOverFrom = 64 * 1024;
+
+std::mutex& heldMutex()
+{
+    static std::mutex m;
+    return m;
+}
+
+QHash<const OrvxChar*, QString>& heldTexts()
+{
+    static QHash<const OrvxChar*, QString> texts;
+    return texts;
+}
+
+OrvxChar* handOver(QString s)
+{
+    if (s.size() < kHandOverFrom)
+        return NewText(s);
+    // Writing through data() makes the string this one's alone; its characters end in a NUL.
+    auto* p = reinterpret_cast<OrvxChar*>(s.data());
+    if (p[s.size()] != 0)
+        return NewText(s);
+    const std::lock_guard<std::mutex> lock(heldMutex());
+    heldTexts().insert(p, std::move(s));
+    return p;
+}
 
 template <class Make>
 int giveText(OrvxChar** text, Make make)
@@ -16,7 +48,7 @@ int giveText(OrvxChar** text, Make make)
         return -1;
     *text = nullptr;
     try {
-        *text = NewText(make());
+        *text = handOver(make());
         return *text ? 0 : -1;
     } catch (const std::exception&) {
         return -1;
@@ -42,6 +74,13 @@ ORVX_DEFINE_ABI_VERSION()
 
 ORVX_EXPORT void FreeText(OrvxChar* text)
 {
+    if (!text)
+        return;
+    {
+        const std::lock_guard<std::mutex> lock(heldMutex());
+        if (heldTexts().remove(text))
+            return;
+    }
     std::free(text);
 }
 

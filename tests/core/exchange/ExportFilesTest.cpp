@@ -2,6 +2,9 @@
 // line feeds exactly as a list of its lines would be written one line at a time.
 #include "exchange/common/ExportFiles.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -65,6 +68,42 @@ TEST(ExportFiles, LineEndsBecomeReturnAndLineFeed)
         expected.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
         EXPECT_EQ(ExportFiles::CrLfText(text), expected.toUtf8()) << text.toStdString();
     }
+}
+
+// Long texts are written a piece of about a million characters at a time: whatever stands
+// where a piece would end, the file holds TextLines' bytes.
+TEST(ExportFiles, ATextWrittenInPiecesIsTheTextWrittenWhole)
+{
+    constexpr qsizetype kPiece = 1 << 20;
+    const auto around = [](qsizetype at, const QString& what) {
+        // Lines of 99 characters up to just before at, then what.
+        QString t;
+        while (t.size() + 100 < at - 3)
+            t += QString(99, QLatin1Char('a')) + QLatin1Char('\n');
+        t += QString(at - 3 - t.size(), QLatin1Char('b'));
+        return t + what + QStringLiteral(" tail");
+    };
+    std::vector<QString> cases = texts();
+    for (const QString& at : {QStringLiteral("\r\n"), QStringLiteral("\n\n"), QStringLiteral("xy\r\n\r\n"),
+                              QString(kHigh) + kLow + kHigh + kLow, QStringLiteral("\r")})
+        for (qsizetype offset : {qsizetype(-2), qsizetype(-1), qsizetype(0), qsizetype(1), qsizetype(2)})
+            cases.push_back(around(kPiece + offset, at));
+    cases.push_back(QString(kPiece * 2 + 5, QLatin1Char('z')) + QStringLiteral("\nend\n"));         // one line longer than a piece
+    cases.push_back(QStringLiteral("start\n") + QString(kPiece * 3, QChar(0x0416)));                // ends without a line feed
+    cases.push_back(QString(kPiece - 1, QLatin1Char('q')) + QStringLiteral("\n") + QString(kPiece, QLatin1Char('r')) + QStringLiteral("\n"));
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("out.clp"));
+    for (const QString& text : cases) {
+        ASSERT_TRUE(ExportFiles::WriteTextLines(file, text));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.readAll() == ExportFiles::TextLines(text)) << "a text of " << text.size() << " characters";
+    }
+    const QString unwritable = dir.filePath(QStringLiteral("no/such/folder/x.clp"));
+    const TFormatResult failed = ExportFiles::WriteTextLines(unwritable, cases.back());
+    EXPECT_FALSE(failed);
+    EXPECT_TRUE(failed.Failure.contains(QStringLiteral("x.clp")));
+    EXPECT_FALSE(QFileInfo::exists(unwritable));
 }
 
 TEST(ExportFiles, ListedLinesKeepTheirReturnsAndLineFeeds)

@@ -4,6 +4,8 @@
 #include "exchange/LanguageLibrary.h"
 #include "exchange/clips/ClipsWriter.h"
 #include "exchange/drools/DroolsWriter.h"
+#include "model/Fact.h"
+#include "model/KnowledgeBase.h"
 #include "util/Messages.h"
 
 #include <QFile>
@@ -42,6 +44,37 @@ TEST(LanguageLibrary, DescriptionsComeFromTheLibraryWithUnderscoresShownAsBlanks
     EXPECT_EQ((*kb->Vars)[0]->GetDescriptionOnKBLanguage(kCs), w.GlobalVar(*(*kb->Vars)[0]));
     EXPECT_TRUE(kb->GetDescriptionOnKBLanguage(kDrls).startsWith(QStringLiteral("package car-diagnosis;").replace('-', ' ')))
         << kb->GetDescriptionOnKBLanguage(kDrls).left(80).toStdString();
+}
+
+// A whole base's program is handed over by the library without a copy once it is long; short
+// texts are copies. Either way the host sees the writer's text, as a copy or in place, and the
+// library releases each exactly once (a double or wrong release would abort the run).
+TEST(LanguageLibrary, LongAndShortProgramsReachTheHostWhole)
+{
+    auto small = codefix::carBase();
+    auto large = codefix::carBase();
+    for (int i = 0; i < 3000; ++i) {
+        auto f = New<TFact>();
+        f->MakeACloneFrom((*large->Facts)[0]);
+        f->ID = QStringLiteral("F%1").arg(i + 100);
+        large->Facts->Add(std::move(f));
+    }
+    for (const TKnowledgeBase* kb : {small.get(), large.get()}) {
+        const QString expected = TClipsWriter().KnowledgeBase(*kb);
+        for (int round = 0; round < 2; ++round) {
+            QString copied;
+            ASSERT_EQ(LanguageLibrary::KnowledgeBaseText(kCs, *kb, copied), 0);
+            EXPECT_EQ(copied, expected);
+            QString seen;
+            ASSERT_EQ(LanguageLibrary::UseKnowledgeBaseText(kCs, *kb, [&](QStringView text) { seen = text.toString(); }), 0);
+            EXPECT_EQ(seen, expected);
+        }
+        EXPECT_EQ(kb == large.get(), expected.size() > 64 * 1024) << "one text of each kind";
+    }
+    bool called = false;
+    EXPECT_EQ(LanguageLibrary::UseKnowledgeBaseText(QStringLiteral("/nonexistent/cs.so"), *small, [&](QStringView) { called = true; }), -2);
+    EXPECT_EQ(LanguageLibrary::UseKnowledgeBaseText(kInference, *small, [&](QStringView) { called = true; }), -2);
+    EXPECT_FALSE(called);
 }
 
 TEST(LanguageLibrary, AMissingLibraryOrExportGivesAnEmptyText)

@@ -170,6 +170,35 @@ TFormatResult Write(const QString& path, const QByteArray& bytes)
     return WriteAll({{path, bytes}});
 }
 
+TFormatResult WriteTextLines(const QString& path, QStringView text)
+{
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return TFormatResult::Fail(CannotWrite(path, f.errorString()));
+    // Pieces end after a line feed (a longer line is a piece of its own): the lines of the
+    // pieces are the lines of the text, and each piece's bytes are those TextLines gives it.
+    constexpr qsizetype kPiece = 1 << 20;
+    for (qsizetype from = 0; from < text.size();) {
+        qsizetype to = text.size();
+        if (to - from > kPiece) {
+            to = text.lastIndexOf(QLatin1Char('\n'), from + kPiece - 1);
+            if (to < from)
+                to = text.indexOf(QLatin1Char('\n'), from + kPiece);
+            to = to < 0 ? text.size() : to + 1;
+        }
+        const QByteArray bytes = TextLines(text.sliced(from, to - from));
+        if (f.write(bytes) != bytes.size()) {
+            const QString why = f.errorString();
+            f.cancelWriting();
+            return TFormatResult::Fail(CannotWrite(path, why));
+        }
+        from = to;
+    }
+    if (!f.commit())
+        return TFormatResult::Fail(CannotWrite(path, f.errorString()));
+    return TFormatResult::Success();
+}
+
 TFormatResult WriteAll(const std::vector<std::pair<QString, QByteArray>>& files)
 {
     if (files.size() > 1)

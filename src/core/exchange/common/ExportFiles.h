@@ -22,6 +22,8 @@ QByteArray TextLines(QStringView text);
 QByteArray CrLfText(QStringView text);
 // Writes bytes to path.
 TFormatResult Write(const QString& path, const QByteArray& bytes);
+// Writes TextLines(text) to path, encoding a piece at a time instead of all of it at once.
+TFormatResult WriteTextLines(const QString& path, QStringView text);
 // Writes several files: when any of them cannot be written completely, none is replaced.
 // Several files are not synced to disk one by one (a single file is).
 // Should the system refuse a rename half-way, the files renamed by this call are removed
