@@ -1,11 +1,15 @@
 #include "exchange/clips/ClipsAnnotations.h"
 
 #include "exchange/clips/ClipsSyntax.h"
+#include "util/TextAppend.h"
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <iterator>
 
 namespace ClipsAnnotations {
+
+using TextAppend::Put;
 
 const QString kShortName = QStringLiteral("Short name");
 const QString kDescription = QStringLiteral("Description");
@@ -93,13 +97,13 @@ void Out::EndCode(const QString& trailingComment)
     lastCodeEnd_ = text_.size();
     if (!trailingComment.isEmpty())
         put(QStringLiteral(" ; ") + trailingComment);
-    text_ += QLatin1Char('\n');
+    Put(text_, u'\n');
 }
 
 void Out::put(const QString& text)
 {
     if (std::none_of(text.cbegin(), text.cend(), stray)) {
-        text_ += text;
+        Put(text_, text);
         return;
     }
     for (QChar c : text)
@@ -108,11 +112,12 @@ void Out::put(const QString& text)
 
 void Out::begin()
 {
-    text_ += prefix_;
-    static constexpr char kBlanks[] = "                                ";
-    constexpr int kBlankCount = sizeof(kBlanks) - 1;
+    if (!prefix_.isEmpty())
+        Put(text_, prefix_);
+    static constexpr char16_t kBlanks[] = u"                                ";
+    constexpr int kBlankCount = std::size(kBlanks) - 1;
     for (int left = indent_; left > 0; left -= kBlankCount)
-        text_ += QLatin1StringView(kBlanks, std::min(left, kBlankCount));
+        Put(text_, QStringView(kBlanks, std::min(left, kBlankCount)));
 }
 
 void Out::Code(const QString& code, const QString& trailingComment)
@@ -141,11 +146,11 @@ void Out::Header(const QString& id, const QString& name)
 {
     // Escaped texts hold no control character: nothing for put() to do.
     begin();
-    text_ += QLatin1String("; [");
+    Put(text_, u"; [");
     AppendIdText(text_, id);
-    text_ += QLatin1String("] ");
+    Put(text_, u"] ");
     ClipsSyntax::AppendCommentText(text_, name);
-    text_ += QLatin1Char('\n');
+    Put(text_, u'\n');
 }
 
 void Out::Keyed(const QString& key, const QString& value)
@@ -153,16 +158,16 @@ void Out::Keyed(const QString& key, const QString& value)
     if (value.isEmpty())
         return;
     begin();
-    text_ += QLatin1String("; ");
+    Put(text_, u"; ");
     put(key);
-    text_ += QLatin1String(": ");
+    Put(text_, u": ");
     ClipsSyntax::AppendCommentText(text_, value);
-    text_ += QLatin1Char('\n');
+    Put(text_, u'\n');
 }
 
 void Out::Blank()
 {
-    text_ += QLatin1Char('\n');
+    Put(text_, u'\n');
 }
 
 void Out::CloseLast()

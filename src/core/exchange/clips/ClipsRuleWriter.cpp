@@ -7,12 +7,14 @@
 #include "model/Rule.h"
 #include "model/Slot.h"
 #include "util/Messages.h"
+#include "util/TextAppend.h"
 
 #include <QSet>
 #include <algorithm>
 
 using namespace ClipsSyntax;
 using namespace ClipsAnnotations;
+using TextAppend::Put;
 
 namespace {
 
@@ -21,8 +23,10 @@ namespace {
 // leaves no character that a string literal would escape.
 void makePlain(QString& out, qsizetype from)
 {
-    for (qsizetype i = from; i < out.size(); ++i) {
-        const QChar c = out.at(i);
+    const qsizetype n = out.size();
+    const QChar* data = out.constData();
+    for (qsizetype i = from; i < n; ++i) {
+        const QChar c = data[i];
         const char16_t u = c.unicode();
         if ((u >= 0x20 && u < 0x7F && u != u'"' && u != u'\\') || (u >= 0xA0 && u < 0x2028))
             continue;
@@ -32,6 +36,7 @@ void makePlain(QString& out, qsizetype from)
             out[i] = QLatin1Char('/');
         else if (IsControl(c))
             out[i] = QLatin1Char(' ');
+        data = out.constData();
     }
 }
 
@@ -39,22 +44,25 @@ void makePlain(QString& out, qsizetype from)
 void appendSummary(QString& out, const TFact& f)
 {
     const qsizetype from = out.size();
-    out += f.Name.isEmpty() ? f.ShortName : f.Name;
+    Put(out, f.Name.isEmpty() ? f.ShortName : f.Name);
     bool first = true;
     for (int i = 0; i < f.SlotCount(); ++i) {
         const TSlot* s = f.Slot(i);
         if (s->Value.isEmpty())
             continue;
-        out += first ? QStringLiteral(" ( ") : QStringLiteral(" И ");
+        if (first)
+            Put(out, u" ( ");
+        else
+            Put(out, u" И ");
         first = false;
-        out += s->Name.isEmpty() ? s->ShortName : s->Name;
-        out += QLatin1Char(' ');
-        out += CodeValue::Operator(s->Constraint);
-        out += QLatin1Char(' ');
-        out += s->Value;
+        Put(out, s->Name.isEmpty() ? s->ShortName : s->Name);
+        Put(out, u' ');
+        Put(out, CodeValue::Operator(s->Constraint));
+        Put(out, u' ');
+        Put(out, s->Value);
     }
     if (!first)
-        out += QLatin1String(" )");
+        Put(out, u" )");
     makePlain(out, from);
 }
 
@@ -121,32 +129,36 @@ void TClipsWriter::appendRuleDescription(QString& text, const TRule& r) const
 {
     // The form the test run reads back: "Name: ЕСЛИ ... И ... ТО ...".
     const qsizetype from = text.size();
-    text += r.Name;
+    Put(text, r.Name);
     makePlain(text, from);
-    text += QStringLiteral(": ЕСЛИ");
+    Put(text, u": ЕСЛИ");
     for (int i = 0; i < r.Conditions->Count(); ++i) {
         const TCondition* c = (*r.Conditions)[i];
-        if (i > 0)
-            text += CodeValue::IsOr(*c) ? QStringLiteral(" ИЛИ") : QStringLiteral(" И");
+        if (i > 0) {
+            if (CodeValue::IsOr(*c))
+                Put(text, u" ИЛИ");
+            else
+                Put(text, u" И");
+        }
         if (c->Fact) {
-            text += QLatin1Char(' ');
+            Put(text, u' ');
             appendSummary(text, *c->Fact);
         }
     }
-    text += QStringLiteral(" ТО");
+    Put(text, u" ТО");
     for (int i = 0; i < r.Actions->Count(); ++i) {
         const TRAction* a = (*r.Actions)[i];
         if (i > 0)
-            text += QStringLiteral(" И");
-        const QString op = a->Operator.trimmed();
-        if (op == QLatin1String("rem"))
-            text += QStringLiteral(" удалить");
-        else if (op == QLatin1String("mdf"))
-            text += QStringLiteral(" изменить");
-        else if (op == QLatin1String("halt"))
-            text += QStringLiteral(" остановить");
-        if (a->Fact && op != QLatin1String("halt")) {
-            text += QLatin1Char(' ');
+            Put(text, u" И");
+        const QStringView op = QStringView(a->Operator).trimmed();
+        if (op == u"rem")
+            Put(text, u" удалить");
+        else if (op == u"mdf")
+            Put(text, u" изменить");
+        else if (op == u"halt")
+            Put(text, u" остановить");
+        if (a->Fact && op != u"halt") {
+            Put(text, u' ');
             appendSummary(text, *a->Fact);
         }
     }
@@ -197,11 +209,11 @@ void TClipsWriter::writeRule(Out& o, const TRule& r)
     {
         // The description is plain text: as a string literal it only gains its quotes.
         QString& line = o.BeginCode();
-        line += QLatin1String("(defrule ");
-        line += Symbol(r.ShortName);
-        line += QLatin1String(" \"");
+        Put(line, u"(defrule ");
+        AppendSymbol(line, r.ShortName);
+        Put(line, u" \"");
         appendRuleDescription(line, r);
-        line += QLatin1Char('"');
+        Put(line, u'"');
         o.EndCode();
     }
     o.Indent();

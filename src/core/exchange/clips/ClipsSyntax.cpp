@@ -1,6 +1,7 @@
 #include "exchange/clips/ClipsSyntax.h"
 
 #include "util/OneLine.h"
+#include "util/TextAppend.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -8,6 +9,8 @@
 #include <iterator>
 
 namespace ClipsSyntax {
+
+using TextAppend::Put;
 
 namespace {
 
@@ -145,9 +148,9 @@ QString Symbol(const QString& name)
 void AppendSymbol(QString& out, const QString& name)
 {
     if (IsPlainName(name))
-        out += name;
+        Put(out, name);
     else
-        out += encode(name, isReserved(name));
+        Put(out, encode(name, isReserved(name)));
 }
 
 bool IsSystemFunction(const QString& name)
@@ -218,7 +221,7 @@ inline bool plainCharacter(char16_t u)
 
 void AppendString(QString& out, QStringView text)
 {
-    out += QLatin1Char('"');
+    Put(out, u'"');
     const QChar* data = text.data();
     const qsizetype n = text.size();
     qsizetype run = 0; // where the run of characters taken as they are began
@@ -229,17 +232,17 @@ void AppendString(QString& out, QStringView text)
         const bool control = IsControl(c);
         if (!control && c != QLatin1Char('"') && c != QLatin1Char('\\'))
             continue;
-        out += text.mid(run, i - run);
+        Put(out, text.mid(run, i - run));
         run = i + 1;
         if (control) {
             unicodeEscapeInto(out, c);
             continue;
         }
-        out += QLatin1Char('\\');
-        out += c;
+        Put(out, u'\\');
+        Put(out, c);
     }
-    out += text.mid(run, n - run);
-    out += QLatin1Char('"');
+    Put(out, text.mid(run, n - run));
+    Put(out, u'"');
 }
 
 QString String(const QString& text)
@@ -314,7 +317,7 @@ QString Number(const QString& value)
 bool AppendNumber(QString& out, const QString& value)
 {
     if (IsNumberToken(value)) {
-        out += value;
+        Put(out, value);
         return true;
     }
     const QString v = withDecimalComma(value);
@@ -398,7 +401,7 @@ QString CommentText(const QString& text)
 void AppendCommentText(QString& out, const QString& text)
 {
     if (commentAsIs(text))
-        out += text;
+        Put(out, text);
     else
         appendEscapedComment(out, text);
 }

@@ -12,6 +12,7 @@
 #include "model/Slot.h"
 #include "model/Template.h"
 #include "util/Messages.h"
+#include "util/TextAppend.h"
 
 #include <QRegularExpression>
 #include <QVarLengthArray>
@@ -19,6 +20,7 @@
 
 using namespace ClipsSyntax;
 using namespace ClipsAnnotations;
+using TextAppend::Put;
 
 namespace {
 
@@ -83,7 +85,7 @@ void TClipsWriter::appendLiteral(QString& out, const TSlotPlan* s, const QString
         break;
     case CodeValue::Symbol:
         if (IsPlainName(value)) {
-            out += value;
+            Put(out, value);
             return;
         }
         break;
@@ -176,18 +178,18 @@ void TClipsWriter::appendFactText(QString& text, const TFact& f, bool pattern, i
 {
     const TTemplatePlan* p = plan_.Find(f.ShortName);
     const TNames* names = p && !names_.empty() ? &names_[static_cast<size_t>(p - plan_.Templates().data())] : nullptr;
-    text += QLatin1Char('(');
+    Put(text, u'(');
     if (names)
-        text += names->Template;
+        Put(text, names->Template);
     else
         AppendSymbol(text, f.ShortName);
     const auto appendSlotValue = [&](const TSlotPlan* sp, const TSlot* s, int slotIndex) {
         // One field (ordered) or the constraint part of one slot (template) of a pattern or fact.
         if (!s || s->Value.isEmpty()) {
             if (pattern)
-                text += QLatin1Char('?');
+                Put(text, u'?');
             else if (p && p->Ordered())
-                text += QLatin1String("\"\"");
+                Put(text, u"\"\"");
             return;
         }
         if (!pattern)
@@ -196,7 +198,7 @@ void TClipsWriter::appendFactText(QString& text, const TFact& f, bool pattern, i
         if (op == QLatin1String("=") || fuzzySlot(sp))
             return appendLiteral(text, sp, s->Value);
         if (op == QLatin1String("<>")) {
-            text += QLatin1Char('~');
+            Put(text, u'~');
             return appendLiteral(text, sp, s->Value);
         }
         const QString var = IsPlainName(s->ShortName)
@@ -210,7 +212,7 @@ void TClipsWriter::appendFactText(QString& text, const TFact& f, bool pattern, i
         for (size_t i = 0; i < p->Slots.size(); ++i) {
             const TSlotPlan& sp = p->Slots[i];
             const int k = f.GetSlotByName(sp.ShortName);
-            text += QLatin1Char(' ');
+            Put(text, u' ');
             appendSlotValue(&sp, k < 0 ? nullptr : f.Slot(k), static_cast<int>(i));
         }
     } else {
@@ -235,17 +237,17 @@ void TClipsWriter::appendFactText(QString& text, const TFact& f, bool pattern, i
                 written.insert(s->ShortName);
             }
             const TSlotPlan* sp = index >= 0 ? &p->Slots[static_cast<size_t>(index)] : nullptr;
-            text += QLatin1String(" (");
+            Put(text, u" (");
             if (names && index >= 0)
-                text += names->Slots[static_cast<size_t>(index)];
+                Put(text, names->Slots[static_cast<size_t>(index)]);
             else
                 AppendSymbol(text, s->ShortName);
-            text += QLatin1Char(' ');
+            Put(text, u' ');
             appendSlotValue(sp, s, p ? index : i);
-            text += QLatin1Char(')');
+            Put(text, u')');
         }
     }
-    text += QLatin1Char(')');
+    Put(text, u')');
 }
 
 void TClipsWriter::writeFact(Out& o, const TFact& f, bool forAction)
