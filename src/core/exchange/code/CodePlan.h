@@ -40,19 +40,20 @@ bool IsOr(const TCondition& c);
 } // namespace CodeValue
 
 struct TSlotPlan {
+    // What every value written looks at comes first, within one cache line.
     QString ShortName;
-    QString Name;
-    QString Description;
-    QString DataType;       // as declared ("" when undeclared)
     QString EffectiveType;  // declared, or deduced when empty
-    QString Value;          // the template slot's default value or allowed-value list
-    const TSlot* Source = nullptr; // null for a slot only facts use
     int Kinds = 0;          // CodeValue::Kind bits of every value the slot takes
     CodeValue::Kind Declared = CodeValue::String; // DeclaredKind(EffectiveType)
     bool ListsValues = false; // Value lists allowed values
-    QStringList Allowed;      // the items of that list
-    QSet<QString> AllowedSet; // the same, for a long list
     bool UsedOutsideList = false; // a fact or rule uses a value the list lacks
+    QString Name;
+    QString Description;
+    QString DataType;       // as declared ("" when undeclared)
+    QString Value;          // the template slot's default value or allowed-value list
+    const TSlot* Source = nullptr; // null for a slot only facts use
+    QStringList Allowed;      // the items of a list of allowed values
+    QSet<QString> AllowedSet; // the same, for a long list
 
     // Whether every value facts and rules use is one of the allowed values.
     bool AllowedValuesHold() const { return !UsedOutsideList; }
