@@ -57,6 +57,41 @@ TEST(ClipsWriter, TemplateFactsRulesFunctionsAndGlobalsAsAnExpertWritesThem)
     EXPECT_TRUE(text.contains(QStringLiteral("(defglobal ?*limit* = 100)")));
 }
 
+// The priority as CLIPS takes it, and the retract of a fact no condition names as a query
+// over its filled slots: none, one, or several joined by "and".
+TEST(ClipsWriter, PriorityAndRetractQueryForms)
+{
+    struct Case {
+        const char* salience;
+        const char* declare;
+        bool noted; // the priority is not an integer of -10000..10000
+    };
+    const Case cases[] = {{"", "(declare (salience 1))", false},          {" 7 ", "(declare (salience 7))", false},
+                          {"-5", "(declare (salience -5))", false},       {"0", "(declare (salience 0))", false},
+                          {"10000", "(declare (salience 10000))", false}, {"-10000", "(declare (salience -10000))", false},
+                          {"20000", "(declare (salience 10000))", true},  {"-99999", "(declare (salience -10000))", true},
+                          {"high", "(declare (salience 1))", true}};
+    for (const Case& c : cases) {
+        auto kb = codefix::carBase();
+        (*kb->Rules)[0]->Salience = QString::fromUtf8(c.salience);
+        const QString text = generate(*kb, "1");
+        EXPECT_TRUE(text.contains(QStringLiteral("   ") + QLatin1String(c.declare) + QLatin1Char('\n'))) << c.salience;
+        EXPECT_EQ(text.contains(QStringLiteral("is not an integer")), c.noted) << c.salience;
+    }
+
+    auto kb = codefix::carBase();
+    TRule& either = *(*kb->Rules)[1];
+    TFact& removed = *(*either.Actions)[1]->Fact;
+    removed.Slot(0)->Value.clear();
+    EXPECT_TRUE(generate(*kb, "1").contains(QStringLiteral("(delayed-do-for-all-facts ((?f car)) TRUE (retract ?f))")));
+    removed.Slot(0)->Value = QStringLiteral("old");
+    removed.Slot(1)->Value = QStringLiteral("3");
+    removed.Slot(1)->Constraint = QStringLiteral(">=");
+    EXPECT_TRUE(generate(*kb, "1").contains(
+        QStringLiteral("(delayed-do-for-all-facts ((?f car)) (and (eq ?f:model \"old\") (>= ?f:wheels 3)) (retract ?f))")))
+        << generate(*kb, "1").toStdString();
+}
+
 TEST(ClipsWriter, EveryDefruleCarriesTheDescriptionTheTestRunReads)
 {
     auto kb = codefix::carBase();

@@ -66,6 +66,25 @@ void appendSummary(QString& out, const TFact& f)
     makePlain(out, from);
 }
 
+// The decimal digits of v (within -10000..10000) written to digits; their count.
+qsizetype decimal(int v, char16_t (&digits)[8])
+{
+    char16_t reversed[8];
+    qsizetype n = 0;
+    const bool negative = v < 0;
+    unsigned u = negative ? 0u - static_cast<unsigned>(v) : static_cast<unsigned>(v);
+    do {
+        reversed[n++] = static_cast<char16_t>(u'0' + u % 10);
+        u /= 10;
+    } while (u > 0 && n < 7);
+    qsizetype k = 0;
+    if (negative)
+        digits[k++] = u'-';
+    while (n > 0)
+        digits[k++] = reversed[--n];
+    return k;
+}
+
 // Salience as CLIPS takes it: an integer within -10000..10000; "1" when empty.
 int salienceOf(const QString& text, bool& ok)
 {
@@ -85,13 +104,6 @@ int salienceOf(const QString& text, bool& ok)
 }
 
 } // namespace
-
-QString TClipsWriter::comparison(const QString& subject, const QString& op, const TSlotPlan* s, const QString& value) const
-{
-    QString out;
-    appendComparison(out, subject, op, s, value);
-    return out;
-}
 
 void TClipsWriter::appendComparison(QString& out, const QString& subject, const QString& op, const TSlotPlan* s,
                                     const QString& value) const
@@ -221,13 +233,23 @@ void TClipsWriter::writeRule(Out& o, const TRule& r)
     const int salience = salienceOf(r.Salience, salienceOk);
     if (!salienceOk)
         o.Comment(LS(QStringLiteral("priority \"%1\" is not an integer of -10000..10000")).arg(CommentText(r.Salience)));
-    QString declare = QStringLiteral("(declare (salience ") + QString::number(salience) + QLatin1Char(')');
-    if (fuzzy) {
-        const QString cf = Number(r.CF.trimmed().isEmpty() ? QStringLiteral("1") : r.CF.trimmed());
-        if (!cf.isEmpty())
-            declare += QStringLiteral(" (CF ") + cf + QLatin1Char(')');
+    {
+        QString& declare = o.BeginCode();
+        Put(declare, u"(declare (salience ");
+        char16_t digits[8];
+        Put(declare, QStringView(digits, decimal(salience, digits)));
+        Put(declare, u')');
+        if (fuzzy) {
+            const QString cf = Number(r.CF.trimmed().isEmpty() ? QStringLiteral("1") : r.CF.trimmed());
+            if (!cf.isEmpty()) {
+                Put(declare, u" (CF ");
+                Put(declare, cf);
+                Put(declare, u')');
+            }
+        }
+        Put(declare, u')');
+        o.EndCode();
     }
-    o.Code(declare + QLatin1Char(')'));
 
     auto writeCondition = [&](int i) {
         const TCondition* c = (*r.Conditions)[i];
@@ -305,22 +327,39 @@ void TClipsWriter::writeRule(Out& o, const TRule& r)
             } else {
                 const TFact& f = *a->Fact;
                 const TTemplatePlan* p = plan_.Find(f.ShortName);
-                QStringList query;
+                int filled = 0;
+                for (int k = 0; k < f.SlotCount(); ++k)
+                    filled += f.Slot(k)->Value.isEmpty() ? 0 : 1;
+                QString& line = o.BeginCode();
+                Put(line, u"(delayed-do-for-all-facts ((?f ");
+                AppendSymbol(line, f.ShortName);
+                Put(line, u")) ");
+                if (filled == 0)
+                    Put(line, u"TRUE");
+                else if (filled > 1)
+                    Put(line, u"(and ");
+                QString subject;
+                bool first = true;
                 for (int k = 0; k < f.SlotCount(); ++k) {
                     const TSlot* s = f.Slot(k);
                     if (s->Value.isEmpty())
                         continue;
                     const TSlotPlan* sp = p ? p->Slot(s->ShortName) : nullptr;
-                    const QString subject = p && p->Ordered()
-                        ? QStringLiteral("(nth$ %1 ?f:implied)").arg(p->IndexOfSlot(s->ShortName) + 1)
-                        : QStringLiteral("?f:") + Symbol(s->ShortName);
-                    query << comparison(subject, CodeValue::Operator(s->Constraint), sp, s->Value);
+                    if (p && p->Ordered()) {
+                        subject = QStringLiteral("(nth$ %1 ?f:implied)").arg(p->IndexOfSlot(s->ShortName) + 1);
+                    } else {
+                        subject = QStringLiteral("?f:");
+                        AppendSymbol(subject, s->ShortName);
+                    }
+                    if (!first)
+                        Put(line, u' ');
+                    first = false;
+                    appendComparison(line, subject, CodeValue::Operator(s->Constraint), sp, s->Value);
                 }
-                const QString q = query.isEmpty() ? QStringLiteral("TRUE")
-                    : query.size() == 1         ? query.first()
-                                                : QStringLiteral("(and ") + query.join(QLatin1Char(' ')) + QLatin1Char(')');
-                o.Code(QStringLiteral("(delayed-do-for-all-facts ((?f ") + Symbol(f.ShortName) + QStringLiteral(")) ") + q
-                       + QStringLiteral(" (retract ?f))"));
+                if (filled > 1)
+                    Put(line, u')');
+                Put(line, u" (retract ?f))");
+                o.EndCode();
             }
         } else if (op == QLatin1String("mdf")) {
             const TTemplatePlan* p = plan_.Find(a->Fact->ShortName);

@@ -52,7 +52,6 @@ private:
     QString literal(const TSlotPlan* s, const QString& value) const;
     void appendLiteral(QString& out, const TSlotPlan* s, const QString& value) const;
     QString slotType(const TSlotPlan& s) const;
-    QString comparison(const QString& subject, const QString& op, const TSlotPlan* s, const QString& value) const;
     void appendComparison(QString& out, const QString& subject, const QString& op, const TSlotPlan* s,
                           const QString& value) const;
     void appendRuleDescription(QString& out, const TRule& r) const;
