@@ -122,17 +122,30 @@ const TSlotPlan* TTemplatePlan::Slot(const QString& shortName) const
     return i < 0 ? nullptr : &Slots[static_cast<size_t>(i)];
 }
 
+qsizetype TCodePlan::indexOf(const QString& shortName) const
+{
+    const QChar* data = shortName.constData();
+    TRecent& recent = recent_[(reinterpret_cast<quintptr>(data) >> 4) % kRecent];
+    if (recent.Data == data && recent.Size == shortName.size() && data)
+        return static_cast<qsizetype>(recent.Index);
+    const auto it = index_.constFind(shortName);
+    if (it == index_.constEnd())
+        return -1;
+    if (templates_[*it].ShortName.constData() == data)
+        recent = TRecent{data, shortName.size(), *it};
+    return static_cast<qsizetype>(*it);
+}
+
 const TTemplatePlan* TCodePlan::Find(const QString& shortName) const
 {
-    const auto it = index_.constFind(shortName);
-    return it == index_.constEnd() ? nullptr : &templates_[*it];
+    const qsizetype i = indexOf(shortName);
+    return i < 0 ? nullptr : &templates_[static_cast<size_t>(i)];
 }
 
 TTemplatePlan& TCodePlan::planFor(const QString& shortName)
 {
-    const auto it = index_.constFind(shortName);
-    if (it != index_.constEnd())
-        return templates_[*it];
+    if (const qsizetype i = indexOf(shortName); i >= 0)
+        return templates_[static_cast<size_t>(i)];
     index_.insert(shortName, templates_.size());
     templates_.emplace_back();
     templates_.back().ShortName = shortName;

@@ -104,7 +104,21 @@ private:
     static void addSlot(TTemplatePlan& p, const TSlot& s, bool fromTemplate);
     static void noteValue(TSlotPlan& s, const QString& value);
 
+    // The index of the plan named shortName, or -1; remembered by where the name's
+    // characters lie when they are the plan's own.
+    qsizetype indexOf(const QString& shortName) const;
+
     std::vector<TTemplatePlan> templates_;
     QHash<QString, size_t> index_;
     std::vector<const TTemplate*> duplicates_;
+    // Names read from one file share their characters: a fact's template name mostly lies
+    // where its plan's name lies. The plan's own copy keeps those characters alive and
+    // unchanged, so the same place and length are the same name.
+    struct TRecent {
+        const QChar* Data = nullptr;
+        qsizetype Size = 0;
+        size_t Index = 0;
+    };
+    static constexpr size_t kRecent = 64;
+    mutable TRecent recent_[kRecent];
 };

@@ -1,0 +1,87 @@
+// The plan the program writers share: which template plan a fact's name finds, however the
+// name's characters are held, and which values keep a list of allowed values a declaration.
+#include "CodeFixtures.h"
+#include "exchange/code/CodePlan.h"
+#include "model/Fact.h"
+#include "model/Slot.h"
+#include "model/Template.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(CodePlan, ANameFindsItsPlanHoweverItsCharactersAreHeld)
+{
+    auto a = codefix::templ(QStringLiteral("T1"), QStringLiteral("pump"), QStringLiteral("Pump"), {{QStringLiteral("s")}});
+    auto b = codefix::templ(QStringLiteral("T2"), QStringLiteral("fan_"), QStringLiteral("Fan"), {{QStringLiteral("s")}});
+    TCodePlan plan;
+    plan.AddTemplate(*a);
+    plan.AddTemplate(*b);
+    const TTemplatePlan* pump = plan.Find(a->ShortName);
+    const TTemplatePlan* fan = plan.Find(b->ShortName);
+    ASSERT_TRUE(pump && fan && pump != fan);
+
+    QString name = a->ShortName; // the same characters as the plan's
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(plan.Find(name), pump);
+        name[0] = QLatin1Char('f'); // written: now characters of its own, "fump"
+        EXPECT_EQ(plan.Find(name), nullptr);
+        name = QStringLiteral("fan_");
+        EXPECT_EQ(plan.Find(name), fan) << "an equal name held elsewhere";
+        name = b->ShortName;
+        EXPECT_EQ(plan.Find(name), fan);
+        name.replace(0, 4, QStringLiteral("pump"));
+        EXPECT_EQ(plan.Find(name), pump);
+        name = a->ShortName;
+    }
+    EXPECT_EQ(plan.Find(QString()), nullptr);
+    EXPECT_EQ(plan.Find(QStringLiteral("pum")), nullptr);
+    // The first characters of the plan's own name, in place: another, shorter name.
+    EXPECT_EQ(plan.Find(QString::fromRawData(a->ShortName.constData(), 3)), nullptr);
+    EXPECT_EQ(plan.Find(QString::fromRawData(a->ShortName.constData(), 4)), pump);
+
+    // Facts add to the plan they find, never to another.
+    auto f = codefix::factOf(*a, QStringLiteral("F1"), {{QStringLiteral("s"), QStringLiteral("1")}});
+    plan.AddFact(*f);
+    f->ShortName[3] = QLatin1Char('_');
+    f->ShortName[0] = QLatin1Char('f');
+    f->ShortName[1] = QLatin1Char('a');
+    f->ShortName[2] = QLatin1Char('n');
+    plan.AddFact(*f);
+    EXPECT_EQ(plan.Find(a->ShortName)->FactCount, 1);
+    EXPECT_EQ(plan.Find(b->ShortName)->FactCount, 1);
+}
+
+TEST(CodePlan, AllowedValuesHoldUntilAValueOutsideTheListIsUsed)
+{
+    struct Case {
+        QString list;
+        QStringList used;
+        bool hold;
+    };
+    QString longList;
+    QStringList longUsed;
+    for (int i = 0; i < 40; ++i)
+        longList += (i ? QStringLiteral(";v") : QStringLiteral("v")) + QString::number(i);
+    for (int i = 39; i >= 0; i -= 3)
+        longUsed << QStringLiteral("v") + QString::number(i);
+    const Case cases[] = {
+        {QStringLiteral("a;b;c"), {QStringLiteral("a"), QStringLiteral("c"), QStringLiteral("a")}, true},
+        {QStringLiteral("a;b;c"), {QStringLiteral("a"), QStringLiteral("d"), QStringLiteral("b")}, false},
+        {QStringLiteral("a;b;c"), {QStringLiteral("A")}, false},
+        {QStringLiteral("a;;c"), {QString(), QStringLiteral("c")}, true}, // empty values are no values
+        {QStringLiteral("a;b"), {QStringLiteral("a;b")}, false},
+        {longList, longUsed, true},
+        {longList, longUsed + QStringList{QStringLiteral("v40")}, false},
+    };
+    for (const Case& c : cases) {
+        auto t = codefix::templ(QStringLiteral("T1"), QStringLiteral("t"), QStringLiteral("T"), {{QStringLiteral("s"), c.list}});
+        TCodePlan plan;
+        plan.AddTemplate(*t);
+        for (const QString& v : c.used)
+            plan.AddFact(*codefix::factOf(*t, QStringLiteral("F"), {{QStringLiteral("s"), v}}));
+        EXPECT_EQ(plan.Find(QStringLiteral("t"))->Slots[0].AllowedValuesHold(), c.hold) << c.list.left(20).toStdString();
+    }
+}
+
+} // namespace
