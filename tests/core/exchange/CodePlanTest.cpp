@@ -12,8 +12,8 @@ namespace {
 
 TEST(CodePlan, ANameFindsItsPlanHoweverItsCharactersAreHeld)
 {
-    auto a = codefix::templ(QStringLiteral("T1"), QStringLiteral("pump"), QStringLiteral("Pump"), {{QStringLiteral("s")}});
-    auto b = codefix::templ(QStringLiteral("T2"), QStringLiteral("fan_"), QStringLiteral("Fan"), {{QStringLiteral("s")}});
+    auto a = codefix::templ(QStringLiteral("T1"), QStringLiteral("pump"), QStringLiteral("Pump"), {{QStringLiteral("s"), QString(), QString()}});
+    auto b = codefix::templ(QStringLiteral("T2"), QStringLiteral("fan_"), QStringLiteral("Fan"), {{QStringLiteral("s"), QString(), QString()}});
     TCodePlan plan;
     plan.AddTemplate(*a);
     plan.AddTemplate(*b);

@@ -125,7 +125,9 @@ const TSlotPlan* TTemplatePlan::Slot(const QString& shortName) const
 qsizetype TCodePlan::indexOf(const QString& shortName) const
 {
     const QChar* data = shortName.constData();
-    TRecent& recent = recent_[(reinterpret_cast<quintptr>(data) >> 4) % kRecent];
+    // Fibonacci hashing of the address spreads names allocated side by side.
+    const quint64 key = static_cast<quint64>(reinterpret_cast<quintptr>(data)) * 0x9E3779B97F4A7C15ull;
+    TRecent& recent = recent_[static_cast<size_t>(key >> (64 - kRecentBits))];
     if (recent.Data == data && recent.Size == shortName.size() && data)
         return static_cast<qsizetype>(recent.Index);
     const auto it = index_.constFind(shortName);

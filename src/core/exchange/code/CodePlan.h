@@ -119,6 +119,7 @@ private:
         qsizetype Size = 0;
         size_t Index = 0;
     };
-    static constexpr size_t kRecent = 64;
-    mutable TRecent recent_[kRecent];
+    // Room for the names of a base's templates: facts follow no order of templates.
+    static constexpr int kRecentBits = 11;
+    mutable std::vector<TRecent> recent_ = std::vector<TRecent>(size_t{1} << kRecentBits);
 };
