@@ -195,7 +195,7 @@ void TClipsWriter::writeRule(Out& o, const TRule& r)
     std::vector<bool> extra(static_cast<size_t>(na), false);
     for (int j = 0; j < na; ++j) {
         const TRAction* a = (*r.Actions)[j];
-        const QString op = a->Operator.trimmed();
+        const QStringView op = QStringView(a->Operator).trimmed();
         if (!a->Fact || (op != QLatin1String("rem") && op != QLatin1String("mdf")))
             continue;
         if (single) {
@@ -301,7 +301,7 @@ void TClipsWriter::writeRule(Out& o, const TRule& r)
     QSet<int> retracted;
     for (int j = 0; j < na; ++j) {
         const TRAction* a = (*r.Actions)[j];
-        const QString op = a->Operator.trimmed();
+        const QStringView op = QStringView(a->Operator).trimmed();
         const int t = target[static_cast<size_t>(j)];
         if (op == QLatin1String("halt")) {
             o.Code(QStringLiteral("(halt)"));
@@ -379,7 +379,7 @@ void TClipsWriter::writeRule(Out& o, const TRule& r)
                 o.Code(QStringLiteral("(modify ?f%1").arg(t + 1) + changes + QLatin1Char(')'));
             }
         } else {
-            o.Comment(LS(QStringLiteral("action \"%1\" is not known and is left out")).arg(CommentText(op)));
+            o.Comment(LS(QStringLiteral("action \"%1\" is not known and is left out")).arg(CommentText(op.toString())));
         }
     }
     o.Unindent();

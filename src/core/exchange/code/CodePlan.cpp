@@ -95,7 +95,7 @@ QString ContentKey(const TFact& f)
 
 bool IsOr(const TCondition& c)
 {
-    return c.Operator.trimmed().compare(QLatin1String("or"), Qt::CaseInsensitive) == 0;
+    return QStringView(c.Operator).trimmed().compare(u"or", Qt::CaseInsensitive) == 0;
 }
 
 std::vector<std::vector<int>> ConditionRuns(const TRule& r)
