@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QSaveFile>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -56,7 +57,9 @@ TFormatResult writeMany(const std::vector<std::pair<QString, QByteArray>>& files
 // line by line.
 class TLineWriter {
 public:
-    TLineWriter(qsizetype characters, qsizetype lines)
+    TLineWriter(qsizetype characters, qsizetype lines) : TLineWriter(own_, characters, lines) {}
+    // Into out, whose room is kept from one use to the next.
+    TLineWriter(QByteArray& out, qsizetype characters, qsizetype lines) : out_(out)
     {
         out_.resize(3 * characters + 2 * lines);
         end_ = out_.data();
@@ -100,11 +103,31 @@ public:
         out_.truncate(end_ - out_.constData());
         return std::move(out_);
     }
+    // The bytes written, left in the buffer.
+    QByteArrayView Written() const { return QByteArrayView(out_.constData(), end_ - out_.constData()); }
 
 private:
-    QByteArray out_;
+    QByteArray own_;
+    QByteArray& out_;
     char* end_ = nullptr;
 };
+
+// TextLines' bytes of text, into out.
+void addLines(TLineWriter& out, QStringView text)
+{
+    qsizetype from = 0;
+    while (from < text.size()) {
+        qsizetype to = text.indexOf(QLatin1Char('\n'), from);
+        const bool last = to < 0;
+        if (last)
+            to = text.size();
+        QStringView line = text.sliced(from, to - from);
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        out.Add(line);
+        from = to + 1;
+    }
+}
 
 } // namespace
 
@@ -142,19 +165,58 @@ QByteArray CrLfText(QStringView text)
 QByteArray TextLines(QStringView text)
 {
     TLineWriter out(text.size(), text.count(QLatin1Char('\n')) + 1);
-    qsizetype from = 0;
-    while (from < text.size()) {
-        qsizetype to = text.indexOf(QLatin1Char('\n'), from);
-        const bool last = to < 0;
-        if (last)
-            to = text.size();
-        QStringView line = text.sliced(from, to - from);
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        out.Add(line);
-        from = to + 1;
-    }
+    addLines(out, text);
     return out.Take();
+}
+
+TLineFile::TLineFile(const QString& path) : path_(path), file_(std::make_unique<QSaveFile>(path))
+{
+    if (!file_->open(QIODevice::WriteOnly))
+        failure_ = CannotWrite(path_, file_->errorString());
+}
+
+TLineFile::~TLineFile() = default;
+
+void TLineFile::Add(QStringView text)
+{
+    // Whole lines are written; the part after the last line feed waits for the rest of its line.
+    const qsizetype last = text.lastIndexOf(QLatin1Char('\n'));
+    if (last < 0) {
+        rest_ += text;
+        return;
+    }
+    if (rest_.isEmpty()) {
+        write(text.first(last + 1));
+    } else {
+        rest_ += text.first(last + 1);
+        write(rest_);
+        rest_.clear();
+    }
+    rest_ += text.sliced(last + 1);
+}
+
+void TLineFile::write(QStringView lines)
+{
+    if (!failure_.isEmpty() || lines.isEmpty())
+        return;
+    TLineWriter out(buffer_, lines.size(), lines.count(QLatin1Char('\n')) + 1);
+    addLines(out, lines);
+    const QByteArrayView bytes = out.Written();
+    if (file_->write(bytes.data(), bytes.size()) != bytes.size())
+        failure_ = CannotWrite(path_, file_->errorString());
+}
+
+TFormatResult TLineFile::Finish()
+{
+    write(rest_);
+    rest_.clear();
+    if (failure_.isEmpty() && !file_->commit())
+        failure_ = CannotWrite(path_, file_->errorString());
+    if (!failure_.isEmpty()) {
+        file_->cancelWriting();
+        return TFormatResult::Fail(failure_);
+    }
+    return TFormatResult::Success();
 }
 
 QString CannotWrite(const QString& path, const QString& why)
@@ -172,31 +234,11 @@ TFormatResult Write(const QString& path, const QByteArray& bytes)
 
 TFormatResult WriteTextLines(const QString& path, QStringView text)
 {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return TFormatResult::Fail(CannotWrite(path, f.errorString()));
-    // Pieces end after a line feed (a longer line is a piece of its own): the lines of the
-    // pieces are the lines of the text, and each piece's bytes are those TextLines gives it.
+    TLineFile out(path);
     constexpr qsizetype kPiece = 1 << 20;
-    for (qsizetype from = 0; from < text.size();) {
-        qsizetype to = text.size();
-        if (to - from > kPiece) {
-            to = text.lastIndexOf(QLatin1Char('\n'), from + kPiece - 1);
-            if (to < from)
-                to = text.indexOf(QLatin1Char('\n'), from + kPiece);
-            to = to < 0 ? text.size() : to + 1;
-        }
-        const QByteArray bytes = TextLines(text.sliced(from, to - from));
-        if (f.write(bytes) != bytes.size()) {
-            const QString why = f.errorString();
-            f.cancelWriting();
-            return TFormatResult::Fail(CannotWrite(path, why));
-        }
-        from = to;
-    }
-    if (!f.commit())
-        return TFormatResult::Fail(CannotWrite(path, f.errorString()));
-    return TFormatResult::Success();
+    for (qsizetype from = 0; from < text.size(); from += kPiece)
+        out.Add(text.sliced(from, std::min(kPiece, text.size() - from)));
+    return out.Finish();
 }
 
 TFormatResult WriteAll(const std::vector<std::pair<QString, QByteArray>>& files)
