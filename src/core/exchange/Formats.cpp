@@ -50,14 +50,12 @@ TFormat languageFormat(const QString& key, const QString& caption, const QString
         return libraryResult(LanguageLibrary::KnowledgeBaseText(path, kb, text), path, TFormatResult::Success());
     };
     // An export writes the program only once the library made it: a missing or failing
-    // library leaves no file (and no "[Error]" text) behind. The text is written from where
-    // the library holds it.
+    // library leaves no file (and no "[Error]" text) behind.
     f.Write = [lib](const TKnowledgeBase& kb, const QString& file) {
         const QString path = LanguageLibrary::Path(lib);
-        TFormatResult written = TFormatResult::Success();
-        const int rc = LanguageLibrary::UseKnowledgeBaseText(
-            path, kb, [&](QStringView text) { written = ExportFiles::WriteTextLines(file, text); });
-        return libraryResult(rc, path, written);
+        QString failure;
+        const int rc = LanguageLibrary::WriteKnowledgeBase(path, kb, file, failure);
+        return rc == -3 ? TFormatResult::Fail(failure) : libraryResult(rc, path, TFormatResult::Success());
     };
     if (reads)
         f.Read = [lib](const QString& file, TKnowledgeBase& into) {

@@ -2,6 +2,8 @@
 // it to a file, and reading a program file into a base.
 #include "exchange/LanguageLibrary.h"
 
+#include "exchange/common/ExportFiles.h"
+
 #include "model/Fact.h"
 #include "model/Funct.h"
 #include "model/KnowledgeBase.h"
@@ -72,6 +74,29 @@ QString Path(const QString& baseName)
 int KnowledgeBaseText(const QString& library, const TKnowledgeBase& kb, QString& text)
 {
     return callForText<OrvxGetKnowledgeBaseInfoFn>(library, kGetKnowledgeBaseInfo, text, &kb);
+}
+
+int WriteKnowledgeBase(const QString& library, const TKnowledgeBase& kb, const QString& file, QString& failure)
+{
+    failure.clear();
+    TLoadedLibrary lib(library);
+    if (auto write = lib.Resolve<OrvxWriteKnowledgeBaseFn>(kWriteKnowledgeBase)) {
+        OrvxChar* why = nullptr;
+        int rc = -1;
+        try {
+            rc = write(TextOf(file), &kb, &why);
+        } catch (...) {
+            rc = -1;
+        }
+        failure = lib.TakeText(why);
+        return rc == 0 ? 0 : failure.isEmpty() ? -1 : -3;
+    }
+    TFormatResult written = TFormatResult::Success();
+    const int rc = UseKnowledgeBaseText(library, kb, [&](QStringView text) { written = ExportFiles::WriteTextLines(file, text); });
+    if (rc != 0)
+        return rc;
+    failure = written.Failure;
+    return written ? 0 : -3;
 }
 
 int UseKnowledgeBaseText(const QString& library, const TKnowledgeBase& kb, const std::function<void(QStringView)>& use)

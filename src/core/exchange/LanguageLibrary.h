@@ -21,6 +21,11 @@ int KnowledgeBaseText(const QString& library, const TKnowledgeBase& kb, QString&
 // The same text handed to use while the library still holds it (no copy is made); use is
 // called only when the library made the text. Returns as KnowledgeBaseText.
 int UseKnowledgeBaseText(const QString& library, const TKnowledgeBase& kb, const std::function<void(QStringView)>& use);
+// Writes the program text to file as lines (CR LF), made and written a piece at a time where
+// the library can, whole otherwise. 0 when written; -1 when the library failed to make the
+// text (no file is written); -2 when the library or its export is missing; -3 when the file
+// could not be written (why in failure).
+int WriteKnowledgeBase(const QString& library, const TKnowledgeBase& kb, const QString& file, QString& failure);
 // Writes the program text as lines (CR LF). Fails when the library fails (the file then holds
 // "[Error]") or the file can't be written; without the library the file is written empty.
 TFormatResult SaveAs(const TKnowledgeBase& kb, const QString& DllName, const QString& FileName);

@@ -41,6 +41,11 @@ typedef int (*OrvxGetGlobalVarInfoFn)(OrvxChar** text, const TGlobalVar* element
 // releases the base with the library's FreeKnowledgeBase.
 typedef TKnowledgeBase* (*OrvxLoadKnowledgeBaseFn)(const OrvxChar* fileName, int* skipped);
 typedef void (*OrvxFreeKnowledgeBaseFn)(TKnowledgeBase* base);
+// "WriteKnowledgeBase" (optional): writes the base's program text to the file as
+// GetKnowledgeBaseInfo's text would be written (lines, CR LF, UTF-8), made and written a piece
+// at a time; the file is replaced only once complete. 0, or -1 with *failure (when not null)
+// set to why the file could not be written, or left null when the program could not be made.
+typedef int (*OrvxWriteKnowledgeBaseFn)(const OrvxChar* fileName, const TKnowledgeBase* base, OrvxChar** failure);
 
 // --- plug-ins ---------------------------------------------------------------------------
 // "Execute" of an importer: a new base read from the file (full path); mode is always 3.
@@ -71,6 +76,7 @@ inline constexpr const char* kGetFunctionInfo = "GetFunctionInfo";
 inline constexpr const char* kGetGlobalVarInfo = "GetGlobalVarInfo";
 inline constexpr const char* kLoadKnowledgeBase = "LoadKnowledgeBase";
 inline constexpr const char* kFreeKnowledgeBase = "FreeKnowledgeBase";
+inline constexpr const char* kWriteKnowledgeBase = "WriteKnowledgeBase";
 inline constexpr const char* kExecute = "Execute";
 inline constexpr const char* kExecuteV2 = "ExecuteV2";
 

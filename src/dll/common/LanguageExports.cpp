@@ -1,6 +1,7 @@
 // The exports every language support library has: its texts and the program text of a base
 // and of its elements. Failures and exceptions end as -1 with a null text.
 #include "LanguageExports.h"
+#include "exchange/common/ExportFiles.h"
 #include "plugins/LibraryBoundary.h"
 
 #include <QHash>
@@ -102,6 +103,26 @@ ORVX_EXPORT int About(OrvxChar** text)
 ORVX_EXPORT int GetKnowledgeBaseInfo(OrvxChar** text, const TKnowledgeBase* base)
 {
     return giveElementText(text, base, [](const TKnowledgeBase& kb) { return MakeLanguageGenerator()->KnowledgeBase(kb); });
+}
+
+ORVX_EXPORT int WriteKnowledgeBase(const OrvxChar* fileName, const TKnowledgeBase* base, OrvxChar** failure)
+{
+    if (failure)
+        *failure = nullptr;
+    if (!fileName || !base)
+        return -1;
+    try {
+        ExportFiles::TLineFile file(LibraryBoundary::FromText(fileName));
+        MakeLanguageGenerator()->KnowledgeBasePieces(*base, [&](QStringView piece) { file.Add(piece); });
+        const TFormatResult written = file.Finish();
+        if (written)
+            return 0;
+        if (failure)
+            *failure = NewText(written.Failure);
+        return -1;
+    } catch (...) {
+        return -1;
+    }
 }
 
 ORVX_EXPORT int GetTemplateInfo(OrvxChar** text, const TTemplate* element, const TKnowledgeBase* base)

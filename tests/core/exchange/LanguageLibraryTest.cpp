@@ -2,6 +2,7 @@
 // Dll/fzcs.so built into the program folder, loaded by path.
 #include "CodeFixtures.h"
 #include "exchange/LanguageLibrary.h"
+#include "exchange/common/ExportFiles.h"
 #include "exchange/clips/ClipsWriter.h"
 #include "exchange/drools/DroolsWriter.h"
 #include "model/Fact.h"
@@ -75,6 +76,47 @@ TEST(LanguageLibrary, LongAndShortProgramsReachTheHostWhole)
     EXPECT_EQ(LanguageLibrary::UseKnowledgeBaseText(QStringLiteral("/nonexistent/cs.so"), *small, [&](QStringView) { called = true; }), -2);
     EXPECT_EQ(LanguageLibrary::UseKnowledgeBaseText(kInference, *small, [&](QStringView) { called = true; }), -2);
     EXPECT_FALSE(called);
+}
+
+// An export is written a piece at a time by a library that can, whole by one that can't (the
+// stand-in hands over the base's description): either way the file holds the text's lines.
+TEST(LanguageLibrary, AnExportFileHoldsTheProgramsLinesHoweverItIsWritten)
+{
+    auto kb = codefix::carBase();
+    for (int i = 0; i < 3000; ++i) {
+        auto f = New<TFact>();
+        f->MakeACloneFrom((*kb->Facts)[0]);
+        f->ID = QStringLiteral("F%1").arg(i + 100);
+        kb->Facts->Add(std::move(f));
+    }
+    kb->Description = QStringLiteral("first\r\nsecond\n\nlast without a line feed");
+    const QString kFzcs = QStringLiteral(ORVX_PROGRAM_DIR "/Dll/fzcs.so");
+    const QString kPassThrough = QStringLiteral(ORVX_PASSTHROUGH_CS);
+    struct Case {
+        QString library;
+        QString text;
+    };
+    const Case cases[] = {{kCs, TClipsWriter().KnowledgeBase(*kb)},
+                          {kFzcs, TClipsWriter(TClipsWriter::Dialect::FuzzyClips).KnowledgeBase(*kb)},
+                          {kDrls, TDroolsWriter().KnowledgeBase(*kb)},
+                          {kPassThrough, kb->Description}};
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        const QString file = dir.filePath(QStringLiteral("out.txt"));
+        QString failure;
+        ASSERT_EQ(LanguageLibrary::WriteKnowledgeBase(c.library, *kb, file, failure), 0) << c.library.toStdString();
+        EXPECT_TRUE(readAll(file) == ExportFiles::TextLines(c.text)) << c.library.toStdString();
+        EXPECT_TRUE(failure.isEmpty());
+
+        const QString unwritable = dir.filePath(QStringLiteral("no/such/folder/x.clp"));
+        EXPECT_EQ(LanguageLibrary::WriteKnowledgeBase(c.library, *kb, unwritable, failure), -3);
+        EXPECT_TRUE(failure.contains(QStringLiteral("x.clp"))) << failure.toStdString();
+    }
+    const QString none = dir.filePath(QStringLiteral("none.clp"));
+    QString failure;
+    EXPECT_EQ(LanguageLibrary::WriteKnowledgeBase(QStringLiteral("/nonexistent/cs.so"), *kb, none, failure), -2);
+    EXPECT_EQ(LanguageLibrary::WriteKnowledgeBase(kInference, *kb, none, failure), -2);
+    EXPECT_FALSE(QFile::exists(none));
 }
 
 TEST(LanguageLibrary, AMissingLibraryOrExportGivesAnEmptyText)

@@ -321,6 +321,18 @@ QString TClipsWriter::KnowledgeBase(const TKnowledgeBase& kb)
     return TakeText();
 }
 
+void TClipsWriter::KnowledgeBasePieces(const TKnowledgeBase& kb, const std::function<void(QStringView)>& take)
+{
+    // Pieces of a few milliseconds' work, a few hundred kilobytes: the text being made stays
+    // in the processor's caches instead of growing to a hundred megabytes.
+    constexpr int kPieceMs = 3;
+    Begin(kb);
+    for (bool done = false; !done;) {
+        done = Step(QDeadlineTimer(kPieceMs));
+        take(TakeText());
+    }
+}
+
 void TClipsWriter::Begin(const TKnowledgeBase& kb)
 {
     kb_ = &kb;

@@ -21,6 +21,7 @@ public:
     explicit TClipsWriter(Dialect dialect = Dialect::Clips) : dialect_(dialect) {}
 
     QString KnowledgeBase(const TKnowledgeBase& kb) override;
+    void KnowledgeBasePieces(const TKnowledgeBase& kb, const std::function<void(QStringView)>& take) override;
     // A template, with what the base's facts say about it when kb is given.
     QString Template(const TTemplate& t, const TKnowledgeBase* kb) override;
     // kind "2": the slot as declared in a deftemplate; any other kind: as a fact gives it.
