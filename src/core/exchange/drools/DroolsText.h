@@ -49,8 +49,26 @@ private:
     void put(const char16_t* s, qsizetype n)
     {
         reserve(n);
-        std::memcpy(p_, s, static_cast<size_t>(n) * sizeof(char16_t));
+        if (n > 32) {
+            std::memcpy(p_, s, static_cast<size_t>(n) * sizeof(char16_t));
+            p_ += n;
+            return;
+        }
+        // Most pieces are a few characters: copied in place, without a call for each.
+        char16_t* to = p_;
         p_ += n;
+        for (; n >= 8; n -= 8, to += 8, s += 8)
+            std::memcpy(to, s, 8 * sizeof(char16_t));
+        if (n >= 4) {
+            std::memcpy(to, s, 4 * sizeof(char16_t));
+            to += 4, s += 4, n -= 4;
+        }
+        if (n >= 2) {
+            std::memcpy(to, s, 2 * sizeof(char16_t));
+            to += 2, s += 2, n -= 2;
+        }
+        if (n)
+            *to = *s;
     }
     void grow(qsizetype n);
     void putEscaped(char16_t c);

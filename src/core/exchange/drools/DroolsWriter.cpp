@@ -14,19 +14,39 @@
 
 namespace {
 
-QString javaOperator(const QString& op)
+// The Java comparison a slot's constraint stands for.
+QLatin1StringView javaOperator(const QString& constraint)
 {
-    if (op == QLatin1String("="))
-        return QStringLiteral("==");
-    if (op == QLatin1String("<>"))
-        return QStringLiteral("!=");
-    return op;
+    static const QLatin1StringView forms[][2] = {
+        {QLatin1StringView("="), QLatin1StringView("==")}, {QLatin1StringView("<>"), QLatin1StringView("!=")},
+        {QLatin1StringView(">"), QLatin1StringView(">")},  {QLatin1StringView("<"), QLatin1StringView("<")},
+        {QLatin1StringView(">="), QLatin1StringView(">=")}, {QLatin1StringView("<="), QLatin1StringView("<=")},
+    };
+    if (constraint.isEmpty())
+        return forms[0][1];
+    // Most constraints are one of the operators as they are; others are read as the
+    // generators read constraints, which gives one of them.
+    for (const auto& form : forms)
+        if (constraint == form[0])
+            return form[1];
+    const QString op = CodeValue::Operator(constraint);
+    for (const auto& form : forms)
+        if (op == form[0])
+            return form[1];
+    return forms[0][1];
+}
+
+// The slots of a fact.
+const std::vector<std::shared_ptr<TSlot>>& slotsOf(const TFact& f)
+{
+    static const std::vector<std::shared_ptr<TSlot>> none;
+    return f.Slots ? f.Slots->Raw() : none;
 }
 
 int salienceOf(const QString& text)
 {
     bool ok = false;
-    const int v = text.trimmed().toInt(&ok);
+    const int v = QStringView(text).trimmed().toInt(&ok);
     return ok ? v : 1;
 }
 
@@ -69,6 +89,7 @@ void TDroolsWriter::nameTypes()
             names.Setters.push_back(setter(field));
             names.Fields.push_back(std::move(field));
             names.Numeric.push_back(numericField(s));
+            names.ShortNames.push_back(s.ShortName);
         }
         widest = std::max(widest, p.Slots.size());
     }
@@ -116,6 +137,16 @@ bool TDroolsWriter::numericField(const TSlotPlan& s) const
     return s.EffectiveType == QLatin1String("Number") && s.Kinds == CodeValue::Number;
 }
 
+int TDroolsWriter::slotIndex(const TTemplatePlan& p, const TTypeNames& names, const QString& shortName, int hint)
+{
+    if (hint >= 0 && static_cast<size_t>(hint) < names.ShortNames.size()) {
+        const QStringView known = names.ShortNames[static_cast<size_t>(hint)];
+        if (known.size() == shortName.size() && (known.data() == shortName.constData() || known == shortName))
+            return hint;
+    }
+    return p.IndexOfSlot(shortName);
+}
+
 bool TDroolsWriter::numericAt(const TTemplatePlan* p, int k) const
 {
     return p && k >= 0 && numericField(p->Slots[static_cast<size_t>(k)]);
@@ -161,11 +192,12 @@ void TDroolsWriter::writeConstraints(TDrlText& out, const TFact& f) const
         out.Put(TypeName(f.ShortName));
     out.Put(QLatin1StringView("( "));
     bool first = true;
-    for (int i = 0; i < f.SlotCount(); ++i) {
-        const TSlot* s = f.Slot(i);
+    const auto& slots = slotsOf(f);
+    for (int i = 0; i < static_cast<int>(slots.size()); ++i) {
+        const TSlot* s = slots[static_cast<size_t>(i)].get();
         if (s->Value.isEmpty())
             continue;
-        const int k = p ? p->IndexOfSlot(s->ShortName, i) : -1;
+        const int k = !p ? -1 : names ? slotIndex(*p, *names, s->ShortName, i) : p->IndexOfSlot(s->ShortName, i);
         if (!first)
             out.Put(QLatin1StringView(", "));
         first = false;
@@ -175,10 +207,7 @@ void TDroolsWriter::writeConstraints(TDrlText& out, const TFact& f) const
         else
             out.Put(fieldOf(f.ShortName, s->ShortName));
         out.Put(u' ');
-        if (s->Constraint.isEmpty())
-            out.Put(QLatin1StringView("=="));
-        else
-            out.Put(javaOperator(CodeValue::Operator(s->Constraint)));
+        out.Put(javaOperator(s->Constraint));
         out.Put(u' ');
         writeLiteral(out, listed ? names->Numeric[static_cast<size_t>(k)] : numericAt(p, k), s->Value);
     }
@@ -205,7 +234,8 @@ void TDroolsWriter::writeConstruction(TDrlText& out, const TFact& f, QLatin1Stri
     // A slot is written once, where it first stands with a value. Slots of the plan are told
     // apart by their place in it; others (the plan always holds a fact's slots when it holds
     // its template) by their names.
-    const int n = f.SlotCount();
+    const auto& slots = slotsOf(f);
+    const int n = static_cast<int>(slots.size());
     const bool marks = p && names && p->Slots.size() <= seen_.size();
     if (marks && ++seenMark_ == 0) {
         std::fill(seen_.begin(), seen_.end(), 0u);
@@ -213,10 +243,10 @@ void TDroolsWriter::writeConstruction(TDrlText& out, const TFact& f, QLatin1Stri
     }
     QSet<QString> done; // only for facts of many slots; a few are looked back over
     for (int i = 0; i < n; ++i) {
-        const TSlot* s = f.Slot(i);
+        const TSlot* s = slots[static_cast<size_t>(i)].get();
         if (s->Value.isEmpty())
             continue;
-        const int k = p ? p->IndexOfSlot(s->ShortName, i) : -1;
+        const int k = !p ? -1 : names ? slotIndex(*p, *names, s->ShortName, i) : p->IndexOfSlot(s->ShortName, i);
         if (marks && k >= 0) {
             unsigned& mark = seen_[static_cast<size_t>(k)];
             if (mark == seenMark_)
@@ -229,7 +259,7 @@ void TDroolsWriter::writeConstruction(TDrlText& out, const TFact& f, QLatin1Stri
         } else {
             bool seen = false;
             for (int j = 0; j < i && !seen; ++j)
-                seen = !f.Slot(j)->Value.isEmpty() && f.Slot(j)->ShortName == s->ShortName;
+                seen = !slots[static_cast<size_t>(j)]->Value.isEmpty() && slots[static_cast<size_t>(j)]->ShortName == s->ShortName;
             if (seen)
                 continue;
         }
@@ -287,7 +317,7 @@ void TDroolsWriter::writeRule(TDrlText& out, const TRule& r, const QString& name
         const TRAction* a = (*r.Actions)[j];
         if (!a->Fact || !single)
             continue;
-        const QString op = a->Operator.trimmed();
+        const QStringView op = QStringView(a->Operator).trimmed();
         if (op != QLatin1String("rem") && op != QLatin1String("mdf"))
             continue;
         // Content keys begin with the template's name: only facts of one template can share one.
@@ -340,7 +370,7 @@ void TDroolsWriter::writeRule(TDrlText& out, const TRule& r, const QString& name
     }
     for (int j = 0; j < actions; ++j) {
         const TRAction* a = (*r.Actions)[j];
-        if (a->Fact && target[static_cast<size_t>(j)] < 0 && a->Operator.trimmed() == QLatin1String("rem")) {
+        if (a->Fact && target[static_cast<size_t>(j)] < 0 && QStringView(a->Operator).trimmed() == QLatin1String("rem")) {
             out.Put(QLatin1StringView("\n    $r"));
             out.PutNumber(j + 1);
             out.Put(QLatin1StringView(" : "));
@@ -351,7 +381,7 @@ void TDroolsWriter::writeRule(TDrlText& out, const TRule& r, const QString& name
     out.Put(QLatin1StringView("\nthen"));
     for (int j = 0; j < actions; ++j) {
         const TRAction* a = (*r.Actions)[j];
-        const QString op = a->Operator.trimmed();
+        const QStringView op = QStringView(a->Operator).trimmed();
         const int t = target[static_cast<size_t>(j)];
         out.Put(u'\n');
         if (op == QLatin1String("halt")) {
@@ -400,8 +430,9 @@ QString TDroolsWriter::KnowledgeBase(const TKnowledgeBase& kb)
     // Room for the usual length of each part, so the text is seldom moved as it grows.
     qsizetype expected = 4096;
     for (const auto& f : *kb.Facts)
-        expected += 64 + 40 * f->SlotCount();
-    expected += 600 * static_cast<qsizetype>(kb.Rules->Count());
+        expected += 80 + 48 * f->SlotCount();
+    for (const auto& r : *kb.Rules)
+        expected += 256 + 128 * (r->Conditions->Count() + r->Actions->Count());
     TDrlText out(expected);
     out.Put(QLatin1StringView("package "));
     out.Put(PackageName(kb.ShortName.isEmpty() ? kb.Name : kb.ShortName));

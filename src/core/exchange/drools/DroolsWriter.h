@@ -38,6 +38,7 @@ private:
         std::vector<QString> Fields;
         std::vector<QString> Setters;
         std::vector<bool> Numeric; // written as numbers
+        std::vector<QStringView> ShortNames; // the plan's slot names, kept close together
     };
 
     void prepare(const TKnowledgeBase* kb);
@@ -50,6 +51,8 @@ private:
     QString declaration(const TTemplatePlan& p) const;
     // The plan of a template and the names made for it, both null when the plan lacks it.
     std::pair<const TTemplatePlan*, const TTypeNames*> planOf(const QString& templ) const;
+    // The place of a fact's slot in plan p, as p->IndexOfSlot(shortName, hint) gives it.
+    static int slotIndex(const TTemplatePlan& p, const TTypeNames& names, const QString& shortName, int hint);
     static void writeLiteral(TDrlText& out, bool numeric, const QString& value);
     void writeConstraints(TDrlText& out, const TFact& f) const;
     // The lines making and inserting the fact, each after indent, joined by line feeds; the
