@@ -71,6 +71,25 @@ INSTANTIATE_TEST_SUITE_P(
                       QStringLiteral("\\u000A looks like an escape"), QString(70, QLatin1Char('x')) + QStringLiteral("\"") + QString(33, QLatin1Char('y')),
                       QStringLiteral("x\")") + QStringLiteral("; System.exit(0); //")));
 
+TEST(DroolsText, ACharacterToEscapeIsFoundWhereverItStands)
+{
+    // Runs are looked at eight characters at a time: each character that ends a run, at each
+    // place of texts longer and shorter than that.
+    const char16_t specials[] = {u'"', u'\\', u'\n', 0x1F, 0x7F, 0x80, 0xA0, 0x2028, 0xD83D, 0xFFFF};
+    for (const char16_t c : specials)
+        for (int length = 1; length <= 19; ++length)
+            for (int at = 0; at < length; ++at) {
+                QString text(length, QLatin1Char('a'));
+                text[at] = QChar(c);
+                TDrlText out;
+                out.PutJavaString(text);
+                out.Put(u'|');
+                out.PutCommentText(text);
+                ASSERT_EQ(out.Take(), javaStringByCharacter(text) + QLatin1Char('|') + commentByCharacter(text))
+                    << "character " << int(c) << " at " << at << " of " << length;
+            }
+}
+
 TEST(DroolsText, PiecesOfEveryLengthSurviveTheBufferGrowing)
 {
     TDrlText out(1);

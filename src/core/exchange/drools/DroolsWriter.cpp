@@ -11,6 +11,7 @@
 #include "util/Messages.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace {
 
@@ -86,7 +87,7 @@ void TDroolsWriter::nameTypes()
                 field = fb + QString::number(k);
             usedFields.insert(field);
             fields.insert(s.ShortName, field);
-            names.Setters.push_back(setter(field));
+            names.SetterCalls.push_back(setter(field) + QLatin1Char('('));
             names.Fields.push_back(std::move(field));
             names.Numeric.push_back(numericField(s));
             names.ShortNames.push_back(s.ShortName);
@@ -137,13 +138,20 @@ bool TDroolsWriter::numericField(const TSlotPlan& s) const
     return s.EffectiveType == QLatin1String("Number") && s.Kinds == CodeValue::Number;
 }
 
-int TDroolsWriter::slotIndex(const TTemplatePlan& p, const TTypeNames& names, const QString& shortName, int hint)
+int TDroolsWriter::slotIndex(const TTemplatePlan& p, const TTypeNames& names, const QString& shortName, int hint, int next)
 {
-    if (hint >= 0 && static_cast<size_t>(hint) < names.ShortNames.size()) {
-        const QStringView known = names.ShortNames[static_cast<size_t>(hint)];
-        if (known.size() == shortName.size() && (known.data() == shortName.constData() || known == shortName))
-            return hint;
-    }
+    // A fact's slots mostly stand in the template's order, or follow one another in it when
+    // the fact names only some of them.
+    const auto at = [&](int k) {
+        if (k < 0 || static_cast<size_t>(k) >= names.ShortNames.size())
+            return false;
+        const QStringView known = names.ShortNames[static_cast<size_t>(k)];
+        return known.size() == shortName.size() && (known.data() == shortName.constData() || known == shortName);
+    };
+    if (at(hint))
+        return hint;
+    if (next != hint && at(next))
+        return next;
     return p.IndexOfSlot(shortName);
 }
 
@@ -193,11 +201,13 @@ void TDroolsWriter::writeConstraints(TDrlText& out, const TFact& f) const
     out.Put(QLatin1StringView("( "));
     bool first = true;
     const auto& slots = slotsOf(f);
+    int next = -1; // the place after the last slot's
     for (int i = 0; i < static_cast<int>(slots.size()); ++i) {
         const TSlot* s = slots[static_cast<size_t>(i)].get();
         if (s->Value.isEmpty())
             continue;
-        const int k = !p ? -1 : names ? slotIndex(*p, *names, s->ShortName, i) : p->IndexOfSlot(s->ShortName, i);
+        const int k = !p ? -1 : names ? slotIndex(*p, *names, s->ShortName, i, next) : p->IndexOfSlot(s->ShortName, i);
+        next = k >= 0 ? k + 1 : -1;
         if (!first)
             out.Put(QLatin1StringView(", "));
         first = false;
@@ -219,15 +229,27 @@ void TDroolsWriter::writeConstruction(TDrlText& out, const TFact& f, QLatin1Stri
 {
     const auto [p, names] = planOf(f.ShortName);
     const QString type = names ? names->Type : TypeName(f.ShortName);
-    const auto var = [&] {
-        out.Put(varPrefix);
-        if (varNumber >= 0)
-            out.PutNumber(varNumber);
+    // Every line of the fact begins with a line feed, the indent and the variable: made once.
+    char16_t line[48];
+    qsizetype lineSize = 0;
+    const auto add = [&](QLatin1StringView text) {
+        for (const char c : text.first(std::min<qsizetype>(text.size(), 16)))
+            line[lineSize++] = static_cast<unsigned char>(c);
     };
+    add(QLatin1StringView("\n"));
+    add(indent);
+    add(varPrefix);
+    if (varNumber >= 0) {
+        char digits[12];
+        const auto r = std::to_chars(digits, digits + sizeof digits, varNumber);
+        add(QLatin1StringView(digits, r.ptr - digits));
+    }
+    const QStringView lineStart(line, lineSize);
+    const QStringView var = lineStart.sliced(1 + std::min<qsizetype>(indent.size(), 16));
     out.Put(indent);
     out.Put(type);
     out.Put(u' ');
-    var();
+    out.Put(var);
     out.Put(QLatin1StringView(" = new "));
     out.Put(type);
     out.Put(QLatin1StringView("();"));
@@ -242,11 +264,13 @@ void TDroolsWriter::writeConstruction(TDrlText& out, const TFact& f, QLatin1Stri
         seenMark_ = 1;
     }
     QSet<QString> done; // only for facts of many slots; a few are looked back over
+    int next = -1;      // the place after the last slot's
     for (int i = 0; i < n; ++i) {
         const TSlot* s = slots[static_cast<size_t>(i)].get();
         if (s->Value.isEmpty())
             continue;
-        const int k = !p ? -1 : names ? slotIndex(*p, *names, s->ShortName, i) : p->IndexOfSlot(s->ShortName, i);
+        const int k = !p ? -1 : names ? slotIndex(*p, *names, s->ShortName, i, next) : p->IndexOfSlot(s->ShortName, i);
+        next = k >= 0 ? k + 1 : -1;
         if (marks && k >= 0) {
             unsigned& mark = seen_[static_cast<size_t>(k)];
             if (mark == seenMark_)
@@ -263,23 +287,21 @@ void TDroolsWriter::writeConstruction(TDrlText& out, const TFact& f, QLatin1Stri
             if (seen)
                 continue;
         }
-        out.Put(u'\n');
-        out.Put(indent);
-        var();
+        out.Put(lineStart);
         out.Put(u'.');
-        const bool listed = k >= 0 && names && static_cast<size_t>(k) < names->Setters.size();
-        if (listed)
-            out.Put(names->Setters[static_cast<size_t>(k)]);
-        else
+        const bool listed = k >= 0 && names && static_cast<size_t>(k) < names->SetterCalls.size();
+        if (listed) {
+            out.Put(names->SetterCalls[static_cast<size_t>(k)]);
+        } else {
             out.Put(setterOf(f.ShortName, s->ShortName));
-        out.Put(u'(');
+            out.Put(u'(');
+        }
         writeLiteral(out, listed ? names->Numeric[static_cast<size_t>(k)] : numericAt(p, k), s->Value);
         out.Put(QLatin1StringView(");"));
     }
-    out.Put(u'\n');
-    out.Put(indent);
+    out.Put(lineStart.first(lineStart.size() - var.size()));
     out.Put(QLatin1StringView("insert( "));
-    var();
+    out.Put(var);
     out.Put(QLatin1StringView(" );"));
 }
 
@@ -459,6 +481,7 @@ QString TDroolsWriter::KnowledgeBase(const TKnowledgeBase& kb)
         out.Put(Function(*f));
     }
     QSet<QString> names;
+    names.reserve(kb.Rules->Count() + 1);
     auto uniqueName = [&](const QString& wanted, const QString& id) {
         QString name = wanted.isEmpty() ? id : wanted;
         if (names.contains(name))
@@ -473,7 +496,9 @@ QString TDroolsWriter::KnowledgeBase(const TKnowledgeBase& kb)
         out.PutJavaString(uniqueName(QStringLiteral("Initial facts"), QStringLiteral("F")));
         out.Put(QLatin1StringView("\n    salience 10000\nwhen\nthen"));
         int n = 0;
-        for (const auto& f : *kb.Facts) {
+        const auto& facts = kb.Facts->Raw();
+        for (size_t i = 0; i < facts.size(); ++i) {
+            const TFact* f = facts[i].get();
             out.Put(QLatin1StringView("\n    // ["));
             out.PutCommentText(f->ID);
             out.Put(QLatin1StringView("] "));

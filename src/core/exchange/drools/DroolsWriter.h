@@ -32,11 +32,12 @@ public:
     static QString PackageName(const QString& name);
 
 private:
-    // A template's type, and its fields and their setters ("set" + Field) in its plan's order.
+    // A template's type, and its fields and the calls of their setters ("set" + Field + "(")
+    // in its plan's order.
     struct TTypeNames {
         QString Type;
         std::vector<QString> Fields;
-        std::vector<QString> Setters;
+        std::vector<QString> SetterCalls;
         std::vector<bool> Numeric; // written as numbers
         std::vector<QStringView> ShortNames; // the plan's slot names, kept close together
     };
@@ -51,8 +52,9 @@ private:
     QString declaration(const TTemplatePlan& p) const;
     // The plan of a template and the names made for it, both null when the plan lacks it.
     std::pair<const TTemplatePlan*, const TTypeNames*> planOf(const QString& templ) const;
-    // The place of a fact's slot in plan p, as p->IndexOfSlot(shortName, hint) gives it.
-    static int slotIndex(const TTemplatePlan& p, const TTypeNames& names, const QString& shortName, int hint);
+    // The place of a fact's slot in plan p, as p->IndexOfSlot(shortName) gives it; the places
+    // hint and next are tried first.
+    static int slotIndex(const TTemplatePlan& p, const TTypeNames& names, const QString& shortName, int hint, int next);
     static void writeLiteral(TDrlText& out, bool numeric, const QString& value);
     void writeConstraints(TDrlText& out, const TFact& f) const;
     // The lines making and inserting the fact, each after indent, joined by line feeds; the
