@@ -1,6 +1,8 @@
 // Java identifiers, strings and package names for the DRL text.
 #include "exchange/drools/DroolsWriter.h"
 
+#include "exchange/drools/DroolsText.h"
+
 #include "exchange/clips/ClipsSyntax.h"
 #include "model/Translit.h"
 
@@ -113,51 +115,20 @@ QString TDroolsWriter::PackageName(const QString& name)
 
 QString TDroolsWriter::JavaString(const QString& text)
 {
-    // Most texts are printable ASCII without a quote or backslash: quoted as they are.
-    const bool plain = std::all_of(text.cbegin(), text.cend(), [](QChar c) {
-        const char16_t u = c.unicode();
-        return u >= 0x20 && u < 0x7F && u != u'"' && u != u'\\';
-    });
-    if (plain) {
-        QString out;
-        out.reserve(text.size() + 2);
-        return out.append(QLatin1Char('"')).append(text).append(QLatin1Char('"'));
-    }
-    QString out = QStringLiteral("\"");
-    for (QChar c : text) {
-        switch (c.unicode()) {
-        case '"':
-            out += QStringLiteral("\\\"");
-            break;
-        case '\\':
-            out += QStringLiteral("\\\\");
-            break;
-        case '\n':
-            out += QStringLiteral("\\n");
-            break;
-        case '\r':
-            out += QStringLiteral("\\r");
-            break;
-        case '\t':
-            out += QStringLiteral("\\t");
-            break;
-        default:
-            if (ClipsSyntax::IsControl(c))
-                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-            else
-                out += c;
-        }
-    }
-    return out + QLatin1Char('"');
+    TDrlText out(text.size() + 2);
+    out.PutJavaString(text);
+    return out.Take();
+}
+
+void TDroolsWriter::writeComment(TDrlText& out, const QString& text)
+{
+    out.Put(QLatin1StringView("// "));
+    out.PutCommentText(text);
 }
 
 QString TDroolsWriter::comment(const QString& text)
 {
-    QString t = text;
-    for (QChar& c : t)
-        if (ClipsSyntax::IsControl(c))
-            c = QLatin1Char(' ');
-        else if (c == QLatin1Char('\\'))
-            c = QLatin1Char('/'); // Java reads \uXXXX even inside comments
-    return QStringLiteral("// ") + t;
+    TDrlText out(text.size() + 3);
+    writeComment(out, text);
+    return out.Take();
 }

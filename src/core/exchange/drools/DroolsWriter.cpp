@@ -1,6 +1,7 @@
 #include "exchange/drools/DroolsWriter.h"
 
 #include "exchange/clips/ClipsSyntax.h"
+#include "exchange/drools/DroolsText.h"
 #include "model/Fact.h"
 #include "model/Funct.h"
 #include "model/KnowledgeBase.h"
@@ -10,22 +11,43 @@
 #include "util/Messages.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace {
 
-QString javaOperator(const QString& op)
+// The Java comparison a slot's constraint stands for.
+QLatin1StringView javaOperator(const QString& constraint)
 {
-    if (op == QLatin1String("="))
-        return QStringLiteral("==");
-    if (op == QLatin1String("<>"))
-        return QStringLiteral("!=");
-    return op;
+    static const QLatin1StringView forms[][2] = {
+        {QLatin1StringView("="), QLatin1StringView("==")}, {QLatin1StringView("<>"), QLatin1StringView("!=")},
+        {QLatin1StringView(">"), QLatin1StringView(">")},  {QLatin1StringView("<"), QLatin1StringView("<")},
+        {QLatin1StringView(">="), QLatin1StringView(">=")}, {QLatin1StringView("<="), QLatin1StringView("<=")},
+    };
+    if (constraint.isEmpty())
+        return forms[0][1];
+    // Most constraints are one of the operators as they are; others are read as the
+    // generators read constraints, which gives one of them.
+    for (const auto& form : forms)
+        if (constraint == form[0])
+            return form[1];
+    const QString op = CodeValue::Operator(constraint);
+    for (const auto& form : forms)
+        if (op == form[0])
+            return form[1];
+    return forms[0][1];
+}
+
+// The slots of a fact.
+const std::vector<std::shared_ptr<TSlot>>& slotsOf(const TFact& f)
+{
+    static const std::vector<std::shared_ptr<TSlot>> none;
+    return f.Slots ? f.Slots->Raw() : none;
 }
 
 int salienceOf(const QString& text)
 {
     bool ok = false;
-    const int v = text.trimmed().toInt(&ok);
+    const int v = QStringView(text).trimmed().toInt(&ok);
     return ok ? v : 1;
 }
 
@@ -36,6 +58,7 @@ void TDroolsWriter::prepare(const TKnowledgeBase* kb)
     plan_ = TCodePlan();
     if (kb)
         plan_.AddBase(*kb);
+    certaintyFactor_ = LS(QStringLiteral("certainty factor"));
 }
 
 void TDroolsWriter::nameTypes()
@@ -43,6 +66,8 @@ void TDroolsWriter::nameTypes()
     types_.clear();
     fields_.clear();
     names_.clear();
+    names_.reserve(plan_.Templates().size());
+    size_t widest = 0;
     QSet<QString> usedTypes;
     for (const TTemplatePlan& p : plan_.Templates()) {
         QString type = TypeName(p.ShortName);
@@ -53,7 +78,7 @@ void TDroolsWriter::nameTypes()
         types_.insert(p.ShortName, type);
         QSet<QString> usedFields;
         QHash<QString, QString>& fields = fields_[p.ShortName];
-        TTypeNames& names = names_[p.ShortName];
+        TTypeNames& names = names_.emplace_back();
         names.Type = type;
         for (const TSlotPlan& s : p.Slots) {
             QString field = FieldName(s.ShortName);
@@ -62,11 +87,15 @@ void TDroolsWriter::nameTypes()
                 field = fb + QString::number(k);
             usedFields.insert(field);
             fields.insert(s.ShortName, field);
-            names.Fields << field;
-            names.Setters << setter(field);
+            names.SetterCalls.push_back(setter(field) + QLatin1Char('('));
+            names.Fields.push_back(std::move(field));
             names.Numeric.push_back(numericField(s));
+            names.ShortNames.push_back(s.ShortName);
         }
+        widest = std::max(widest, p.Slots.size());
     }
+    seen_.assign(widest, 0);
+    seenMark_ = 0;
 }
 
 QString TDroolsWriter::typeOf(const QString& shortName) const
@@ -84,10 +113,13 @@ QString TDroolsWriter::fieldOf(const QString& templ, const QString& slot) const
     return FieldName(slot);
 }
 
-const TDroolsWriter::TTypeNames* TDroolsWriter::namesOf(const QString& templ) const
+std::pair<const TTemplatePlan*, const TDroolsWriter::TTypeNames*> TDroolsWriter::planOf(const QString& templ) const
 {
-    const auto it = names_.constFind(templ);
-    return it != names_.constEnd() ? &*it : nullptr;
+    const TTemplatePlan* p = plan_.Find(templ);
+    if (!p)
+        return {nullptr, nullptr};
+    const size_t i = static_cast<size_t>(p - plan_.Templates().data());
+    return {p, i < names_.size() ? &names_[i] : nullptr};
 }
 
 QString TDroolsWriter::setterOf(const QString& templ, const QString& slot) const
@@ -106,14 +138,36 @@ bool TDroolsWriter::numericField(const TSlotPlan& s) const
     return s.EffectiveType == QLatin1String("Number") && s.Kinds == CodeValue::Number;
 }
 
-QString TDroolsWriter::literal(const TSlotPlan* s, const QString& value) const
+int TDroolsWriter::slotIndex(const TTemplatePlan& p, const TTypeNames& names, const QString& shortName, int hint, int next)
 {
-    return literal(s && numericField(*s), value);
+    // A fact's slots mostly stand in the template's order, or follow one another in it when
+    // the fact names only some of them.
+    const auto at = [&](int k) {
+        if (k < 0 || static_cast<size_t>(k) >= names.ShortNames.size())
+            return false;
+        const QStringView known = names.ShortNames[static_cast<size_t>(k)];
+        return known.size() == shortName.size() && (known.data() == shortName.constData() || known == shortName);
+    };
+    if (at(hint))
+        return hint;
+    if (next != hint && at(next))
+        return next;
+    return p.IndexOfSlot(shortName);
 }
 
-QString TDroolsWriter::literal(bool numeric, const QString& value)
+bool TDroolsWriter::numericAt(const TTemplatePlan* p, int k) const
 {
-    return numeric ? ClipsSyntax::Number(value) : JavaString(value);
+    return p && k >= 0 && numericField(p->Slots[static_cast<size_t>(k)]);
+}
+
+void TDroolsWriter::writeLiteral(TDrlText& out, bool numeric, const QString& value)
+{
+    if (!numeric)
+        out.PutJavaString(value);
+    else if (ClipsSyntax::IsNumberToken(value))
+        out.Put(value); // what Number() gives back for it
+    else
+        out.Put(ClipsSyntax::Number(value));
 }
 
 QString TDroolsWriter::declaration(const TTemplatePlan& p) const
@@ -136,181 +190,298 @@ QString TDroolsWriter::declaration(const TTemplatePlan& p) const
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
-QString TDroolsWriter::constraints(const TFact& f) const
+void TDroolsWriter::writeConstraints(TDrlText& out, const TFact& f) const
 {
     // A slot of the template's plan takes its names from the lists made for the template.
-    const TTemplatePlan* p = plan_.Find(f.ShortName);
-    const TTypeNames* names = namesOf(f.ShortName);
-    QString out = names ? names->Type : TypeName(f.ShortName);
-    out += QStringLiteral("( ");
+    const auto [p, names] = planOf(f.ShortName);
+    if (names)
+        out.Put(names->Type);
+    else
+        out.Put(TypeName(f.ShortName));
+    out.Put(QLatin1StringView("( "));
     bool first = true;
-    for (int i = 0; i < f.SlotCount(); ++i) {
-        const TSlot* s = f.Slot(i);
+    const auto& slots = slotsOf(f);
+    int next = -1; // the place after the last slot's
+    for (int i = 0; i < static_cast<int>(slots.size()); ++i) {
+        const TSlot* s = slots[static_cast<size_t>(i)].get();
         if (s->Value.isEmpty())
             continue;
-        const int k = p ? p->IndexOfSlot(s->ShortName, i) : -1;
-        const TSlotPlan* sp = k >= 0 ? &p->Slots[static_cast<size_t>(k)] : nullptr;
+        const int k = !p ? -1 : names ? slotIndex(*p, *names, s->ShortName, i, next) : p->IndexOfSlot(s->ShortName, i);
+        next = k >= 0 ? k + 1 : -1;
         if (!first)
-            out += QStringLiteral(", ");
+            out.Put(QLatin1StringView(", "));
         first = false;
-        const bool listed = k >= 0 && names && k < names->Fields.size();
-        out += listed ? names->Fields.at(k) : fieldOf(f.ShortName, s->ShortName);
-        out.append(QLatin1Char(' ')).append(javaOperator(CodeValue::Operator(s->Constraint))).append(QLatin1Char(' '))
-            .append(listed ? literal(names->Numeric[static_cast<size_t>(k)], s->Value) : literal(sp, s->Value));
+        const bool listed = k >= 0 && names && static_cast<size_t>(k) < names->Fields.size();
+        if (listed)
+            out.Put(names->Fields[static_cast<size_t>(k)]);
+        else
+            out.Put(fieldOf(f.ShortName, s->ShortName));
+        out.Put(u' ');
+        out.Put(javaOperator(s->Constraint));
+        out.Put(u' ');
+        writeLiteral(out, listed ? names->Numeric[static_cast<size_t>(k)] : numericAt(p, k), s->Value);
     }
-    out += first ? QStringLiteral(")") : QStringLiteral(" )");
-    return out;
+    out.Put(first ? QLatin1StringView(")") : QLatin1StringView(" )"));
 }
 
-void TDroolsWriter::appendConstruction(QString& out, const TFact& f, const QString& var, QLatin1StringView indent) const
+void TDroolsWriter::writeConstruction(TDrlText& out, const TFact& f, QLatin1StringView varPrefix, int varNumber,
+                                      QLatin1StringView indent) const
 {
-    const TTemplatePlan* p = plan_.Find(f.ShortName);
-    const TTypeNames* names = namesOf(f.ShortName);
+    const auto [p, names] = planOf(f.ShortName);
     const QString type = names ? names->Type : TypeName(f.ShortName);
-    out.append(indent).append(type).append(QLatin1Char(' ')).append(var).append(QLatin1String(" = new ")).append(type)
-        .append(QLatin1String("();"));
-    const int n = f.SlotCount();
+    // Every line of the fact begins with a line feed, the indent and the variable: made once.
+    char16_t line[48];
+    qsizetype lineSize = 0;
+    const auto add = [&](QLatin1StringView text) {
+        for (const char c : text.first(std::min<qsizetype>(text.size(), 16)))
+            line[lineSize++] = static_cast<unsigned char>(c);
+    };
+    add(QLatin1StringView("\n"));
+    add(indent);
+    add(varPrefix);
+    if (varNumber >= 0) {
+        char digits[12];
+        const auto r = std::to_chars(digits, digits + sizeof digits, varNumber);
+        add(QLatin1StringView(digits, r.ptr - digits));
+    }
+    const QStringView lineStart(line, lineSize);
+    const QStringView var = lineStart.sliced(1 + std::min<qsizetype>(indent.size(), 16));
+    out.Put(indent);
+    out.Put(type);
+    out.Put(u' ');
+    out.Put(var);
+    out.Put(QLatin1StringView(" = new "));
+    out.Put(type);
+    out.Put(QLatin1StringView("();"));
+    // A slot is written once, where it first stands with a value. Slots of the plan are told
+    // apart by their place in it; others (the plan always holds a fact's slots when it holds
+    // its template) by their names.
+    const auto& slots = slotsOf(f);
+    const int n = static_cast<int>(slots.size());
+    const bool marks = p && names && p->Slots.size() <= seen_.size();
+    if (marks && ++seenMark_ == 0) {
+        std::fill(seen_.begin(), seen_.end(), 0u);
+        seenMark_ = 1;
+    }
     QSet<QString> done; // only for facts of many slots; a few are looked back over
+    int next = -1;      // the place after the last slot's
     for (int i = 0; i < n; ++i) {
-        const TSlot* s = f.Slot(i);
+        const TSlot* s = slots[static_cast<size_t>(i)].get();
         if (s->Value.isEmpty())
             continue;
-        if (n > 16) {
+        const int k = !p ? -1 : names ? slotIndex(*p, *names, s->ShortName, i, next) : p->IndexOfSlot(s->ShortName, i);
+        next = k >= 0 ? k + 1 : -1;
+        if (marks && k >= 0) {
+            unsigned& mark = seen_[static_cast<size_t>(k)];
+            if (mark == seenMark_)
+                continue;
+            mark = seenMark_;
+        } else if (n > 16) {
             if (done.contains(s->ShortName))
                 continue;
             done.insert(s->ShortName);
         } else {
             bool seen = false;
-            for (int k = 0; k < i && !seen; ++k)
-                seen = !f.Slot(k)->Value.isEmpty() && f.Slot(k)->ShortName == s->ShortName;
+            for (int j = 0; j < i && !seen; ++j)
+                seen = !slots[static_cast<size_t>(j)]->Value.isEmpty() && slots[static_cast<size_t>(j)]->ShortName == s->ShortName;
             if (seen)
                 continue;
         }
-        const int k = p ? p->IndexOfSlot(s->ShortName, i) : -1;
-        const TSlotPlan* sp = k >= 0 ? &p->Slots[static_cast<size_t>(k)] : nullptr;
-        out.append(QLatin1Char('\n')).append(indent).append(var).append(QLatin1Char('.'));
-        const bool listed = k >= 0 && names && k < names->Setters.size();
-        out.append(listed ? names->Setters.at(k) : setterOf(f.ShortName, s->ShortName)).append(QLatin1Char('('));
-        out.append(listed ? literal(names->Numeric[static_cast<size_t>(k)], s->Value) : literal(sp, s->Value));
-        out.append(QLatin1String(");"));
+        out.Put(lineStart);
+        out.Put(u'.');
+        const bool listed = k >= 0 && names && static_cast<size_t>(k) < names->SetterCalls.size();
+        if (listed) {
+            out.Put(names->SetterCalls[static_cast<size_t>(k)]);
+        } else {
+            out.Put(setterOf(f.ShortName, s->ShortName));
+            out.Put(u'(');
+        }
+        writeLiteral(out, listed ? names->Numeric[static_cast<size_t>(k)] : numericAt(p, k), s->Value);
+        out.Put(QLatin1StringView(");"));
     }
-    out.append(QLatin1Char('\n')).append(indent).append(QLatin1String("insert( ")).append(var).append(QLatin1String(" );"));
+    out.Put(lineStart.first(lineStart.size() - var.size()));
+    out.Put(QLatin1StringView("insert( "));
+    out.Put(var);
+    out.Put(QLatin1StringView(" );"));
 }
 
-QString TDroolsWriter::construction(const TFact& f, const QString& var, QLatin1StringView indent) const
+void TDroolsWriter::writeRule(TDrlText& out, const TRule& r, const QString& name) const
 {
-    QString out;
-    appendConstruction(out, f, var, indent);
-    return out;
-}
+    out.Put(QLatin1StringView("// ["));
+    out.PutCommentText(r.ID);
+    out.Put(QLatin1StringView("] "));
+    out.PutCommentText(r.Name);
+    if (!r.Description.isEmpty()) {
+        out.Put(u'\n');
+        writeComment(out, r.Description);
+    }
+    out.Put(QLatin1StringView("\nrule "));
+    out.PutJavaString(name);
+    out.Put(QLatin1StringView("\n    salience "));
+    out.PutNumber(salienceOf(r.Salience.isEmpty() ? QStringLiteral("1") : r.Salience));
+    out.Put(QLatin1StringView("\n    // "));
+    out.PutCommentText(certaintyFactor_);
+    out.Put(u' ');
+    if (r.CF.isEmpty())
+        out.Put(u'1');
+    else
+        out.PutCommentText(r.CF);
+    out.Put(QLatin1StringView("\nwhen"));
 
-QString TDroolsWriter::rule(const TRule& r, const QString& name) const
-{
-    QStringList lines;
-    lines << comment(QStringLiteral("[") + r.ID + QStringLiteral("] ") + r.Name);
-    if (!r.Description.isEmpty())
-        lines << comment(r.Description);
-    lines << QStringLiteral("rule ") + JavaString(name);
-    lines << QStringLiteral("    salience ") + QString::number(salienceOf(r.Salience.isEmpty() ? QStringLiteral("1") : r.Salience));
-    lines << QStringLiteral("    ") + comment(LS(QStringLiteral("certainty factor")) + QLatin1Char(' ') + (r.CF.isEmpty() ? QStringLiteral("1") : r.CF));
-    lines << QStringLiteral("when");
-
+    const int conditions = r.Conditions->Count();
+    const int actions = r.Actions->Count();
     const auto groups = CodeValue::ConditionRuns(r);
     const bool single = groups.size() <= 1;
     // The conditions that retract and modify name; other facts to delete get a pattern of their own.
-    std::vector<int> target(static_cast<size_t>(r.Actions->Count()), -1);
-    QSet<int> bound;
-    for (int j = 0; j < r.Actions->Count(); ++j) {
+    std::vector<int> target(static_cast<size_t>(actions), -1);
+    std::vector<bool> bound(static_cast<size_t>(conditions), false);
+    for (int j = 0; j < actions; ++j) {
         const TRAction* a = (*r.Actions)[j];
-        const QString op = a->Operator.trimmed();
-        if (!a->Fact || !single || (op != QLatin1String("rem") && op != QLatin1String("mdf")))
+        if (!a->Fact || !single)
+            continue;
+        const QStringView op = QStringView(a->Operator).trimmed();
+        if (op != QLatin1String("rem") && op != QLatin1String("mdf"))
             continue;
         // Content keys begin with the template's name: only facts of one template can share one.
         const bool modify = op == QLatin1String("mdf");
         const QString key = modify ? QString() : CodeValue::ContentKey(*a->Fact);
-        for (int i = 0; i < r.Conditions->Count(); ++i) {
+        for (int i = 0; i < conditions; ++i) {
             const TFact* cf = (*r.Conditions)[i]->Fact.get();
             if (cf && cf->ShortName == a->Fact->ShortName && (modify || CodeValue::ContentKey(*cf) == key)) {
                 target[static_cast<size_t>(j)] = i;
-                bound.insert(i);
+                bound[static_cast<size_t>(i)] = true;
                 break;
             }
         }
     }
-    auto pattern = [&](int i) {
+    const auto pattern = [&](int i) {
         const TFact* f = (*r.Conditions)[i]->Fact.get();
-        if (!f)
-            return comment(LS(QStringLiteral("condition without a fact")));
-        return (bound.contains(i) ? QStringLiteral("$c%1 : ").arg(i + 1) : QString()) + constraints(*f);
+        if (!f) {
+            writeComment(out, LS(QStringLiteral("condition without a fact")));
+            return;
+        }
+        if (bound[static_cast<size_t>(i)]) {
+            out.Put(QLatin1StringView("$c"));
+            out.PutNumber(i + 1);
+            out.Put(QLatin1StringView(" : "));
+        }
+        writeConstraints(out, *f);
     };
     if (single) {
-        for (int i = 0; i < r.Conditions->Count(); ++i)
-            lines << QStringLiteral("    ") + pattern(i);
-    } else {
-        QStringList runs;
-        for (const auto& g : groups) {
-            QStringList ps;
-            for (int i : g)
-                ps << pattern(i);
-            runs << QStringLiteral("( ") + ps.join(QStringLiteral(" and ")) + QStringLiteral(" )");
+        for (int i = 0; i < conditions; ++i) {
+            out.Put(QLatin1StringView("\n    "));
+            pattern(i);
         }
-        lines << QStringLiteral("    ") + runs.join(QStringLiteral("\n    or "));
+    } else {
+        out.Put(QLatin1StringView("\n    "));
+        bool firstRun = true;
+        for (const auto& g : groups) {
+            if (!firstRun)
+                out.Put(QLatin1StringView("\n    or "));
+            firstRun = false;
+            out.Put(QLatin1StringView("( "));
+            bool firstPattern = true;
+            for (int i : g) {
+                if (!firstPattern)
+                    out.Put(QLatin1StringView(" and "));
+                firstPattern = false;
+                pattern(i);
+            }
+            out.Put(QLatin1StringView(" )"));
+        }
     }
-    for (int j = 0; j < r.Actions->Count(); ++j) {
+    for (int j = 0; j < actions; ++j) {
         const TRAction* a = (*r.Actions)[j];
-        if (a->Fact && a->Operator.trimmed() == QLatin1String("rem") && target[static_cast<size_t>(j)] < 0)
-            lines << QStringLiteral("    $r%1 : ").arg(j + 1) + constraints(*a->Fact) + QStringLiteral("   // the fact to delete");
+        if (a->Fact && target[static_cast<size_t>(j)] < 0 && QStringView(a->Operator).trimmed() == QLatin1String("rem")) {
+            out.Put(QLatin1StringView("\n    $r"));
+            out.PutNumber(j + 1);
+            out.Put(QLatin1StringView(" : "));
+            writeConstraints(out, *a->Fact);
+            out.Put(QLatin1StringView("   // the fact to delete"));
+        }
     }
-    lines << QStringLiteral("then");
-    for (int j = 0; j < r.Actions->Count(); ++j) {
+    out.Put(QLatin1StringView("\nthen"));
+    for (int j = 0; j < actions; ++j) {
         const TRAction* a = (*r.Actions)[j];
-        const QString op = a->Operator.trimmed();
+        const QStringView op = QStringView(a->Operator).trimmed();
         const int t = target[static_cast<size_t>(j)];
+        out.Put(u'\n');
         if (op == QLatin1String("halt")) {
-            lines << QStringLiteral("    drools.halt();");
+            out.Put(QLatin1StringView("    drools.halt();"));
         } else if (!a->Fact) {
-            lines << QStringLiteral("    ") + comment(LS(QStringLiteral("action without a fact")));
+            out.Put(QLatin1StringView("    "));
+            writeComment(out, LS(QStringLiteral("action without a fact")));
         } else if (op == QLatin1String("add") || op.isEmpty() || (op == QLatin1String("mdf") && t < 0)) {
-            lines << construction(*a->Fact, QStringLiteral("fact") + QString::number(j + 1), QLatin1StringView("    "));
+            writeConstruction(out, *a->Fact, QLatin1StringView("fact"), j + 1, QLatin1StringView("    "));
         } else if (op == QLatin1String("rem")) {
-            lines << (t >= 0 ? QStringLiteral("    delete( $c%1 );").arg(t + 1) : QStringLiteral("    delete( $r%1 );").arg(j + 1));
+            out.Put(QLatin1StringView(t >= 0 ? "    delete( $c" : "    delete( $r"));
+            out.PutNumber(t >= 0 ? t + 1 : j + 1);
+            out.Put(QLatin1StringView(" );"));
         } else if (op == QLatin1String("mdf")) {
             const TTemplatePlan* p = plan_.Find(a->Fact->ShortName);
-            QStringList sets;
+            out.Put(QLatin1StringView("    modify( $c"));
+            out.PutNumber(t + 1);
+            out.Put(QLatin1StringView(" ) { "));
+            bool first = true;
             for (int k = 0; k < a->Fact->SlotCount(); ++k) {
                 const TSlot* s = a->Fact->Slot(k);
                 if (s->Value.isEmpty())
                     continue;
-                sets << setterOf(a->Fact->ShortName, s->ShortName) + QLatin1Char('(') + literal(p ? p->Slot(s->ShortName) : nullptr, s->Value) + QLatin1Char(')');
+                if (!first)
+                    out.Put(QLatin1StringView(", "));
+                first = false;
+                out.Put(setterOf(a->Fact->ShortName, s->ShortName));
+                out.Put(u'(');
+                const TSlotPlan* sp = p ? p->Slot(s->ShortName) : nullptr;
+                writeLiteral(out, sp && numericField(*sp), s->Value);
+                out.Put(u')');
             }
-            lines << QStringLiteral("    modify( $c%1 ) { ").arg(t + 1) + sets.join(QStringLiteral(", ")) + QStringLiteral(" }");
+            out.Put(QLatin1StringView(" }"));
         } else {
-            lines << QStringLiteral("    ") + comment(LS(QStringLiteral("action \"%1\" is not known and is left out")).arg(op));
+            out.Put(QLatin1StringView("    "));
+            writeComment(out, LS(QStringLiteral("action \"%1\" is not known and is left out")).arg(op));
         }
     }
-    lines << QStringLiteral("end");
-    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+    out.Put(QLatin1StringView("\nend\n"));
 }
 
 QString TDroolsWriter::KnowledgeBase(const TKnowledgeBase& kb)
 {
     prepare(&kb);
     nameTypes();
-    // One text the parts are appended to, a line feed between two parts: a large base's text
-    // is not copied again to join them.
-    QString out = QStringLiteral("package ") + PackageName(kb.ShortName.isEmpty() ? kb.Name : kb.ShortName) + QStringLiteral(";\n\n");
-    out += comment(LS(QStringLiteral("Knowledge base")) + QLatin1Char(' ') + kb.Name) + QLatin1Char('\n');
-    if (!kb.Description.isEmpty())
-        out += comment(kb.Description) + QLatin1Char('\n');
-    out += comment(LS(QStringLiteral("Drools rule text made by Orvex."))) + QLatin1Char('\n');
-    const auto part = [&out](const QString& text) { out.append(QLatin1Char('\n')).append(text); };
-    for (const TTemplatePlan& p : plan_.Templates())
-        part(declaration(p));
-    for (const auto& v : *kb.Vars)
-        part(GlobalVar(*v));
-    for (const auto& f : *kb.Functions)
-        part(Function(*f));
+    // Room for the usual length of each part, so the text is seldom moved as it grows.
+    qsizetype expected = 4096;
+    for (const auto& f : *kb.Facts)
+        expected += 80 + 48 * f->SlotCount();
+    for (const auto& r : *kb.Rules)
+        expected += 256 + 128 * (r->Conditions->Count() + r->Actions->Count());
+    TDrlText out(expected);
+    out.Put(QLatin1StringView("package "));
+    out.Put(PackageName(kb.ShortName.isEmpty() ? kb.Name : kb.ShortName));
+    out.Put(QLatin1StringView(";\n\n"));
+    writeComment(out, LS(QStringLiteral("Knowledge base")) + QLatin1Char(' ') + kb.Name);
+    out.Put(u'\n');
+    if (!kb.Description.isEmpty()) {
+        writeComment(out, kb.Description);
+        out.Put(u'\n');
+    }
+    writeComment(out, LS(QStringLiteral("Drools rule text made by Orvex.")));
+    out.Put(u'\n');
+    // A line feed stands between two parts.
+    for (const TTemplatePlan& p : plan_.Templates()) {
+        out.Put(u'\n');
+        out.Put(declaration(p));
+    }
+    for (const auto& v : *kb.Vars) {
+        out.Put(u'\n');
+        out.Put(GlobalVar(*v));
+    }
+    for (const auto& f : *kb.Functions) {
+        out.Put(u'\n');
+        out.Put(Function(*f));
+    }
     QSet<QString> names;
+    names.reserve(kb.Rules->Count() + 1);
     auto uniqueName = [&](const QString& wanted, const QString& id) {
         QString name = wanted.isEmpty() ? id : wanted;
         if (names.contains(name))
@@ -321,20 +492,27 @@ QString TDroolsWriter::KnowledgeBase(const TKnowledgeBase& kb)
         return name;
     };
     if (!kb.Facts->IsEmpty()) {
-        out += QLatin1Char('\n');
-        out += QStringLiteral("rule ") + JavaString(uniqueName(QStringLiteral("Initial facts"), QStringLiteral("F")));
-        out += QStringLiteral("\n    salience 10000\nwhen\nthen");
+        out.Put(QLatin1StringView("\nrule "));
+        out.PutJavaString(uniqueName(QStringLiteral("Initial facts"), QStringLiteral("F")));
+        out.Put(QLatin1StringView("\n    salience 10000\nwhen\nthen"));
         int n = 0;
-        for (const auto& f : *kb.Facts) {
-            out.append(QLatin1String("\n    ")).append(comment(QStringLiteral("[") + f->ID + QStringLiteral("] ") + f->Name));
-            out.append(QLatin1Char('\n'));
-            appendConstruction(out, *f, QStringLiteral("f") + QString::number(++n), QLatin1StringView("    "));
+        const auto& facts = kb.Facts->Raw();
+        for (size_t i = 0; i < facts.size(); ++i) {
+            const TFact* f = facts[i].get();
+            out.Put(QLatin1StringView("\n    // ["));
+            out.PutCommentText(f->ID);
+            out.Put(QLatin1StringView("] "));
+            out.PutCommentText(f->Name);
+            out.Put(u'\n');
+            writeConstruction(out, *f, QLatin1StringView("f"), ++n, QLatin1StringView("    "));
         }
-        out += QStringLiteral("\nend\n");
+        out.Put(QLatin1StringView("\nend\n"));
     }
-    for (const auto& r : *kb.Rules)
-        part(rule(*r, uniqueName(r->Name, r->ID)));
-    return out;
+    for (const auto& r : *kb.Rules) {
+        out.Put(u'\n');
+        writeRule(out, *r, uniqueName(r->Name, r->ID));
+    }
+    return out.Take();
 }
 
 QString TDroolsWriter::Template(const TTemplate& t, const TKnowledgeBase* kb)
@@ -360,7 +538,9 @@ QString TDroolsWriter::Rule(const TRule& r)
     prepare(nullptr);
     plan_.AddRule(r);
     nameTypes();
-    return rule(r, r.Name.isEmpty() ? r.ID : r.Name);
+    TDrlText out;
+    writeRule(out, r, r.Name.isEmpty() ? r.ID : r.Name);
+    return out.Take();
 }
 
 QString TDroolsWriter::Fact(const TFact& f)
@@ -368,9 +548,15 @@ QString TDroolsWriter::Fact(const TFact& f)
     prepare(nullptr);
     plan_.AddFact(f);
     nameTypes();
-    QStringList lines{comment(QStringLiteral("[") + f.ID + QStringLiteral("] ") + f.Name)};
-    lines << construction(f, QStringLiteral("fact"), QLatin1StringView());
-    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+    TDrlText out;
+    out.Put(QLatin1StringView("// ["));
+    out.PutCommentText(f.ID);
+    out.Put(QLatin1StringView("] "));
+    out.PutCommentText(f.Name);
+    out.Put(u'\n');
+    writeConstruction(out, f, QLatin1StringView("fact"), -1, QLatin1StringView());
+    out.Put(u'\n');
+    return out.Take();
 }
 
 QString TDroolsWriter::Function(const TFunct& f)

@@ -10,7 +10,10 @@
 #include <QSet>
 #include <QStringList>
 
+#include <utility>
 #include <vector>
+
+class TDrlText;
 
 class TDroolsWriter : public TCodeGenerator {
 public:
@@ -29,33 +32,48 @@ public:
     static QString PackageName(const QString& name);
 
 private:
+    // A template's type, and its fields and the calls of their setters ("set" + Field + "(")
+    // in its plan's order.
+    struct TTypeNames {
+        QString Type;
+        std::vector<QString> Fields;
+        std::vector<QString> SetterCalls;
+        std::vector<bool> Numeric; // written as numbers
+        std::vector<QStringView> ShortNames; // the plan's slot names, kept close together
+    };
+
     void prepare(const TKnowledgeBase* kb);
     void nameTypes();
     QString typeOf(const QString& shortName) const;
     QString fieldOf(const QString& templ, const QString& slot) const;
     bool numericField(const TSlotPlan& s) const;
-    QString literal(const TSlotPlan* s, const QString& value) const;
-    static QString literal(bool numeric, const QString& value);
+    // Whether slot k of plan p (none when k is negative) is written as numbers.
+    bool numericAt(const TTemplatePlan* p, int k) const;
     QString declaration(const TTemplatePlan& p) const;
-    QString constraints(const TFact& f) const;
-    // The lines making and inserting the fact, each after indent, joined by line feeds.
-    QString construction(const TFact& f, const QString& var, QLatin1StringView indent) const;
-    void appendConstruction(QString& out, const TFact& f, const QString& var, QLatin1StringView indent) const;
+    // The plan of a template and the names made for it, both null when the plan lacks it.
+    std::pair<const TTemplatePlan*, const TTypeNames*> planOf(const QString& templ) const;
+    // The place of a fact's slot in plan p, as p->IndexOfSlot(shortName) gives it; the places
+    // hint and next are tried first.
+    static int slotIndex(const TTemplatePlan& p, const TTypeNames& names, const QString& shortName, int hint, int next);
+    static void writeLiteral(TDrlText& out, bool numeric, const QString& value);
+    void writeConstraints(TDrlText& out, const TFact& f) const;
+    // The lines making and inserting the fact, each after indent, joined by line feeds; the
+    // variable is varPrefix followed by varNumber (left out when negative).
+    void writeConstruction(TDrlText& out, const TFact& f, QLatin1StringView varPrefix, int varNumber,
+                           QLatin1StringView indent) const;
+    void writeRule(TDrlText& out, const TRule& r, const QString& name) const;
     QString setterOf(const QString& templ, const QString& slot) const;
     static QString setter(QString field);
-    QString rule(const TRule& r, const QString& name) const;
+    static void writeComment(TDrlText& out, const QString& text);
     static QString comment(const QString& text);
 
     TCodePlan plan_;
     QHash<QString, QString> types_;                 // template ShortName -> type name
     QHash<QString, QHash<QString, QString>> fields_; // template ShortName -> slot -> field
-    // A template's type, and its fields and their setters ("set" + Field) in its plan's order.
-    struct TTypeNames {
-        QString Type;
-        QStringList Fields;
-        QStringList Setters;
-        std::vector<bool> Numeric; // written as numbers
-    };
-    QHash<QString, TTypeNames> names_; // template ShortName -> names
-    const TTypeNames* namesOf(const QString& templ) const;
+    std::vector<TTypeNames> names_;                 // by the plan's templates, in their order
+    QString certaintyFactor_;                       // the words before a rule's certainty factor
+    // The fact whose slots are being written last had slot k of its plan when seen_[k] is
+    // seenMark_: a slot is written once, as it first stands.
+    mutable std::vector<unsigned> seen_;
+    mutable unsigned seenMark_ = 0;
 };
