@@ -4,19 +4,24 @@
 #include "model/KnowledgeBase.h"
 #include "model/Task.h"
 #include "util/ProgramFolder.h"
+#ifdef ORVX_CLI_PICTURES
+#include "pictures/PictureCheck.h"
+#include "plugins/LoadedLibrary.h"
+#endif
 
 #include <QDir>
-#ifdef ORVX_CLI_PICTURES
-#include <QImage>
-#endif
 
 namespace {
 
-// A logo is shipped only when it decodes as a picture; without the picture decoders none is.
+// A logo is shipped only when it decodes as a picture; without the picture decoders (a
+// build without them, or their library missing from the program folder) none is. The
+// decoders are loaded on the first logo, so that no other command starts with them.
 bool isPicture(const QByteArray& bytes)
 {
 #ifdef ORVX_CLI_PICTURES
-    return !QImage::fromData(bytes).isNull();
+    static TLoadedLibrary pictures(ProgramFolder::Path(QLatin1String(CliPictures::kLibrary)));
+    static const auto decodes = pictures.Resolve<TOrvxIsPictureProc>(CliPictures::kExport);
+    return decodes && decodes(bytes.constData(), bytes.size()) != 0;
 #else
     Q_UNUSED(bytes);
     return false;

@@ -4,6 +4,8 @@
 #include "reasoning/RRPManager.h"
 #include "reasoning/RuleRun.h"
 
+#include <QIODevice>
+#include <QStringConverter>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -22,6 +24,33 @@ qlonglong takeNumber(QStringList& args, const QString& name)
     const qlonglong value = at + 1 < args.size() ? args.at(at + 1).toLongLong(&ok) : 0;
     args.remove(at, at + 1 < args.size() ? 2 : 1);
     return ok && value > 0 ? value : -1;
+}
+
+// Appends text as UTF-8: ASCII, as most names and facts are, a character at a time.
+void appendUtf8(QByteArray& out, QStringView text)
+{
+    const qsizetype start = out.size();
+    out.resize(start + text.size());
+    char* to = out.data() + start;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= 0x80) {
+            out.resize(start + i);
+            out += text.sliced(i).toUtf8();
+            return;
+        }
+        to[i] = char(c);
+    }
+}
+
+// Writes UTF-8 text to the stream, straight to its device where the stream writes UTF-8 to one.
+void writeUtf8(QTextStream& out, const QByteArray& text)
+{
+    out.flush();
+    if (QIODevice* device = out.device(); device && out.encoding() == QStringConverter::Utf8)
+        device->write(text);
+    else
+        out << QString::fromUtf8(text);
 }
 
 } // namespace
@@ -91,30 +120,35 @@ int RunRun(const QStringList& args, Cli::Context& ctx)
         ctx.err << "orvx-cli run: " << failure << "\n";
     if (run.End == TRunEnd::NotStarted)
         return Cli::Failure;
-    // The listing is made whole and written at once; a rule that fires again is shown once.
-    QString listing;
+    // The listing is made whole, in the UTF-8 the output is written in, and written at once;
+    // a rule that fires again is shown once.
+    QByteArray listing;
     qsizetype size = 0;
     for (const QString& fired : run.FiredRules)
         size += fired.size() + 8;
     for (const QString& fact : run.FinalFacts)
         size += fact.size() + 7;
     listing.reserve(size);
-    QString name, shown;
+    QString name;
+    QByteArray shown;
+    bool named = false;
     for (const QString& fired : run.FiredRules) {
-        if (fired != name || shown.isNull()) {
+        if (!named || fired != name) {
+            named = true;
             name = fired;
-            shown = Cli::Shown(fired);
+            shown.clear();
+            appendUtf8(shown, Cli::Shown(fired));
         }
-        listing += u"fired: ";
+        listing += "fired: ";
         listing += shown;
-        listing += u'\n';
+        listing += '\n';
     }
     for (const QString& fact : run.FinalFacts) {
-        listing += u"fact: ";
-        listing += Cli::Shown(fact);
-        listing += u'\n';
+        listing += "fact: ";
+        appendUtf8(listing, Cli::Shown(fact));
+        listing += '\n';
     }
-    ctx.out << listing;
+    writeUtf8(ctx.out, listing);
     if (run.End != TRunEnd::Finished) {
         ctx.out << "stopped: " << Cli::Shown(RuleRun::EndText(run)) << "\n";
         return Cli::Findings;

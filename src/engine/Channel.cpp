@@ -1,6 +1,7 @@
 #include "Channel.h"
 
 #include <cerrno>
+#include <ctime>
 #include <unistd.h>
 
 namespace {
@@ -12,9 +13,15 @@ void TChannel::Record(std::string_view line)
 {
     pending_.append(line);
     pending_ += '\n';
-    const auto now = std::chrono::steady_clock::now();
-    if (pending_.size() >= kChunk || now - lastFlush_ >= kLatency)
+    if (pending_.size() >= kChunk || Now() - lastFlush_ >= kLatency)
         Flush();
+}
+
+std::chrono::milliseconds TChannel::Now()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return std::chrono::milliseconds(static_cast<long long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000);
 }
 
 void TChannel::Flush()
@@ -29,5 +36,5 @@ void TChannel::Flush()
         done += static_cast<size_t>(n);
     }
     pending_.clear();
-    lastFlush_ = std::chrono::steady_clock::now();
+    lastFlush_ = Now();
 }

@@ -16,7 +16,11 @@ public:
     void Flush();
 
 private:
+    // The time of the system's last tick: a tenth of a second needs no finer clock, and it
+    // is asked for every record.
+    static std::chrono::milliseconds Now();
+
     int fd_;
     std::string pending_;
-    std::chrono::steady_clock::time_point lastFlush_ = std::chrono::steady_clock::now();
+    std::chrono::milliseconds lastFlush_ = Now();
 };

@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <condition_variable>
 #include <climits>
@@ -188,10 +189,13 @@ long long RunCLIPSViaDll(TRunState& s)
     // Each record is made in one buffer, kept from firing to firing.
     static std::string line;
     const TRunObserver observer{s.Out, [](void* out, long long n, const char* rule, const char* basis) {
-                                    char digits[32];
-                                    const int width = std::snprintf(digits, sizeof digits, "%4lld", n);
+                                    // The number as "%4lld" writes it: right-aligned in four columns.
+                                    char digits[24];
+                                    const size_t width = size_t(std::to_chars(digits, digits + sizeof digits, n).ptr - digits);
                                     line.assign("FIRE ");
-                                    line.append(digits, size_t(width > 0 ? width : 0));
+                                    if (width < 4)
+                                        line.append(4 - width, ' ');
+                                    line.append(digits, width);
                                     line += ' ';
                                     EncodeTo(line, rule);
                                     line += ": ";

@@ -115,6 +115,21 @@ TEST(CliRunOutput, AFactWithALineBreakStaysOneLine)
     EXPECT_TRUE(linesStartingWith(r.out, "fact: ").contains("fact: (note \"a\\nb\")")) << r.out.toStdString();
 }
 
+// Names and facts beyond ASCII, with characters that are shown escaped: the listing is the
+// same UTF-8, line for line, however it is put together.
+TEST(CliRunOutput, NamesAndFactsBeyondASCIIAreWrittenAsUTF8)
+{
+    HostileFolder folder;
+    const CliResult r = folder.Run(QString::fromUtf8("(defrule правило => (assert (note \"Давление\tß\" \"a\\\\b\" x)))\n"
+                                                     "(defrule go (note $?) => (assert (σ [инст] 1.5)))\n"));
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QString::fromUtf8("fired: правило\n"
+                                       "fired: go\n"
+                                       "fact: (initial-fact)\n"
+                                       "fact: (note \"Давление\\tß\" \"a\\\\b\" x)\n"
+                                       "fact: (σ [инст] 1.5)\n"));
+}
+
 // Items numbered 1..count and one rule that marks each: count firings of mark-item.
 QString itemsBase(const QTemporaryDir& dir, int count)
 {

@@ -47,19 +47,31 @@ QString idPrefix(const QString& id)
     return QLatin1Char('[') + id + QStringLiteral("]: ");
 }
 
-// Slot service names of one template: exact hits need no folding.
+// Slot service names of one template: exact hits need no folding. A fact or pattern
+// usually lists the template's slots in the template's order, so the name at the same
+// place is tried before the sets.
 class SlotNames {
 public:
     explicit SlotNames(const TTemplate& t)
     {
+        inOrder_.reserve(t.Slots->Count());
         for (const auto& s : *t.Slots) {
+            inOrder_.push_back(s->ShortName);
             exact_.insert(s->ShortName);
             folded_.insert(CaseKey(s->ShortName));
         }
     }
-    bool Contains(const QString& sn) const { return exact_.contains(sn) || folded_.contains(CaseKey(sn)); }
+    // Whether the template has a slot named sn (letter case aside); place is where sn stands
+    // in its own list.
+    bool Contains(const QString& sn, qsizetype place) const
+    {
+        if (place < inOrder_.size() && inOrder_.at(place) == sn)
+            return true;
+        return exact_.contains(sn) || folded_.contains(CaseKey(sn));
+    }
 
 private:
+    QStringList inOrder_;
     QSet<QString> exact_;
     QSet<QString> folded_;
 };
@@ -89,18 +101,28 @@ public:
                 ruleFact(*r, a->Fact, L_.ruleAction);
         }
         for (const auto& f : *kb_.Facts) {
-            const int t = index_.Find(f->ShortName);
+            const int t = templateOf(f->ShortName);
             if (t < 0)
                 add(idPrefix(f->ID) + L_.templ + QLatin1Char(' ') + quoted(f->ShortName) + QLatin1Char(' ') +
                         L_.forTheFact + QStringLiteral("  ") + L_.notFound,
                     f);
             else
-                slotMessages(*f->Slots, t, idPrefix(f->ID), f);
+                slotMessages(*f->Slots, t, [&f] { return idPrefix(f->ID); }, f);
         }
     }
 
 private:
     void add(const QString& line, const std::shared_ptr<TObject>& object) { kb_.CErrors->AddWeak(line, object); }
+
+    // index_.Find, remembering the last answer: facts of one template follow one another.
+    int templateOf(const QString& shortName)
+    {
+        if (lastFound_ < -1 || shortName != lastName_) {
+            lastName_ = shortName;
+            lastFound_ = index_.Find(shortName);
+        }
+        return lastFound_;
+    }
 
     // Adds the line unless one equal to it, letter case aside, is there already.
     void addUnique(const QString& line, const std::shared_ptr<TObject>& object)
@@ -150,30 +172,33 @@ private:
                     QLatin1Char(' ') + L_.notFound,
                 g);
         else
-            slotMessages(*c->Slots, t, idPrefix(g->ID) + label, c);
+            slotMessages(*c->Slots, t, [&] { return idPrefix(g->ID) + label; }, c);
     }
 
     void ruleFact(const TRule& r, const std::shared_ptr<TFact>& f, const QString& label)
     {
         if (!f)
             return;
-        const int t = index_.Find(f->ShortName);
+        const int t = templateOf(f->ShortName);
         if (t < 0)
             add(idPrefix(r.ID) + label + QLatin1Char(' ') + L_.templ + QLatin1Char(' ') + quoted(f->ShortName) +
                     QLatin1Char(' ') + L_.forTheFact + QLatin1Char(' ') + L_.notFound,
                 f);
         else
-            slotMessages(*f->Slots, t, idPrefix(r.ID) + label, f);
+            slotMessages(*f->Slots, t, [&] { return idPrefix(r.ID) + label; }, f);
     }
 
-    // One message per slot whose service name the template lacks (letter case aside).
-    void slotMessages(const TList<TSlot>& slots, int t, const QString& prefix, const std::shared_ptr<TObject>& object)
+    // One message per slot whose service name the template lacks (letter case aside). The
+    // messages' prefix is made only when there is one to give.
+    template <class Prefix, class Element>
+    void slotMessages(const TList<TSlot>& slots, int t, const Prefix& prefixOf, const std::shared_ptr<Element>& object)
     {
         const SlotNames& names = slotNamesOf(t);
+        qsizetype place = -1;
         for (const auto& s : slots) {
-            if (names.Contains(s->ShortName))
+            if (names.Contains(s->ShortName, ++place))
                 continue;
-            add(prefix + QLatin1Char(' ') + L_.slot + QLatin1Char(' ') + s->ShortName + QLatin1Char(' ') +
+            add(prefixOf() + QLatin1Char(' ') + L_.slot + QLatin1Char(' ') + s->ShortName + QLatin1Char(' ') +
                     L_.inTheTemplate + QLatin1Char(' ') + (*kb_.Templates)[t]->ShortName + QLatin1Char(' ') +
                     L_.notFound,
                 object);
@@ -193,6 +218,8 @@ private:
     const TTemplateIndex index_;
     std::vector<std::unique_ptr<SlotNames>> slotNames_;
     QSet<QString> lineKeys_; // lines of the name and duplicate checks, by CaseKey
+    QString lastName_;       // the last service name templateOf looked up, and its answer
+    int lastFound_ = -2;
 };
 
 } // namespace

@@ -55,22 +55,32 @@ inline std::string Encode(std::string_view text)
     return out;
 }
 
-// The inverse of Encode; a '%' without two hex digits stays as it is.
-inline std::string Decode(std::string_view text)
+// The inverse of Encode; a '%' without two hex digits stays as it is. Appended to out, the
+// text between escapes a run at a time.
+inline void DecodeTo(std::string& out, std::string_view text)
 {
     auto digit = [](char c) {
         return c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
     };
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() && digit(text[i + 1]) >= 0 && digit(text[i + 2]) >= 0) {
+    size_t from = 0;
+    for (size_t i = text.find('%'); i != std::string_view::npos; i = text.find('%', i)) {
+        if (i + 2 < text.size() && digit(text[i + 1]) >= 0 && digit(text[i + 2]) >= 0) {
+            out.append(text.data() + from, i - from);
             out += static_cast<char>(digit(text[i + 1]) * 16 + digit(text[i + 2]));
-            i += 2;
+            i += 3;
+            from = i;
         } else {
-            out += text[i];
+            ++i;
         }
     }
+    out.append(text.data() + from, text.size() - from);
+}
+
+inline std::string Decode(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    DecodeTo(out, text);
     return out;
 }
 

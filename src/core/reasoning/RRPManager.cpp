@@ -110,48 +110,78 @@ QString TRRPKnowledgeBase::FiredRuleNameOf(QByteArrayView line)
     return GetFiredRuleName(QString::fromUtf8(line)); // escapes, text beyond ASCII, other lines
 }
 
+namespace {
+
+// Reads the rules of one program text (LF line ends) into rules: each "defrule " line starts
+// a rule, and the lines after it but those with '*' are its body; lines before the text's
+// first rule go to current, the last rule of the text before. false when a rule has no name.
+bool readRules(TList<TRRPRule>& rules, const QString& text, TRRPRule*& current)
+{
+    qsizetype from = 0;
+    if (!current) {
+        // Before the line of the first rule nothing is kept: reading starts there.
+        const qsizetype first = text.indexOf(QLatin1String("defrule "));
+        if (first < 0)
+            return true;
+        from = text.lastIndexOf(QLatin1Char('\n'), first) + 1;
+    }
+    for (const QString& line : linesFrom(text, from)) {
+        if (line.trimmed().isEmpty())
+            continue;
+        const qsizetype at = line.indexOf(QLatin1String("defrule "));
+        if (at >= 0) {
+            const QString rest = line.mid(at + 8);
+            const QString name = rest.section(QLatin1Char(' '), 0, 0);
+            if (name.isEmpty())
+                return false;
+            auto rule = std::make_shared<TRRPRule>();
+            rule->Name = name;
+            const qsizetype q1 = line.indexOf(QLatin1Char('"'));
+            const qsizetype q2 = q1 < 0 ? -1 : line.indexOf(QLatin1Char('"'), q1 + 1);
+            if (q2 > q1) {
+                QString d = line.mid(q1 + 1, q2 - q1 - 1);
+                d.replace(QLatin1String(":"), QLatin1String(":\n"));
+                d.replace(QString::fromUtf8(" И "), QString::fromUtf8(" И \n"));
+                d.replace(QString::fromUtf8(" ЕСЛИ "), QString::fromUtf8(" ЕСЛИ \n"));
+                d.replace(QString::fromUtf8(" ТО "), QString::fromUtf8("\n ТО \n"));
+                rule->Description = d.split(QLatin1Char('\n'));
+            }
+            current = rule.get();
+            rules.Add(rule);
+        }
+        if (current && !line.contains(QLatin1Char('*')))
+            current->Body.append(line);
+    }
+    return true;
+}
+
+} // namespace
+
 int TRRPKnowledgeBase::LoadRules(const QStringList& RFileNames)
 {
     try {
         Rules.Clear();
         TRRPRule* current = nullptr;
-        for (const QString& file : RFileNames) {
-            const QString text = readText(file);
-            qsizetype from = 0;
-            if (!current) {
-                // Before the line of the first rule nothing is kept: reading starts there.
-                const qsizetype first = text.indexOf(QLatin1String("defrule "));
-                if (first < 0)
-                    continue;
-                from = text.lastIndexOf(QLatin1Char('\n'), first) + 1;
-            }
-            for (const QString& line : linesFrom(text, from)) {
-                if (line.trimmed().isEmpty())
-                    continue;
-                const qsizetype at = line.indexOf(QLatin1String("defrule "));
-                if (at >= 0) {
-                    const QString rest = line.mid(at + 8);
-                    const QString name = rest.section(QLatin1Char(' '), 0, 0);
-                    if (name.isEmpty())
-                        return 0;
-                    auto rule = std::make_shared<TRRPRule>();
-                    rule->Name = name;
-                    const qsizetype q1 = line.indexOf(QLatin1Char('"'));
-                    const qsizetype q2 = q1 < 0 ? -1 : line.indexOf(QLatin1Char('"'), q1 + 1);
-                    if (q2 > q1) {
-                        QString d = line.mid(q1 + 1, q2 - q1 - 1);
-                        d.replace(QLatin1String(":"), QLatin1String(":\n"));
-                        d.replace(QString::fromUtf8(" И "), QString::fromUtf8(" И \n"));
-                        d.replace(QString::fromUtf8(" ЕСЛИ "), QString::fromUtf8(" ЕСЛИ \n"));
-                        d.replace(QString::fromUtf8(" ТО "), QString::fromUtf8("\n ТО \n"));
-                        rule->Description = d.split(QLatin1Char('\n'));
-                    }
-                    current = rule.get();
-                    Rules.Add(rule);
-                }
-                if (current && !line.contains(QLatin1Char('*')))
-                    current->Body.append(line);
-            }
+        for (const QString& file : RFileNames)
+            if (!readRules(Rules, readText(file), current))
+                return 0;
+        return 0;
+    } catch (...) {
+        return -1;
+    }
+}
+
+int TRRPKnowledgeBase::LoadRulesFromText(const QString& text)
+{
+    try {
+        Rules.Clear();
+        TRRPRule* current = nullptr;
+        if (text.contains(QLatin1String("\r\n"))) {
+            QString lf = text;
+            lf.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+            readRules(Rules, lf, current);
+        } else {
+            readRules(Rules, text, current);
         }
         return 0;
     } catch (...) {
@@ -170,12 +200,15 @@ std::shared_ptr<TRRPKnowledgeBase> TRRPManager::Prepare(const QString& programTe
     auto kb = std::make_shared<TRRPKnowledgeBase>();
     QDir().mkpath(workDir);
     const QString program = QDir(workDir).filePath(QStringLiteral("rrp.tmp"));
-    if (!replaceFile(program, programText.toUtf8())) {
+    const QByteArray bytes = programText.toUtf8();
+    if (!replaceFile(program, bytes)) {
         kb->End = TRunEnd::NotStarted;
         kb->Failures << LS(QStringLiteral("Cannot write the file %1")).arg(program);
         return kb;
     }
-    kb->LoadRules({program});
+    // The rules of the file as written, without reading it back: valid UTF-16 comes back
+    // from its UTF-8 as it was.
+    kb->LoadRulesFromText(programText.isValidUtf16() ? programText : QString::fromUtf8(bytes));
     return kb;
 }
 

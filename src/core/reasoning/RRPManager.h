@@ -62,6 +62,8 @@ public:
     // (printable, no '%'): then the name is exactly these bytes; nothing otherwise.
     static std::optional<QByteArrayView> PlainFiredRuleName(QByteArrayView line);
     int LoadRules(const QStringList& RFileNames);
+    // The same for one program text, as LoadRules reads it from a file.
+    int LoadRulesFromText(const QString& text);
 };
 
 class TREvent : public TObject {

@@ -266,7 +266,9 @@ bool TRuleRunner::record(QByteArrayView line)
         return true;
     } else if (line.startsWith("FACT ")) {
         const QByteArrayView field = line.sliced(5);
-        const std::string text = Decode(std::string_view(field.data(), size_t(field.size())));
+        std::string& text = factText_;
+        text.clear();
+        DecodeTo(text, std::string_view(field.data(), size_t(field.size())));
         const QByteArrayView bytes(text.data(), qsizetype(text.size()));
         if (std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
             // ASCII reads the same as Latin-1 and comes back from UTF-16 unchanged.

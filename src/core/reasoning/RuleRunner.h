@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QTimer>
 #include <memory>
+#include <string>
 
 class TRRPKnowledgeBase;
 
@@ -68,6 +69,7 @@ private:
     std::shared_ptr<TRRPKnowledgeBase> kb_;
     QByteArray pending_; // an unfinished last line
     QByteArray factsOut_; // what the records of one slice add to the facts file
+    std::string factText_; // the fact being read, decoded
     QString lastRule_;    // the name of the last firing, shared by the next ones of its rule
     QByteArray lastRuleBytes_;
     qint64 fired_ = 0;

@@ -2,6 +2,7 @@
 // The host loads a program with LoadKnowledgeBase, then RunCLIPS (or RunCLIPSV2) resets and
 // runs it. Which rule fires is taken from the agenda as it fires, never from output: what a
 // program prints, on any logical name, is dropped.
+#include "FactText.h"
 #include "reasoning/InferenceBoundary.h"
 #include "util/Utf16.h"
 
@@ -51,6 +52,7 @@ struct Engine {
     std::atomic<bool> stop{false};
     const TRunObserver* observer = nullptr;
     long long fired = 0;
+    std::string basis; // the facts of the firing being told
     void (*exitHandler)(int) = nullptr;
 };
 
@@ -113,8 +115,12 @@ void beforeFiring(void* env, void* activation)
     ++e.fired;
     if (e.observer && e.observer->Fired) {
         char basis[512];
-        EnvGetActivationBasisPPForm(env, basis, sizeof basis, activation);
-        e.observer->Fired(e.observer->Context, e.fired, EnvGetActivationName(env, activation), basis);
+        e.basis.clear();
+        const bool made = FactText::AppendBasis(env, activation, e.basis, sizeof basis);
+        if (!made)
+            EnvGetActivationBasisPPForm(env, basis, sizeof basis, activation);
+        const char* text = made ? e.basis.c_str() : basis;
+        e.observer->Fired(e.observer->Context, e.fired, EnvGetActivationName(env, activation), text);
     }
 }
 
@@ -204,9 +210,17 @@ void forEachFact(void* context, void (*fact)(void*, const char*))
     if (!env || !fact)
         return;
     // CLIPS pads the whole buffer on every call: it starts small and grows only for a fact
-    // that fills it, up to 64 KB (longer facts are cut).
+    // that fills it, up to 64 KB (longer facts are cut). A fact whose text is made here
+    // (FactText) is one that fits in the first buffer whole.
     std::string buffer(1024, '\0');
+    const size_t firstSize = buffer.size();
+    std::string made;
     for (void* f = EnvGetNextFact(env, nullptr); f; f = EnvGetNextFact(env, f)) {
+        made.clear();
+        if (FactText::AppendFact(env, f, made, firstSize)) {
+            fact(context, made.c_str());
+            continue;
+        }
         EnvGetFactPPForm(env, buffer.data(), buffer.size(), f);
         while (std::strlen(buffer.c_str()) + 1 >= buffer.size() && buffer.size() < (1u << 16)) {
             buffer.assign(buffer.size() * 4, '\0');

@@ -198,6 +198,19 @@ std::unique_ptr<TKnowledgeBase> randomBase(unsigned seed)
     };
     for (int i = upTo(8); i > 0; --i)
         kb->Facts->Add(fact());
+    // Runs of facts made after one template, its slots in its order but for a changed or
+    // added one, as a base's facts usually are.
+    for (int i = upTo(3); i > 0 && kb->Templates->Count() > 0; --i) {
+        const TTemplate& t = *(*kb->Templates)[upTo(kb->Templates->Count() - 1)];
+        for (int k = upTo(4); k > 0; --k) {
+            auto f = fixture::fact(pick(ids), t.ShortName);
+            for (const auto& s : *t.Slots)
+                f->Slots->Add(fixture::slot({rng() % 5 ? s->ShortName : pick(slotPool), "v"}));
+            if (rng() % 3 == 0)
+                f->Slots->Add(fixture::slot({pick(slotPool), "v"}));
+            kb->Facts->Add(f);
+        }
+    }
     for (int i = upTo(6); i > 0; --i) {
         auto r = fixture::rule(pick(ids), pick(names));
         r->Name = pick(displayNames);

@@ -82,6 +82,27 @@ TEST_P(RuleFiles, AreReadIntoRulesWithTheirBodies)
     }
 }
 
+// One program's rules from its text are the rules read from its file.
+TEST_P(RuleFiles, FromTheTextAreAsFromTheFile)
+{
+    if (GetParam().files.size() != 1)
+        GTEST_SKIP() << "rules across files are read from files only";
+    QTemporaryDir dir;
+    QFile f(dir.filePath("program"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(GetParam().files.front());
+    f.close();
+    TRRPKnowledgeBase fromFile, fromText;
+    EXPECT_EQ(fromFile.LoadRules({f.fileName()}), 0);
+    EXPECT_EQ(fromText.LoadRulesFromText(QString::fromUtf8(GetParam().files.front())), 0);
+    ASSERT_EQ(fromText.Rules.Count(), fromFile.Rules.Count());
+    for (int i = 0; i < fromFile.Rules.Count(); ++i) {
+        EXPECT_EQ(fromText.Rules[i]->Name, fromFile.Rules[i]->Name);
+        EXPECT_EQ(fromText.Rules[i]->Body, fromFile.Rules[i]->Body);
+        EXPECT_EQ(fromText.Rules[i]->Description, fromFile.Rules[i]->Description);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, RuleFiles, ::testing::Values(
     RuleFilesCase{{"(deffacts f\n   (a 1)\n   (a 2))\n\n(defrule r1 \"x\"\n   (a ?n)\n   =>\n   (assert (b)))\n"},
                   {{"r1", {"(defrule r1 \"x\"", "   (a ?n)", "   =>", "   (assert (b)))"}}}},
@@ -91,7 +112,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, RuleFiles, ::testing::Values(
     // the lines of a later file before its first rule go to the last rule of the file before
     RuleFilesCase{{"(defrule a\n  =>)\n", "(deffacts g (c))\n(defrule b =>)"},
                   {{"a", {"(defrule a", "  =>)", "(deffacts g (c))"}}, {"b", {"(defrule b =>)"}}}},
-    RuleFilesCase{{"(deffacts only (a))\n", ""}, {}}));
+    RuleFilesCase{{"(deffacts only (a))\n", ""}, {}},
+    // descriptions split where the rule text says so; CR LF read as LF
+    RuleFilesCase{{"(defrule \xD0\xBF\xD1\x80 \"\xD0\x95\xD0\xA1\xD0\x9B\xD0\x98 a: b \xD0\x98 c \xD0\xA2\xD0\x9E d\"\r\n  (a)\r\n  =>)\r\n"
+                   "(defrule\n(defrule x \"q\" =>)"},
+                  {{"\xD0\xBF\xD1\x80", {"(defrule \xD0\xBF\xD1\x80 \"\xD0\x95\xD0\xA1\xD0\x9B\xD0\x98 a: b \xD0\x98 c \xD0\xA2\xD0\x9E d\"", "  (a)", "  =>)", "(defrule"}},
+                   {"x", {"(defrule x \"q\" =>)"}}}},
+    // a rule without a name ends the reading
+    RuleFilesCase{{"(defrule a =>)\n(defrule  b =>)\n(defrule c =>)\n"}, {{"a", {"(defrule a =>)"}}}}));
 
 const char* kCarProgram = R"CLP(
 (deftemplate engine (slot state) (slot fuel))
