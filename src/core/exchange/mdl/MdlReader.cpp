@@ -75,13 +75,13 @@ private:
 
     void category(int node)
     {
-        const QString name = tree_.ObjectName(node);
-        if (tree_.AttributeText(node, QStringLiteral("is_unit")) == QLatin1String("TRUE")
-            && tree_.AttributeText(node, QStringLiteral("is_loaded")) == QLatin1String("FALSE"))
+        const QStringView name = tree_.ObjectName(node);
+        if (tree_.AttributeText(node, QLatin1String("is_unit")) == QLatin1String("TRUE")
+            && tree_.AttributeText(node, QLatin1String("is_loaded")) == QLatin1String("FALSE"))
             skip(QStringLiteral("package \"%1\": kept in the unit file %2, which is not read")
-                     .arg(name, tree_.AttributeText(node, QStringLiteral("file_name"))));
-        for (int item : tree_.ListNodes(node, QStringLiteral("logical_models"))) {
-            const QString type = tree_.ObjectType(item);
+                     .arg(name, tree_.AttributeText(node, QLatin1String("file_name"))));
+        for (int item : tree_.ListNodes(node, QLatin1String("logical_models"))) {
+            const QStringView type = tree_.ObjectType(item);
             if (type == QLatin1String("Class"))
                 cls(item);
             else if (type == QLatin1String("Association"))
@@ -90,7 +90,7 @@ private:
                 category(item);
             else
                 skip(QStringLiteral("%1 \"%2\" in package \"%3\": no knowledge-base element of this kind")
-                         .arg(type.isEmpty() ? QStringLiteral("item") : type, tree_.ObjectName(item), name));
+                         .arg(type.isEmpty() ? QStringView(u"item") : type, tree_.ObjectName(item), name));
         }
     }
 
@@ -98,36 +98,36 @@ private:
     {
         seenClasses_.insert(node);
         auto t = New<TTemplate>();
-        t->Name = ModelNames::Purified(tree_.ObjectName(node));
+        t->Name = ModelNames::Purified(TPetalTree::Copy(tree_.ObjectName(node)));
         t->ShortName = TTranslit::ToLatin(t->Name);
-        t->ID = tree_.AttributeText(node, QStringLiteral("quid"));
-        for (int a : tree_.ListNodes(node, QStringLiteral("class_attributes"))) {
+        t->ID = TPetalTree::Copy(tree_.AttributeText(node, QLatin1String("quid")));
+        for (int a : tree_.ListNodes(node, QLatin1String("class_attributes"))) {
             if (tree_.ObjectType(a) != QLatin1String("ClassAttribute"))
                 continue;
             auto s = std::make_shared<TSlot>();
-            s->Name = ModelNames::Purified(tree_.ObjectName(a));
+            s->Name = ModelNames::Purified(TPetalTree::Copy(tree_.ObjectName(a)));
             s->ShortName = TTranslit::ToLatin(s->Name);
             s->DataType = QStringLiteral("String");
-            if (const TPetalItem* type = tree_.Attribute(a, QStringLiteral("type")); type && type->kind != TPetalItem::Node)
-                s->DataType = type->text;
-            s->Value = tree_.AttributeText(a, QStringLiteral("initv")).replace(QLatin1Char(','), QLatin1Char(';'));
+            if (const TPetalItem* type = tree_.Attribute(a, QLatin1String("type")); type && type->kind != TPetalItem::Node)
+                s->DataType = TPetalTree::Copy(type->text);
+            s->Value = TPetalTree::Copy(tree_.AttributeText(a, QLatin1String("initv"))).replace(QLatin1Char(','), QLatin1Char(';'));
             t->Slots->Add(std::move(s));
         }
-        const QString className = tree_.ObjectName(node);
-        for (int op : tree_.ListNodes(node, QStringLiteral("operations")))
+        const QStringView className = tree_.ObjectName(node);
+        for (int op : tree_.ListNodes(node, QLatin1String("operations")))
             skip(QStringLiteral("operation \"%1\" of class \"%2\": templates have no operations")
                      .arg(tree_.ObjectName(op), className));
-        for (int g : tree_.ListNodes(node, QStringLiteral("superclasses")))
+        for (int g : tree_.ListNodes(node, QLatin1String("superclasses")))
             skip(QStringLiteral("generalisation of class \"%1\" to \"%2\": templates do not inherit")
-                     .arg(className, tree_.AttributeText(g, QStringLiteral("supplier"))));
+                     .arg(className, tree_.AttributeText(g, QLatin1String("supplier"))));
         for (const char* key : {"realized_interfaces", "used_nodes"})
             for (int r : tree_.ListNodes(node, QLatin1String(key)))
                 skip(QStringLiteral("%1 of class \"%2\" to \"%3\": not kept")
-                         .arg(tree_.ObjectType(r), className, tree_.AttributeText(r, QStringLiteral("supplier"))));
+                         .arg(tree_.ObjectType(r), className, tree_.AttributeText(r, QLatin1String("supplier"))));
         if (!t->ID.isEmpty() && !byQuid_.contains(t->ID))
             byQuid_.insert(t->ID, t.get());
         kb_.Templates->Add(std::move(t));
-        for (int nested : tree_.ListNodes(node, QStringLiteral("nestedClasses")))
+        for (int nested : tree_.ListNodes(node, QLatin1String("nestedClasses")))
             if (tree_.ObjectType(nested) == QLatin1String("Class"))
                 cls(nested);
     }
@@ -154,15 +154,15 @@ private:
     // which its class plays that role into one rule template, with its class as the action.
     void association(int node)
     {
-        const QString name = tree_.ObjectName(node);
+        const QStringView name = tree_.ObjectName(node);
         std::vector<Role> roles;
-        for (int r : tree_.ListNodes(node, QStringLiteral("roles"))) {
+        for (int r : tree_.ListNodes(node, QLatin1String("roles"))) {
             if (tree_.ObjectType(r) != QLatin1String("Role"))
                 continue;
             Role role;
-            role.name = tree_.ObjectName(r);
-            role.quidu = tree_.AttributeText(r, QStringLiteral("quidu"));
-            role.navigable = tree_.AttributeText(r, QStringLiteral("is_navigable")) == QLatin1String("TRUE");
+            role.name = TPetalTree::Copy(tree_.ObjectName(r));
+            role.quidu = TPetalTree::Copy(tree_.AttributeText(r, QLatin1String("quidu")));
+            role.navigable = tree_.AttributeText(r, QLatin1String("is_navigable")) == QLatin1String("TRUE");
             roles.push_back(role);
         }
         if (roles.size() < 2) {
