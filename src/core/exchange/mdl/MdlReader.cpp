@@ -28,6 +28,15 @@ std::shared_ptr<TTemplate> component(const TTemplate& t)
     return c;
 }
 
+// Whether a rule template's side has a component of that ID.
+bool holds(const TList<TTemplate>& side, QStringView id)
+{
+    for (const auto& t : side)
+        if (t->ID == id)
+            return true;
+    return false;
+}
+
 class Reader {
 public:
     Reader(const TPetalTree& tree, TKnowledgeBase& kb, TFormatResult& result)
@@ -100,7 +109,8 @@ private:
         auto t = New<TTemplate>();
         t->Name = ModelNames::Purified(TPetalTree::Copy(tree_.ObjectName(node)));
         t->ShortName = TTranslit::ToLatin(t->Name);
-        t->ID = TPetalTree::Copy(tree_.AttributeText(node, QLatin1String("quid")));
+        const QStringView quid = tree_.AttributeText(node, QLatin1String("quid"));
+        t->ID = TPetalTree::Copy(quid);
         for (int a : tree_.ListNodes(node, QLatin1String("class_attributes"))) {
             if (tree_.ObjectType(a) != QLatin1String("ClassAttribute"))
                 continue;
@@ -124,8 +134,8 @@ private:
             for (int r : tree_.ListNodes(node, QLatin1String(key)))
                 skip(QStringLiteral("%1 of class \"%2\" to \"%3\": not kept")
                          .arg(tree_.ObjectType(r), className, tree_.AttributeText(r, QLatin1String("supplier"))));
-        if (!t->ID.isEmpty() && !byQuid_.contains(t->ID))
-            byQuid_.insert(t->ID, t.get());
+        if (!quid.isEmpty() && !byQuid_.contains(quid))
+            byQuid_.insert(quid, t.get());
         kb_.Templates->Add(std::move(t));
         for (int nested : tree_.ListNodes(node, QLatin1String("nestedClasses")))
             if (tree_.ObjectType(nested) == QLatin1String("Class"))
@@ -144,8 +154,8 @@ private:
     }
 
     struct Role {
-        QString name;
-        QString quidu;
+        QStringView name;
+        QStringView quidu;
         bool navigable = false;
     };
 
@@ -160,8 +170,8 @@ private:
             if (tree_.ObjectType(r) != QLatin1String("Role"))
                 continue;
             Role role;
-            role.name = TPetalTree::Copy(tree_.ObjectName(r));
-            role.quidu = TPetalTree::Copy(tree_.AttributeText(r, QLatin1String("quidu")));
+            role.name = tree_.ObjectName(r);
+            role.quidu = tree_.AttributeText(r, QLatin1String("quidu"));
             role.navigable = tree_.AttributeText(r, QLatin1String("is_navigable")) == QLatin1String("TRUE");
             roles.push_back(role);
         }
@@ -175,7 +185,7 @@ private:
                          .arg(name, r.name));
                 return;
             }
-        QString a, b;
+        QStringView a, b;
         TGRule* current = nullptr;
         int j = 0;
         for (const Role& r : roles) {
@@ -188,7 +198,7 @@ private:
                         b = r.quidu;
                     if (r.navigable) {
                         b = a;
-                        a.clear();
+                        a = QStringView();
                     }
                 } else if (j == 2) {
                     if (b.isEmpty())
@@ -197,7 +207,7 @@ private:
                         a = r.quidu;
                 }
             } else {
-                current = ruleTemplate(r.name + r.quidu);
+                current = ruleTemplate(TPetalTree::Copy(r.name) + TPetalTree::Copy(r.quidu));
                 if (r.navigable && b.isEmpty())
                     b = r.quidu;
                 else if (a.isEmpty())
@@ -225,7 +235,7 @@ private:
         return raw;
     }
 
-    void link(TGRule*& current, const QString& a, const QString& b)
+    void link(TGRule*& current, QStringView a, QStringView b)
     {
         const TTemplate* action = byQuid_.value(b);
         const TTemplate* condition = byQuid_.value(a);
@@ -234,21 +244,22 @@ private:
             if (!current)
                 current = ruleTemplate(QStringLiteral("G") + QString::number(kb_.GRules->Count()));
         }
-        if (current->IndexOfActionByID(b) < 0) {
+        if (!holds(*current->Actions, b)) {
             current->Actions->Add(component(*action));
             if (!byAction_.contains(b))
                 byAction_.insert(b, current);
         }
-        if (current->IndexOfConditionByID(a) < 0)
+        if (!holds(*current->Conditions, a))
             current->Conditions->Add(component(*condition));
     }
 
     const TPetalTree& tree_;
     TKnowledgeBase& kb_;
     TFormatResult& result_;
-    QHash<QString, const TTemplate*> byQuid_;
-    QHash<QString, TGRule*> byId_;     // rule templates by their working ID
-    QHash<QString, TGRule*> byAction_; // the first rule template holding an action of that ID
+    // Classes and rule templates by the quids of the file, as the tree holds them.
+    QHash<QStringView, const TTemplate*> byQuid_;
+    QHash<QString, TGRule*> byId_;         // rule templates by their working ID
+    QHash<QStringView, TGRule*> byAction_; // the first rule template holding an action of that ID
     std::vector<int> associations_;
     std::unordered_set<int> seenClasses_;
 };

@@ -95,7 +95,7 @@ bool TPetalTree::Parse(const QString& text)
         if (c == u'(') {
             const int index = static_cast<int>(Nodes.size());
             Items.push_back({TPetalItem::Node, index, {}});
-            Nodes.push_back({Items.size(), Items.size(), line});
+            Nodes.push_back({Items.size(), Items.size(), {}, line});
             open.push_back(index);
             ++i;
         } else if (c == u')') {
@@ -161,6 +161,12 @@ bool TPetalTree::Parse(const QString& text)
             while (i < n && !endsAtom(s[i]))
                 ++i;
             add(TPetalItem::Atom, QStringView(s + start, i - start));
+            // (object TYPE ...): told here, while its first words are at hand, rather than
+            // by every later look at the node.
+            TPetalNode& node = Nodes[static_cast<size_t>(open.back())];
+            if (Items.size() == node.First + 2 && Items[node.First].kind == TPetalItem::Atom
+                && Items[node.First].text == QLatin1String("object"))
+                node.Type = Items.back().text;
         }
     }
     if (open.size() > 1) {
@@ -186,19 +192,15 @@ size_t TPetalTree::after(size_t k) const
     return item.kind == TPetalItem::Node ? Nodes[static_cast<size_t>(item.node)].End : k + 1;
 }
 
-// An object begins with two atoms, "object" and its type, so its first items are neighbours.
 bool TPetalTree::IsObject(int node) const
 {
-    if (node < 0 || node >= static_cast<int>(Nodes.size()))
-        return false;
-    const TPetalNode& n = Nodes[static_cast<size_t>(node)];
-    return n.End - n.First >= 2 && Items[n.First].kind == TPetalItem::Atom
-           && Items[n.First].text == QLatin1String("object") && Items[n.First + 1].kind == TPetalItem::Atom;
+    return node >= 0 && node < static_cast<int>(Nodes.size()) && !Nodes[static_cast<size_t>(node)].Type.isEmpty();
 }
 
+// An object begins with two atoms, "object" and its type, so its first items are neighbours.
 QStringView TPetalTree::ObjectType(int node) const
 {
-    return IsObject(node) ? Items[Nodes[static_cast<size_t>(node)].First + 1].text : QStringView();
+    return node >= 0 && node < static_cast<int>(Nodes.size()) ? Nodes[static_cast<size_t>(node)].Type : QStringView();
 }
 
 QStringView TPetalTree::ObjectName(int node) const

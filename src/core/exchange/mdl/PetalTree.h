@@ -27,6 +27,9 @@ struct TPetalNode {
     // Its items and those of the nodes within it, in file order: TPetalTree::Items[First, End).
     size_t First = 0;
     size_t End = 0;
+    // An object's type, the atom after "object" when these are its first items; empty for
+    // any other node.
+    QStringView Type;
     int Line = 0; // where the node opens, for messages
 };
 
