@@ -49,6 +49,7 @@ public:
         const int logical = logicalView();
         if (logical >= 0) {
             category(logical);
+            indexQuids();
             for (int a : associations_)
                 association(a);
         }
@@ -134,12 +135,32 @@ private:
             for (int r : tree_.ListNodes(node, QLatin1String(key)))
                 skip(QStringLiteral("%1 of class \"%2\" to \"%3\": not kept")
                          .arg(tree_.ObjectType(r), className, tree_.AttributeText(r, QLatin1String("supplier"))));
-        if (!quid.isEmpty() && !byQuid_.contains(quid))
-            byQuid_.insert(quid, t.get());
+        if (!quid.isEmpty())
+            quids_.push_back({quid, t.get()});
         kb_.Templates->Add(std::move(t));
         for (int nested : tree_.ListNodes(node, QLatin1String("nestedClasses")))
             if (tree_.ObjectType(nested) == QLatin1String("Class"))
                 cls(nested);
+    }
+
+    // The classes by quid, the first class of a quid where several have it. The quids are
+    // copied side by side into one text, which the lookups of the associations then find in
+    // the cache instead of all over the model's text.
+    void indexQuids()
+    {
+        qsizetype size = 0;
+        for (const auto& q : quids_)
+            size += q.quid.size();
+        quidText_.reserve(size);
+        for (const auto& q : quids_)
+            quidText_ += q.quid;
+        qsizetype at = 0;
+        for (const auto& q : quids_) {
+            const QStringView kept(quidText_.constData() + at, q.quid.size());
+            at += q.quid.size();
+            if (!byQuid_.contains(kept))
+                byQuid_.insert(kept, q.t);
+        }
     }
 
     // Classes of other views (the use-case view's actors, for instance) are not imported;
@@ -148,7 +169,8 @@ private:
     {
         for (size_t n = 1; n < tree_.Nodes.size(); ++n) {
             const int node = static_cast<int>(n);
-            if (tree_.ObjectType(node) == QLatin1String("Class") && !seenClasses_.count(node))
+            const QStringView type = tree_.Nodes[n].Type;
+            if (type.size() == 5 && type == QLatin1String("Class") && !seenClasses_.count(node))
                 skip(QStringLiteral("class \"%1\": outside the logical view").arg(tree_.ObjectName(node)));
         }
     }
@@ -240,14 +262,14 @@ private:
         const TTemplate* action = byQuid_.value(b);
         const TTemplate* condition = byQuid_.value(a);
         if (!current) {
-            current = byAction_.value(b);
+            current = byAction_.value(action);
             if (!current)
                 current = ruleTemplate(QStringLiteral("G") + QString::number(kb_.GRules->Count()));
         }
         if (!holds(*current->Actions, b)) {
             current->Actions->Add(component(*action));
-            if (!byAction_.contains(b))
-                byAction_.insert(b, current);
+            if (!byAction_.contains(action))
+                byAction_.insert(action, current);
         }
         if (!holds(*current->Conditions, a))
             current->Conditions->Add(component(*condition));
@@ -256,10 +278,16 @@ private:
     const TPetalTree& tree_;
     TKnowledgeBase& kb_;
     TFormatResult& result_;
-    // Classes and rule templates by the quids of the file, as the tree holds them.
-    QHash<QStringView, const TTemplate*> byQuid_;
-    QHash<QString, TGRule*> byId_;         // rule templates by their working ID
-    QHash<QStringView, TGRule*> byAction_; // the first rule template holding an action of that ID
+    struct Quid {
+        QStringView quid; // as the tree holds it
+        const TTemplate* t;
+    };
+    std::vector<Quid> quids_; // every class's, in the order read
+    QString quidText_;
+    QHash<QStringView, const TTemplate*> byQuid_; // views of quidText_
+    QHash<QString, TGRule*> byId_; // rule templates by their working ID
+    // The first rule template holding an action made from that class (one class a quid).
+    QHash<const TTemplate*, TGRule*> byAction_;
     std::vector<int> associations_;
     std::unordered_set<int> seenClasses_;
 };
