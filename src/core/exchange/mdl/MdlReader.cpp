@@ -316,9 +316,14 @@ TFormatResult LoadFromMDLFileV2(TKnowledgeBase& kb, const QString& fName)
     if (!f.open(QIODevice::ReadOnly))
         return TFormatResult::Fail(LS(QStringLiteral("Cannot read the file")) + QLatin1Char(' ') + fName
                                    + QStringLiteral(": ") + f.errorString());
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        return TFormatResult::Fail(LS(QStringLiteral("Cannot read the file")) + QLatin1Char(' ') + fName
-                                   + QStringLiteral(": ") + f.errorString());
-    return LoadFromMDLText(kb, TextFile::DecodeWithMark(bytes), fName);
+    QString text;
+    {
+        // The bytes go as soon as they are decoded: the tree is built in memory they free.
+        const QByteArray bytes = f.readAll();
+        if (f.error() != QFileDevice::NoError)
+            return TFormatResult::Fail(LS(QStringLiteral("Cannot read the file")) + QLatin1Char(' ') + fName
+                                       + QStringLiteral(": ") + f.errorString());
+        text = TextFile::DecodeWithMark(bytes);
+    }
+    return LoadFromMDLText(kb, text, fName);
 }
