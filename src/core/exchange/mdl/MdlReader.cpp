@@ -13,8 +13,9 @@
 #include "util/Messages.h"
 
 #include <QFile>
-#include <QHash>
 #include <QStringDecoder>
+#include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -27,6 +28,14 @@ std::shared_ptr<TTemplate> component(const TTemplate& t)
     c->ID = t.ID;
     return c;
 }
+
+// Hashes texts for the reader's lookups, which a model makes by the thousand.
+struct TextHash {
+    size_t operator()(QStringView s) const noexcept
+    {
+        return std::hash<std::u16string_view>{}(std::u16string_view(s.utf16(), static_cast<size_t>(s.size())));
+    }
+};
 
 // Whether a rule template's side has a component of that ID.
 bool holds(const TList<TTemplate>& side, QStringView id)
@@ -158,8 +167,7 @@ private:
         for (const auto& q : quids_) {
             const QStringView kept(quidText_.constData() + at, q.quid.size());
             at += q.quid.size();
-            if (!byQuid_.contains(kept))
-                byQuid_.insert(kept, q.t);
+            byQuid_.emplace(kept, q.t); // the first of a quid stays
         }
     }
 
@@ -202,7 +210,7 @@ private:
             return;
         }
         for (const Role& r : roles)
-            if (!byQuid_.contains(r.quidu)) {
+            if (!byQuid_.count(r.quidu)) {
                 skip(QStringLiteral("association \"%1\": its end \"%2\" is no class of the logical view")
                          .arg(name, r.name));
                 return;
@@ -247,29 +255,29 @@ private:
 
     TGRule* ruleTemplate(const QString& id)
     {
-        if (TGRule* known = byId_.value(id))
-            return known;
+        if (const auto known = byId_.find(id); known != byId_.end())
+            return known->second;
         auto g = New<TGRule>();
         g->ID = id;
         TGRule* raw = g.get();
-        byId_.insert(id, raw);
+        byId_.emplace(id, raw);
         kb_.GRules->Add(std::move(g));
         return raw;
     }
 
     void link(TGRule*& current, QStringView a, QStringView b)
     {
-        const TTemplate* action = byQuid_.value(b);
-        const TTemplate* condition = byQuid_.value(a);
+        const TTemplate* action = byQuid_.at(b);
+        const TTemplate* condition = byQuid_.at(a);
         if (!current) {
-            current = byAction_.value(action);
+            if (const auto known = byAction_.find(action); known != byAction_.end())
+                current = known->second;
             if (!current)
                 current = ruleTemplate(QStringLiteral("G") + QString::number(kb_.GRules->Count()));
         }
         if (!holds(*current->Actions, b)) {
             current->Actions->Add(component(*action));
-            if (!byAction_.contains(action))
-                byAction_.insert(action, current);
+            byAction_.emplace(action, current); // the first stays
         }
         if (!holds(*current->Conditions, a))
             current->Conditions->Add(component(*condition));
@@ -284,10 +292,10 @@ private:
     };
     std::vector<Quid> quids_; // every class's, in the order read
     QString quidText_;
-    QHash<QStringView, const TTemplate*> byQuid_; // views of quidText_
-    QHash<QString, TGRule*> byId_; // rule templates by their working ID
+    std::unordered_map<QStringView, const TTemplate*, TextHash> byQuid_; // views of quidText_
+    std::unordered_map<QString, TGRule*, TextHash> byId_; // rule templates by their working ID
     // The first rule template holding an action made from that class (one class a quid).
-    QHash<const TTemplate*, TGRule*> byAction_;
+    std::unordered_map<const TTemplate*, TGRule*> byAction_;
     std::vector<int> associations_;
     std::unordered_set<int> seenClasses_;
 };
