@@ -16,7 +16,6 @@
 #include <QStringDecoder>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
 
 namespace {
 
@@ -49,7 +48,7 @@ bool holds(const TList<TTemplate>& side, QStringView id)
 class Reader {
 public:
     Reader(const TPetalTree& tree, TKnowledgeBase& kb, TFormatResult& result)
-        : tree_(tree), kb_(kb), result_(result)
+        : tree_(tree), kb_(kb), result_(result), seen_(tree.Nodes.size())
     {
     }
 
@@ -115,7 +114,7 @@ private:
 
     void cls(int node)
     {
-        seenClasses_.insert(node);
+        seen_[static_cast<size_t>(node)] = true;
         auto t = New<TTemplate>();
         t->Name = ModelNames::Purified(TPetalTree::Copy(tree_.ObjectName(node)));
         t->ShortName = TTranslit::ToLatin(t->Name);
@@ -178,7 +177,7 @@ private:
         for (size_t n = 1; n < tree_.Nodes.size(); ++n) {
             const int node = static_cast<int>(n);
             const QStringView type = tree_.Nodes[n].Type;
-            if (type.size() == 5 && type == QLatin1String("Class") && !seenClasses_.count(node))
+            if (type.size() == 5 && type == QLatin1String("Class") && !seen_[n])
                 skip(QStringLiteral("class \"%1\": outside the logical view").arg(tree_.ObjectName(node)));
         }
     }
@@ -297,7 +296,7 @@ private:
     // The first rule template holding an action made from that class (one class a quid).
     std::unordered_map<const TTemplate*, TGRule*> byAction_;
     std::vector<int> associations_;
-    std::unordered_set<int> seenClasses_;
+    std::vector<bool> seen_; // the classes read, by node
 };
 
 } // namespace

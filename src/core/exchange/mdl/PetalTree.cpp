@@ -1,6 +1,10 @@
 #include "exchange/mdl/PetalTree.h"
 
+#include <algorithm>
+
 namespace {
+
+constexpr size_t kItemsAhead = size_t(1) << 22;
 
 bool isSpace(QChar c)
 {
@@ -22,9 +26,10 @@ bool TPetalTree::Parse(const QString& text)
     Error.clear();
     source_ = text;
     // Model files hold a token in about every ten characters and a node in about every
-    // hundred: room for that at once spares the copies of a growing array.
-    Items.reserve(static_cast<size_t>(text.size() / 8) + 16);
-    Nodes.reserve(static_cast<size_t>(text.size() / 64) + 16);
+    // hundred: room for that at once spares the copies of a growing array. The room asked
+    // for ahead is bounded; a text that needs more grows the arrays as it goes.
+    Items.reserve(std::min(static_cast<size_t>(text.size() / 8), kItemsAhead) + 16);
+    Nodes.reserve(std::min(static_cast<size_t>(text.size() / 64), kItemsAhead / 8) + 16);
     Nodes.emplace_back();
     std::vector<int> open{0};
     auto add = [&](TPetalItem::Kind kind, QStringView view) { Items.push_back({kind, -1, view}); };
