@@ -14,6 +14,8 @@
 
 #include <QFile>
 #include <QStringDecoder>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 
@@ -44,6 +46,27 @@ bool holds(const TList<TTemplate>& side, QStringView id)
             return true;
     return false;
 }
+
+// Packages within packages and classes within classes are read by recursion: a model that
+// nests them deeper than any real one is refused rather than let run the stack out.
+constexpr int kMaxNesting = 200;
+
+class Nesting {
+public:
+    explicit Nesting(int& depth) : depth_(depth)
+    {
+        if (++depth_ > kMaxNesting) {
+            --depth_;
+            throw std::runtime_error("packages or classes are nested more than " + std::to_string(kMaxNesting) + " deep");
+        }
+    }
+    ~Nesting() { --depth_; }
+    Nesting(const Nesting&) = delete;
+    Nesting& operator=(const Nesting&) = delete;
+
+private:
+    int& depth_;
+};
 
 class Reader {
 public:
@@ -93,6 +116,7 @@ private:
 
     void category(int node)
     {
+        const Nesting nesting(depth_);
         const QStringView name = tree_.ObjectName(node);
         if (tree_.AttributeText(node, QLatin1String("is_unit")) == QLatin1String("TRUE")
             && tree_.AttributeText(node, QLatin1String("is_loaded")) == QLatin1String("FALSE"))
@@ -114,6 +138,7 @@ private:
 
     void cls(int node)
     {
+        const Nesting nesting(depth_);
         seen_[static_cast<size_t>(node)] = true;
         auto t = New<TTemplate>();
         t->Name = ModelNames::Purified(TPetalTree::Copy(tree_.ObjectName(node)));
@@ -297,6 +322,7 @@ private:
     std::unordered_map<const TTemplate*, TGRule*> byAction_;
     std::vector<int> associations_;
     std::vector<bool> seen_; // the classes read, by node
+    int depth_ = 0;           // packages and classes open in the walk
 };
 
 } // namespace
