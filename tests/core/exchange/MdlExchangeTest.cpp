@@ -260,6 +260,47 @@ TEST(MdlImport, MutatedModelsFailCleanlyOrRead)
     }
 }
 
+// Packages in packages and classes in classes: a model as deep as a real one reads, one
+// nested far deeper is refused with a message instead of running the stack out.
+TEST(MdlImport, DeeplyNestedPackagesAndClassesReadOrAreRefused)
+{
+    auto packages = [](int depth) {
+        QString text = QStringLiteral("(object Class_Category \"Logical View\" logical_models (list x\n");
+        for (int i = 1; i < depth; ++i)
+            text += QStringLiteral("(object Class_Category \"P%1\" logical_models (list x\n").arg(i);
+        text += QStringLiteral("(object Class \"Deep\" quid \"Q\")");
+        return text + QString(2 * depth, QLatin1Char(')'));
+    };
+    auto classes = [](int depth) {
+        QString text = QStringLiteral("(object Class_Category \"Logical View\" logical_models (list x\n");
+        for (int i = 0; i < depth; ++i)
+            text += QStringLiteral("(object Class \"C%1\" quid \"Q%1\" nestedClasses (list y\n").arg(i);
+        return text + QString(2 * depth + 2, QLatin1Char(')'));
+    };
+    const struct {
+        const char* what;
+        QString text;
+        int templates; // -1: refused
+    } cases[] = {
+        {"packages 50 deep", packages(50), 1},
+        {"classes 50 deep", classes(50), 50},
+        {"packages 100000 deep", packages(100000), -1},
+        {"classes 100000 deep", classes(100000), -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto kb = fixture::base();
+        const TFormatResult r = LoadFromMDLText(*kb, c.text, QStringLiteral("deep.mdl"));
+        if (c.templates < 0) {
+            EXPECT_FALSE(r);
+            EXPECT_TRUE(r.Failure.contains(QStringLiteral("nested more than"))) << r.Failure.toStdString();
+        } else {
+            ASSERT_TRUE(r) << r.Failure.toStdString();
+            EXPECT_EQ(kb->Templates->Count(), c.templates);
+        }
+    }
+}
+
 TEST(MdlImport, MalformedFilesAreRefusedWithTheLine)
 {
     const struct {
