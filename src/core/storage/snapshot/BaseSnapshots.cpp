@@ -737,12 +737,27 @@ void TSnapshotMaker::Freeze(const std::vector<TKnowledgeBase*>& bases, TList<TKn
 {
     TPass pass(*this, {bases.begin(), bases.end()});
     std::vector<TBaseRecord> records(bases.size());
+    for (size_t b = 0; b < records.size() && b < spare_.size(); ++b) {
+        // the memory of the last pass but one, already in use: no fresh pages to clear
+        for (size_t l = 0; l < kLists; ++l) {
+            records[b].Elements[l] = std::move(spare_[b].Elements[l]);
+            records[b].Elements[l].clear();
+            records[b].Stamps[l].Ranges = std::move(spare_[b].Stamps[l].Ranges);
+            records[b].Stamps[l].Ranges.clear();
+        }
+    }
     TList<TKnowledgeBase> frozen;
     for (size_t b = 0; b < bases.size(); ++b)
         frozen.Add(pass.Freeze(*bases[b], records[b]));
     out.Reserve(out.Count() + frozen.Count());
     for (auto& fb : frozen)
         out.Add(std::move(fb));
+    spare_ = std::move(records_);
+    for (TBaseRecord& r : spare_) {
+        r.Frozen.reset();
+        for (TListStamps& l : r.Stamps)
+            l.Store.reset();
+    }
     records_ = std::move(records);
     known_ = std::move(pass.next);
 }

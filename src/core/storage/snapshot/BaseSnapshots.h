@@ -91,6 +91,9 @@ private:
     const TBaseRecord* recordOf(const TKnowledgeBase* live) const;
 
     std::vector<TBaseRecord> records_;
+    // The records the last pass replaced, without their bases and stores: their vectors are
+    // filled again by the next pass.
+    std::vector<TBaseRecord> spare_;
     TKnownMap known_;
 };
 
