@@ -35,6 +35,8 @@ Elements elements()
     e.Term = kb->FVars->Shared(0);
     e.Fact->Slots->Add(std::make_shared<TSlot>(*e.Fact->Slot(0)));
     e.Fact->Slot(2)->Value = QStringLiteral("97"); // the same length as slot 0's "41"
+    for (int i = 0; i < 12; ++i) // more texts than one mask word marks
+        e.Fact->Slots->Add(std::make_shared<TSlot>(*e.Fact->Slot(1)));
     return e;
 }
 
@@ -103,6 +105,9 @@ const Case kCases[] = {
     {"EqualLengthTextsSwapped",
      [](Elements& e) { std::swap(e.Fact->Slot(0)->Value, e.Fact->Slot(2)->Value); }, false, false},
     {"TextOfAnotherElementTaken", [](Elements& e) { e.Fact->Slot(0)->Value = e.Fact->Slot(2)->Value; }, false, false},
+    {"TextPastTheFirstMaskEmptied", [](Elements& e) { e.Fact->Slots->Last()->Value.clear(); }, false, false},
+    {"EmptyTextPastTheFirstMaskFilled", [](Elements& e) { e.Fact->Slots->Last()->Description = QStringLiteral("d"); },
+     false, false},
     {"SlotAdded", [](Elements& e) { e.Fact->Slots->Add(std::make_shared<TSlot>()); }, false, false},
     {"SlotRemoved", [](Elements& e) { e.Fact->Slots->Delete(1); }, false, false},
     {"SlotsReordered", [](Elements& e) { e.Fact->Slots->Exchange(0, 2); }, false, false},

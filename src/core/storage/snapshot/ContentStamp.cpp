@@ -13,6 +13,9 @@ namespace {
 constexpr TStampWord kNoWord = ~TStampWord{0};
 constexpr int kAddressBits = 48;
 constexpr qsizetype kMaxPackedLength = 0xFFFF;
+// Empty texts take no word of their own: a mask word ahead of each run of this many texts
+// marks the empty ones.
+constexpr size_t kTextsPerMask = 64;
 
 TStampWord word(const QString& s)
 {
@@ -59,6 +62,15 @@ public:
 private:
     void put(const QString& s)
     {
+        if (texts_ % kTextsPerMask == 0) {
+            mask_ = out_.size();
+            out_.push_back(0);
+        }
+        const size_t bit = texts_++ % kTextsPerMask;
+        if (s.isEmpty()) {
+            out_[mask_] |= TStampWord{1} << bit;
+            return;
+        }
         const TStampWord w = word(s);
         if (w == kNoWord)
             ok_ = false;
@@ -106,6 +118,8 @@ private:
 
     std::vector<TStampWord>& out_;
     bool ok_ = true;
+    size_t texts_ = 0;
+    size_t mask_ = 0;
 };
 
 // A live element read against a stamp, word for word in the writer's order. The words
@@ -137,7 +151,16 @@ private:
         ++w_;
         return true;
     }
-    bool same(const QString& s) { return next(word(s)); }
+    bool same(const QString& s)
+    {
+        if (texts_ % kTextsPerMask == 0) {
+            if (w_ == end_)
+                return false;
+            mask_ = *w_++;
+        }
+        const bool empty = (mask_ >> (texts_++ % kTextsPerMask)) & 1;
+        return empty ? s.isEmpty() : next(word(s));
+    }
     bool same(int v) { return next(word(v)); }
     bool same(const std::unique_ptr<TLineList>& l)
     {
@@ -162,6 +185,8 @@ private:
 
     const TStampWord* w_;
     const TStampWord* end_;
+    size_t texts_ = 0;
+    TStampWord mask_ = 0;
 };
 
 } // namespace

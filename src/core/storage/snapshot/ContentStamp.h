@@ -2,11 +2,12 @@
 // Stamps of frozen copies: the words a comparison with a frozen copy would read of it, laid
 // out one after another so a log entry can compare a live element without loading its frozen
 // copy from wherever that lies. A text's word is the address and length of its characters
-// (an empty text is 0), a number's its value, a list's its length followed by its members'
-// words. A frozen copy keeps its texts' characters alive and never changes them, and a text
-// shared with it must detach before it can change, so a live text with the same address and
-// length holds the same characters: a stamp that matches word for word means exactly what
-// SameContent would say, never a probable equality. A stamp that does not match decides
+// (empty texts are only marked, in a mask word ahead of every 64 texts), a number's its
+// value, a list's its length followed by its members' words. A frozen copy keeps its texts'
+// characters alive and never changes them, and a text shared with it must detach before it
+// can change, so a live text with the same address and length holds the same characters: a
+// stamp that matches word for word means exactly what SameContent would say, never a
+// probable equality. A stamp that does not match decides
 // nothing: the caller then compares with the frozen copy itself.
 #include "model/ModelFwd.h"
 
