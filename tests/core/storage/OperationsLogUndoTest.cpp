@@ -197,6 +197,21 @@ const Change kChanges[] = {
          base0(o).Facts->Add(copyOfFact(*base0(o).Facts->Items(3)));
          base0(o).Facts->Add(copyOfFact(*base0(o).Facts->Items(3)));
      }},
+    // texts that keep their length, or their characters, while what they hold changes
+    {"SlotValueChangedInPlace", [](TOpenBases& o) { base0(o).Facts->Items(36)->Slot(0)->Value[0] = QLatin1Char('x'); }},
+    {"EqualLengthValuesSwapped",
+     [](TOpenBases& o) { std::swap(base0(o).Facts->Items(37)->Slot(0)->Value, base0(o).Facts->Items(38)->Slot(0)->Value); }},
+    {"SameNameWrittenBackThenLastFieldChanged",
+     [](TOpenBases& o) {
+         TFact& f = *base0(o).Facts->Items(39);
+         f.Name = QString(f.Name.constData(), f.Name.size());
+         f.Slot(1)->Constraint = "<";
+     }},
+    {"SlotValueEmptied", [](TOpenBases& o) { base0(o).Facts->Items(40)->Slot(1)->Value.clear(); }},
+    {"SlotRemovedFromFact", [](TOpenBases& o) { base0(o).Facts->Items(41)->Slots->Delete(1); }},
+    {"DrawingLineChanged", [](TOpenBases& o) { base0(o).Rules->Items(0)->DrawParams->SetString(0, "W=4"); }},
+    {"RuleOperatorChanged", [](TOpenBases& o) { base0(o).Rules->Items(0)->Conditions->Items(1)->Operator = "an"; }},
+    {"TermLengthChanged", [](TOpenBases& o) { base0(o).FVars->Items(0)->Len = 4; }},
     {"TemplateDeleted", [](TOpenBases& o) { base0(o).Templates->Delete(20); }},
     {"SlotsOfFactsFollowTemplates", [](TOpenBases& o) { base0(o).Sync(0); }},
     {"FactOrderMark", [](TOpenBases& o) { base0(o).FactOrderMark("0"); }},
@@ -285,6 +300,29 @@ TEST_F(UndoTest, ABaseOpenTwiceComesBackAsTwoBasesOfTheirOwn)
     EXPECT_NE(open[0], open[2]);
     EXPECT_EQ(alone(0), before);
     EXPECT_EQ(alone(2), before);
+    expectNothingShared();
+}
+
+// A large element edited again and again leaves many stamps behind, which make way for the
+// ones in use; every entry still comes back exactly.
+TEST_F(UndoTest, ManyEditsOfOneLargeFactComeBackEntryByEntry)
+{
+    for (int i = 0; i < 3000; ++i)
+        A().Facts->Items(5)->Slots->Add(std::make_shared<TSlot>(*A().Facts->Items(5)->Slot(0)));
+    std::vector<QString> states{state()};
+    for (int i = 0; i < 12; ++i) {
+        edits.Run("edit", TOperationsLog::Edit, [&] {
+            A().Facts->Items(5)->Slot(100 * i)->Value = QString::number(i);
+            return true;
+        });
+        states.push_back(state());
+    }
+    for (int k = 0; k < 12; ++k) { // entry k stands before edit 11 - k
+        ASSERT_EQ(log.LoadDump(k), 0);
+        EXPECT_EQ(state(), states[static_cast<size_t>(11 - k)]) << "entry " << k;
+    }
+    ASSERT_EQ(log.UndoTo(0), 0);
+    EXPECT_EQ(state(), states[11]);
     expectNothingShared();
 }
 

@@ -384,6 +384,40 @@ void copyRepeated(TList<T>& out, const TList<T>& frozen)
             out.Raw()[static_cast<size_t>(kept[k].second)] = ExactCopy(*frozen[kept[k].second]);
 }
 
+// The stamps of a new record go to the store of the record it follows, whose ranges it
+// returns (null when there is none: the store is new).
+const std::vector<TStampRange>* shareStore(TListStamps& stamps,
+                                           const TListStamps* recorded)
+{
+    if (recorded && recorded->Store) {
+        stamps.Store = recorded->Store;
+        return &recorded->Ranges;
+    }
+    stamps.Store = std::make_shared<TStampStore>();
+    return nullptr;
+}
+
+TStampRange rangeAt(const std::vector<TStampRange>* ranges, int p)
+{
+    return ranges && static_cast<size_t>(p) < ranges->size() ? (*ranges)[static_cast<size_t>(p)] : TStampRange{};
+}
+
+// A store only grows, by the stamps of changed elements: once most of it is stamps no record
+// uses, the ones in use move to a new store of their own, in list order.
+void compact(TListStamps& stamps)
+{
+    constexpr size_t kSlack = size_t{1} << 16;
+    size_t used = 0;
+    for (const TStampRange& r : stamps.Ranges)
+        used += r.Size;
+    if (stamps.Store->Words() <= 2 * used + kSlack)
+        return;
+    auto fresh = std::make_shared<TStampStore>();
+    for (TStampRange& r : stamps.Ranges)
+        r = fresh->CopyFrom(*stamps.Store, r);
+    stamps.Store = std::move(fresh);
+}
+
 // A live base that is replaced gives up its elements, which may now belong to the base
 // brought back in its place: nothing reached through the old base can change the new one.
 void giveUpElements(TKnowledgeBase& kb) noexcept
@@ -409,9 +443,10 @@ public:
         auto fb = newBase(kb);
         const TBaseRecord* previous = maker_.recordOf(&kb);
         forEachList([&](auto index, auto member) {
-            freezeList(*(kb.*member), *(fb.get()->*member), record.Elements[index],
+            freezeList(*(kb.*member), *(fb.get()->*member), record.Elements[index], record.Stamps[index],
                        previous ? &previous->Elements[index] : nullptr,
-                       previous ? (previous->Frozen.get()->*member).get() : nullptr);
+                       previous ? (previous->Frozen.get()->*member).get() : nullptr,
+                       previous ? &previous->Stamps[index] : nullptr);
         });
         tasks(kb, fb.get(), nullptr);
         copyLineLists(kb, *fb);
@@ -427,32 +462,47 @@ public:
 
 private:
     // A live element keeps the frozen copy at its recorded position while it holds exactly
-    // that copy's content; otherwise it is copied anew.
+    // that copy's content (its stamp tells without reading the copy; where the stamp does
+    // not match, the copy itself is compared); otherwise it is copied anew.
     template <class T>
-    void freezeList(const TList<T>& live, TList<T>& frozen, std::vector<const void*>& elements,
-                    const std::vector<const void*>* recorded, const TList<T>* recordedFrozen)
+    void freezeList(const TList<T>& live, TList<T>& frozen, std::vector<const void*>& elements, TListStamps& stamps,
+                    const std::vector<const void*>* recorded, const TList<T>* recordedFrozen,
+                    const TListStamps* recordedStamps)
     {
         frozen.Reserve(live.Count());
         elements.reserve(static_cast<size_t>(live.Count()));
+        const std::vector<TStampRange>* ranges = shareStore(stamps, recordedFrozen ? recordedStamps : nullptr);
+        stamps.Ranges.reserve(static_cast<size_t>(live.Count()));
+        TStampStore& store = *stamps.Store;
+        // with stamps, a frozen copy is read only where its stamp does not match
+        const TList<T>* frozenAhead = ranges ? nullptr : recordedFrozen;
         TStepFinder finder(recordedFrozen ? recorded : nullptr);
         for (int i = 0; i < live.Count(); ++i) {
             const std::shared_ptr<T>& e = live.Shared(i);
             if (recordedFrozen)
-                loadAhead(live, i, recordedFrozen, finder.Next());
+                loadAhead(live, i, frozenAhead, finder.Next());
             std::shared_ptr<T> f;
+            TStampRange range;
             if (e) {
                 const int p = finder.Find(e.get());
                 if (p >= 0 && p < recordedFrozen->Count()) {
                     const std::shared_ptr<T>& previous = recordedFrozen->Shared(p);
-                    if (previous && SameContent(*e, *previous))
+                    const TStampRange r = rangeAt(ranges, p);
+                    if (previous && (store.Matches(*e, r) || SameContent(*e, *previous))) {
                         f = previous;
+                        range = r.Size > 0 ? r : store.Add(*f);
+                    }
                 }
-                if (!f)
+                if (!f) {
                     f = ExactCopy(*e);
+                    range = store.Add(*f);
+                }
             }
             frozen.Add(std::move(f));
             elements.push_back(e.get());
+            stamps.Ranges.push_back(range);
         }
+        compact(stamps);
     }
 
     // The frozen copy for a live task or table: the hint, the previous copy while the
@@ -551,8 +601,9 @@ public:
         forEachList([&](auto index, auto member) {
             restoreList(*(fb.get()->*member), target ? (target.get()->*member).get() : nullptr,
                         previous ? &previous->Elements[index] : nullptr,
-                        previous ? (previous->Frozen.get()->*member).get() : nullptr, *(st.Staged.get()->*member),
-                        st.Record.Elements[index]);
+                        previous ? (previous->Frozen.get()->*member).get() : nullptr,
+                        previous ? &previous->Stamps[index] : nullptr, *(st.Staged.get()->*member),
+                        st.Record.Elements[index], st.Record.Stamps[index]);
         });
         stages_.push_back(std::move(st));
     }
@@ -601,50 +652,67 @@ private:
     };
 
     // The frozen list, made of the live elements that hold exactly the content of the
-    // frozen copy at their place (each taken once) and copies of the others; elements gets
-    // the record of the result.
+    // frozen copy at their place (each taken once) and copies of the others; elements and
+    // stamps get the record of the result.
     template <class T>
     void restoreList(const TList<T>& frozen, const TList<T>* live, const std::vector<const void*>* recorded,
-                     const TList<T>* recordedFrozen, TList<T>& out, std::vector<const void*>& elements)
+                     const TList<T>* recordedFrozen, const TListStamps* recordedStamps, TList<T>& out,
+                     std::vector<const void*>& elements, TListStamps& stamps)
     {
-        // By live position: the frozen copy the live element still holds the content of.
+        const bool compared = live && recordedFrozen;
+        const std::vector<TStampRange>* ranges = shareStore(stamps, compared ? recordedStamps : nullptr);
+        TStampStore& store = *stamps.Store;
+        // By live position: the frozen copy the live element still holds the content of, and
+        // the stamp of that copy.
         std::vector<const void*> holds;
-        if (live && recordedFrozen) {
+        std::vector<TStampRange> holdsStamps;
+        if (compared) {
             holds.reserve(static_cast<size_t>(live->Count()));
+            holdsStamps.reserve(static_cast<size_t>(live->Count()));
             TStepFinder finder(recorded);
             for (const auto& e : *live) {
                 const T* f = nullptr;
+                TStampRange range;
                 if (e) {
                     const int p = finder.Find(e.get());
                     if (p >= 0 && p < recordedFrozen->Count()) {
                         f = (*recordedFrozen)[p];
-                        if (f && !fresh_ && !SameContent(*e, *f))
+                        range = rangeAt(ranges, p);
+                        if (f && !fresh_ && !store.Matches(*e, range) && !SameContent(*e, *f))
                             f = nullptr;
                     }
                 }
                 holds.push_back(f);
+                holdsStamps.push_back(range);
             }
         }
         std::vector<bool> taken(holds.size());
-        TStepFinder byFrozen(live && recordedFrozen ? &holds : nullptr);
+        TStepFinder byFrozen(compared ? &holds : nullptr);
         out.Reserve(frozen.Count());
+        stamps.Ranges.reserve(static_cast<size_t>(frozen.Count()));
         for (const auto& f : frozen) {
             std::shared_ptr<T> e;
+            TStampRange range;
             if (f) {
                 const int i = byFrozen.Find(f.get());
                 if (i >= 0 && !taken[static_cast<size_t>(i)]) {
                     taken[static_cast<size_t>(i)] = true;
                     e = live->Shared(i);
+                    range = holdsStamps[static_cast<size_t>(i)];
                 } else {
                     e = ExactCopy(*f);
                 }
+                if (range.Size == 0)
+                    range = store.Add(*f);
             }
             out.Add(std::move(e));
+            stamps.Ranges.push_back(range);
         }
         copyRepeated(out, frozen);
         elements.reserve(static_cast<size_t>(out.Count()));
         for (const auto& e : out)
             elements.push_back(e.get());
+        compact(stamps);
     }
 
     TSnapshotMaker& maker_;
@@ -669,12 +737,27 @@ void TSnapshotMaker::Freeze(const std::vector<TKnowledgeBase*>& bases, TList<TKn
 {
     TPass pass(*this, {bases.begin(), bases.end()});
     std::vector<TBaseRecord> records(bases.size());
+    for (size_t b = 0; b < records.size() && b < spare_.size(); ++b) {
+        // the memory of the last pass but one, already in use: no fresh pages to clear
+        for (size_t l = 0; l < kLists; ++l) {
+            records[b].Elements[l] = std::move(spare_[b].Elements[l]);
+            records[b].Elements[l].clear();
+            records[b].Stamps[l].Ranges = std::move(spare_[b].Stamps[l].Ranges);
+            records[b].Stamps[l].Ranges.clear();
+        }
+    }
     TList<TKnowledgeBase> frozen;
     for (size_t b = 0; b < bases.size(); ++b)
         frozen.Add(pass.Freeze(*bases[b], records[b]));
     out.Reserve(out.Count() + frozen.Count());
     for (auto& fb : frozen)
         out.Add(std::move(fb));
+    spare_ = std::move(records_);
+    for (TBaseRecord& r : spare_) {
+        r.Frozen.reset();
+        for (TListStamps& l : r.Stamps)
+            l.Store.reset();
+    }
     records_ = std::move(records);
     known_ = std::move(pass.next);
 }

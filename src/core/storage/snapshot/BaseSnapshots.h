@@ -7,6 +7,7 @@
 // keeps the live elements that already hold what it holds and copies the rest anew.
 #include "model/KnowledgeBase.h"
 #include "model/Object.h"
+#include "storage/snapshot/ContentStamp.h"
 
 #include <array>
 #include <memory>
@@ -20,6 +21,13 @@ namespace Snapshot {
 // stays that fact; tasks sharing a decision table share its copy.
 void CopyBases(const std::vector<const TKnowledgeBase*>& src, const std::vector<const TKnowledgeBase*>& k1Bases,
                TList<TKnowledgeBase>& out);
+
+// The stamps of the frozen copies of one element list of a snapshot, by position; the store
+// may be shared with the records of earlier snapshots.
+struct TListStamps {
+    std::shared_ptr<TStampStore> Store;
+    std::vector<TStampRange> Ranges;
+};
 
 class TSnapshotMaker {
 public:
@@ -68,12 +76,14 @@ private:
     using TKnownMap = std::unordered_map<const TObject*, TKnown>;
     // The elements of one live base as the last pass left them: the frozen base it made
     // (or brought back), and for each of its element lists the live element at each
-    // position of the frozen list. A live element is compared with the frozen copy at its
-    // recorded position only; no lookup by content, no field is read to find it.
+    // position of the frozen list and the stamp of the frozen copy there. A live element is
+    // compared with the frozen copy at its recorded position only (by its stamp first); no
+    // lookup by content, no field is read to find it.
     struct TBaseRecord {
         const TKnowledgeBase* Live = nullptr;
         std::shared_ptr<TKnowledgeBase> Frozen;
         std::array<std::vector<const void*>, kLists> Elements;
+        std::array<TListStamps, kLists> Stamps;
     };
     class TPass;
     class TRestore;
@@ -81,6 +91,9 @@ private:
     const TBaseRecord* recordOf(const TKnowledgeBase* live) const;
 
     std::vector<TBaseRecord> records_;
+    // The records the last pass replaced, without their bases and stores: their vectors are
+    // filled again by the next pass.
+    std::vector<TBaseRecord> spare_;
     TKnownMap known_;
 };
 
