@@ -14,6 +14,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <unistd.h>
+
 #include <benchmark/benchmark.h>
 #include <algorithm>
 #include <cstdio>
@@ -37,6 +39,31 @@ struct Size {
 QTemporaryDir* g_dir = nullptr;
 std::vector<Size> g_sizes;
 
+// Whether each run starts with caches holding nothing of the last: the small base's data fits
+// in this machine's last-level cache (hundreds of megabytes) and stays there from one
+// repetition to the next, the large base's cannot. The growth from the small to the large
+// base is compared both ways.
+bool g_cold = false;
+
+void evictCaches()
+{
+    static std::vector<unsigned char> other(size_t{1} << 30); // larger than the caches
+    for (size_t i = 0; i < other.size(); i += 64)
+        other[i] = static_cast<unsigned char>(other[i] + 1);
+    benchmark::DoNotOptimize(other.data());
+}
+
+// Before a timed run: what earlier runs left to write is written out, and with g_cold the
+// caches are emptied.
+void prepare(benchmark::State& state)
+{
+    state.PauseTiming();
+    ::sync();
+    if (g_cold)
+        evictCaches();
+    state.ResumeTiming();
+}
+
 std::unique_ptr<TKnowledgeBase> freshBase()
 {
     auto kb = std::make_unique<TKnowledgeBase>();
@@ -55,6 +82,7 @@ void readProject(benchmark::State& state, const Size* size)
         state.PauseTiming();
         auto kb = freshBase();
         state.ResumeTiming();
+        prepare(state);
         if (ProjectFile::ReadQuiet(size->project, *kb) != 0)
             state.SkipWithError("read failed");
         state.PauseTiming();
@@ -66,9 +94,13 @@ void readProject(benchmark::State& state, const Size* size)
 void writeFormat(benchmark::State& state, const TFormat* format, const Size* size)
 {
     const QString out = outFile(format->Key.toStdString(), size->name);
-    for (auto _ : state)
+    for (auto _ : state) {
+        // A write ends by syncing its file, and the file system may then write out whatever
+        // earlier runs left unwritten, on this process's time: prepare writes that out first.
+        prepare(state);
         if (!format->Write(*size->base, out))
             state.SkipWithError("write failed");
+    }
 }
 
 void readFormat(benchmark::State& state, const TFormat* format, const Size* size)
@@ -78,6 +110,7 @@ void readFormat(benchmark::State& state, const TFormat* format, const Size* size
         state.PauseTiming();
         auto kb = freshBase();
         state.ResumeTiming();
+        prepare(state);
         if (!format->Read(in, *kb))
             state.SkipWithError("read failed");
         state.PauseTiming();
@@ -169,20 +202,27 @@ int main(int argc, char** argv)
 
     MinReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nThe same again, each run starting with the caches emptied:\n");
+    g_cold = true;
+    MinReporter cold;
+    benchmark::RunSpecifiedBenchmarks(&cold);
 
-    auto ratio = [&](const std::string& what, const std::string& a, const std::string& b, double target) {
-        const double x = reporter.cpu[a], y = reporter.cpu[b];
-        if (x <= 0 || y <= 0)
+    auto ratio = [](const MinReporter& r, const std::string& what, const std::string& a, const std::string& b, double target) {
+        const auto x = r.cpu.find(a), y = r.cpu.find(b);
+        if (x == r.cpu.end() || y == r.cpu.end() || x->second <= 0 || y->second <= 0)
             return;
-        std::printf("%-58s %6.2f   (target <= %.0f)  %s\n", what.c_str(), x / y, target, x / y <= target ? "met" : "NOT MET");
+        const double v = x->second / y->second;
+        std::printf("%-66s %6.2f   (target <= %.0f)  %s\n", what.c_str(), v, target, v <= target ? "met" : "NOT MET");
     };
     std::printf("\nRatios of CPU time (same run, fastest of 3 each):\n");
     for (const std::string& w : writers)
-        ratio("write " + w + " / read the project file (large)", "write_" + w + "/large", "read_project/large", 1);
-    for (const std::string& w : writers)
-        ratio("write " + w + ": large / small (10x the base)", "write_" + w + "/large", "write_" + w + "/small", 12);
-    for (const std::string& r : readers)
-        ratio("read " + r + ": large / small (10x the base)", "read_" + r + "/large", "read_" + r + "/small", 12);
+        ratio(reporter, "write " + w + " / read the project file (large)", "write_" + w + "/large", "read_project/large", 1);
+    for (const auto& [r, how] : {std::pair<const MinReporter*, const char*>{&cold, "caches emptied"}, {&reporter, "warm"}}) {
+        for (const std::string& w : writers)
+            ratio(*r, "write " + w + ": large / small (10x the base), " + how, "write_" + w + "/large", "write_" + w + "/small", 12);
+        for (const std::string& rd : readers)
+            ratio(*r, "read " + rd + ": large / small (10x the base), " + how, "read_" + rd + "/large", "read_" + rd + "/small", 12);
+    }
     benchmark::Shutdown();
     return 0;
 }
