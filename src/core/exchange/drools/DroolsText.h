@@ -37,6 +37,13 @@ public:
     qsizetype Size() const { return p_ ? p_ - begin() : 0; }
     // The text made; the buffer is empty afterwards.
     QString Take();
+    // The text made so far, and forgetting it while keeping its room (the next piece).
+    QStringView View() const { return p_ ? QStringView(begin(), Size()) : QStringView(); }
+    void Clear()
+    {
+        if (p_)
+            p_ = begin();
+    }
 
 private:
     char16_t* begin() { return reinterpret_cast<char16_t*>(text_.data()); }

@@ -447,8 +447,6 @@ void TDroolsWriter::writeRule(TDrlText& out, const TRule& r, const QString& name
 
 QString TDroolsWriter::KnowledgeBase(const TKnowledgeBase& kb)
 {
-    prepare(&kb);
-    nameTypes();
     // Room for the usual length of each part, so the text is seldom moved as it grows.
     qsizetype expected = 4096;
     for (const auto& f : *kb.Facts)
@@ -456,6 +454,29 @@ QString TDroolsWriter::KnowledgeBase(const TKnowledgeBase& kb)
     for (const auto& r : *kb.Rules)
         expected += 256 + 128 * (r->Conditions->Count() + r->Actions->Count());
     TDrlText out(expected);
+    writeBase(kb, out, nullptr);
+    return out.Take();
+}
+
+void TDroolsWriter::KnowledgeBasePieces(const TKnowledgeBase& kb, const std::function<void(QStringView)>& take)
+{
+    // Pieces of about a quarter of a million characters: the text being made stays in the
+    // processor's caches instead of growing to a hundred megabytes.
+    TDrlText out(kPiece + kPiece / 4);
+    writeBase(kb, out, &take);
+    take(out.View());
+}
+
+void TDroolsWriter::writeBase(const TKnowledgeBase& kb, TDrlText& out, const std::function<void(QStringView)>* take)
+{
+    prepare(&kb);
+    nameTypes();
+    const auto handOver = [&] {
+        if (take && out.Size() >= kPiece) {
+            (*take)(out.View());
+            out.Clear();
+        }
+    };
     out.Put(QLatin1StringView("package "));
     out.Put(PackageName(kb.ShortName.isEmpty() ? kb.Name : kb.ShortName));
     out.Put(QLatin1StringView(";\n\n"));
@@ -505,14 +526,15 @@ QString TDroolsWriter::KnowledgeBase(const TKnowledgeBase& kb)
             out.PutCommentText(f->Name);
             out.Put(u'\n');
             writeConstruction(out, *f, QLatin1StringView("f"), ++n, QLatin1StringView("    "));
+            handOver();
         }
         out.Put(QLatin1StringView("\nend\n"));
     }
     for (const auto& r : *kb.Rules) {
         out.Put(u'\n');
         writeRule(out, *r, uniqueName(r->Name, r->ID));
+        handOver();
     }
-    return out.Take();
 }
 
 QString TDroolsWriter::Template(const TTemplate& t, const TKnowledgeBase* kb)

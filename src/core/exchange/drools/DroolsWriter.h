@@ -18,6 +18,7 @@ class TDrlText;
 class TDroolsWriter : public TCodeGenerator {
 public:
     QString KnowledgeBase(const TKnowledgeBase& kb) override;
+    void KnowledgeBasePieces(const TKnowledgeBase& kb, const std::function<void(QStringView)>& take) override;
     QString Template(const TTemplate& t, const TKnowledgeBase* kb) override;
     QString Slot(const QString& kind, const TSlot& s) override;
     QString Rule(const TRule& r) override;
@@ -32,6 +33,7 @@ public:
     static QString PackageName(const QString& name);
 
 private:
+    static constexpr qsizetype kPiece = 256 * 1024;
     // A template's type, and its fields and the calls of their setters ("set" + Field + "(")
     // in its plan's order.
     struct TTypeNames {
@@ -43,6 +45,8 @@ private:
     };
 
     void prepare(const TKnowledgeBase* kb);
+    // The whole base into out; with take, handed over a piece at a time between elements.
+    void writeBase(const TKnowledgeBase& kb, TDrlText& out, const std::function<void(QStringView)>* take);
     void nameTypes();
     QString typeOf(const QString& shortName) const;
     QString fieldOf(const QString& templ, const QString& slot) const;
