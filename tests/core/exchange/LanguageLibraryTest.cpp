@@ -47,19 +47,26 @@ TEST(LanguageLibrary, DescriptionsComeFromTheLibraryWithUnderscoresShownAsBlanks
         << kb->GetDescriptionOnKBLanguage(kDrls).left(80).toStdString();
 }
 
+// The car base with 3000 more facts: a program of several hundred thousand characters.
+std::unique_ptr<TKnowledgeBase> longCarBase()
+{
+    auto kb = codefix::carBase();
+    for (int i = 0; i < 3000; ++i) {
+        auto f = New<TFact>();
+        f->MakeACloneFrom((*kb->Facts)[0]);
+        f->ID = QStringLiteral("F%1").arg(i + 100);
+        kb->Facts->Add(std::move(f));
+    }
+    return kb;
+}
+
 // A whole base's program is handed over by the library without a copy once it is long; short
 // texts are copies. Either way the host sees the writer's text, as a copy or in place, and the
 // library releases each exactly once (a double or wrong release would abort the run).
 TEST(LanguageLibrary, LongAndShortProgramsReachTheHostWhole)
 {
     auto small = codefix::carBase();
-    auto large = codefix::carBase();
-    for (int i = 0; i < 3000; ++i) {
-        auto f = New<TFact>();
-        f->MakeACloneFrom((*large->Facts)[0]);
-        f->ID = QStringLiteral("F%1").arg(i + 100);
-        large->Facts->Add(std::move(f));
-    }
+    auto large = longCarBase();
     for (const TKnowledgeBase* kb : {small.get(), large.get()}) {
         const QString expected = TClipsWriter().KnowledgeBase(*kb);
         for (int round = 0; round < 2; ++round) {
@@ -82,13 +89,7 @@ TEST(LanguageLibrary, LongAndShortProgramsReachTheHostWhole)
 // stand-in hands over the base's description): either way the file holds the text's lines.
 TEST(LanguageLibrary, AnExportFileHoldsTheProgramsLinesHoweverItIsWritten)
 {
-    auto kb = codefix::carBase();
-    for (int i = 0; i < 3000; ++i) {
-        auto f = New<TFact>();
-        f->MakeACloneFrom((*kb->Facts)[0]);
-        f->ID = QStringLiteral("F%1").arg(i + 100);
-        kb->Facts->Add(std::move(f));
-    }
+    auto kb = longCarBase();
     kb->Description = QStringLiteral("first\r\nsecond\n\nlast without a line feed");
     const QString kFzcs = QStringLiteral(ORVX_PROGRAM_DIR "/Dll/fzcs.so");
     const QString kPassThrough = QStringLiteral(ORVX_PASSTHROUGH_CS);
