@@ -2,6 +2,7 @@
 
 #include "exchange/clips/ClipsSyntax.h"
 #include "util/TextAppend.h"
+#include "util/TextScan.h"
 
 #include <QRegularExpression>
 #include <algorithm>
@@ -87,12 +88,14 @@ void Out::EndCode(const QString& trailingComment)
 {
     // What put() does to the code, done where it stands.
     const qsizetype end = text_.size();
-    const QChar* data = text_.constData();
-    for (qsizetype i = codeStart_; i < end; ++i)
-        if (stray(data[i])) {
+    const char16_t* data = QStringView(text_).utf16();
+    for (qsizetype i = codeStart_; i < end; ++i) {
+        i = TextScan::PlainRun(data + i, data + end) - data;
+        if (i < end && stray(QChar(data[i]))) {
             text_[i] = QLatin1Char(' ');
-            data = text_.constData();
+            data = QStringView(text_).utf16();
         }
+    }
     codeStart_ = -1;
     lastCodeEnd_ = text_.size();
     if (!trailingComment.isEmpty())

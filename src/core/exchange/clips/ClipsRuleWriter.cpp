@@ -8,6 +8,7 @@
 #include "model/Slot.h"
 #include "util/Messages.h"
 #include "util/TextAppend.h"
+#include "util/TextScan.h"
 
 #include <QSet>
 #include <algorithm>
@@ -15,6 +16,7 @@
 using namespace ClipsSyntax;
 using namespace ClipsAnnotations;
 using TextAppend::Put;
+using TextAppend::PutDecimal;
 
 namespace {
 
@@ -24,9 +26,12 @@ namespace {
 void makePlain(QString& out, qsizetype from)
 {
     const qsizetype n = out.size();
-    const QChar* data = out.constData();
+    const char16_t* data = QStringView(out).utf16();
     for (qsizetype i = from; i < n; ++i) {
-        const QChar c = data[i];
+        i = TextScan::PlainRun(data + i, data + n, u'"', u'\\') - data;
+        if (i == n)
+            break;
+        const QChar c(data[i]);
         const char16_t u = c.unicode();
         if ((u >= 0x20 && u < 0x7F && u != u'"' && u != u'\\') || (u >= 0xA0 && u < 0x2028))
             continue;
@@ -36,7 +41,7 @@ void makePlain(QString& out, qsizetype from)
             out[i] = QLatin1Char('/');
         else if (IsControl(c))
             out[i] = QLatin1Char(' ');
-        data = out.constData();
+        data = QStringView(out).utf16();
     }
 }
 
@@ -66,25 +71,6 @@ void appendSummary(QString& out, const TFact& f)
     makePlain(out, from);
 }
 
-// The decimal digits of v (within -10000..10000) written to digits; their count.
-qsizetype decimal(int v, char16_t (&digits)[8])
-{
-    char16_t reversed[8];
-    qsizetype n = 0;
-    const bool negative = v < 0;
-    unsigned u = negative ? 0u - static_cast<unsigned>(v) : static_cast<unsigned>(v);
-    do {
-        reversed[n++] = static_cast<char16_t>(u'0' + u % 10);
-        u /= 10;
-    } while (u > 0 && n < 7);
-    qsizetype k = 0;
-    if (negative)
-        digits[k++] = u'-';
-    while (n > 0)
-        digits[k++] = reversed[--n];
-    return k;
-}
-
 // Salience as CLIPS takes it: an integer within -10000..10000; "1" when empty.
 int salienceOf(const QString& text, bool& ok)
 {
@@ -105,15 +91,15 @@ int salienceOf(const QString& text, bool& ok)
 
 } // namespace
 
-void TClipsWriter::appendComparison(QString& out, const QString& subject, const QString& op, const TSlotPlan* s,
+void TClipsWriter::appendComparison(QString& out, QStringView subject, const QString& op, const TSlotPlan* s,
                                     const QString& value) const
 {
     if (op == QLatin1String("=") || op == QLatin1String("<>")) {
-        out += op == QLatin1String("=") ? QLatin1String("(eq ") : QLatin1String("(neq ");
-        out += subject;
-        out += QLatin1Char(' ');
+        Put(out, op == QLatin1String("=") ? QStringView(u"(eq ") : QStringView(u"(neq "));
+        Put(out, subject);
+        Put(out, u' ');
         appendLiteral(out, s, value);
-        out += QLatin1Char(')');
+        Put(out, u')');
         return;
     }
     const int kinds = s ? s->Kinds : CodeValue::Number | CodeValue::String | CodeValue::Symbol;
@@ -122,19 +108,19 @@ void TClipsWriter::appendComparison(QString& out, const QString& subject, const 
     // A value of another kind than the comparison takes is left out by a type test first.
     const bool guarded = numeric ? (kinds & ~CodeValue::Number) != 0 : (kinds & CodeValue::Number) != 0;
     if (guarded) {
-        out += numeric ? QLatin1String("(and (numberp ") : QLatin1String("(and (lexemep ");
-        out += subject;
-        out += QLatin1String(") ");
+        Put(out, numeric ? QStringView(u"(and (numberp ") : QStringView(u"(and (lexemep "));
+        Put(out, subject);
+        Put(out, u") ");
     }
-    out += QLatin1Char('(');
-    out += op;
-    out += numeric ? QLatin1String(" ") : QLatin1String(" (str-compare ");
-    out += subject;
-    out += QLatin1Char(' ');
+    Put(out, u'(');
+    Put(out, op);
+    Put(out, numeric ? QStringView(u" ") : QStringView(u" (str-compare "));
+    Put(out, subject);
+    Put(out, u' ');
     appendLiteral(out, s, value);
-    out += numeric ? QLatin1String(")") : QLatin1String(") 0)");
+    Put(out, numeric ? QStringView(u")") : QStringView(u") 0)"));
     if (guarded)
-        out += QLatin1Char(')');
+        Put(out, u')');
 }
 
 void TClipsWriter::appendRuleDescription(QString& text, const TRule& r) const
@@ -236,8 +222,7 @@ void TClipsWriter::writeRule(Out& o, const TRule& r)
     {
         QString& declare = o.BeginCode();
         Put(declare, u"(declare (salience ");
-        char16_t digits[8];
-        Put(declare, QStringView(digits, decimal(salience, digits)));
+        PutDecimal(declare, salience);
         Put(declare, u')');
         if (fuzzy) {
             const QString cf = Number(r.CF.trimmed().isEmpty() ? QStringLiteral("1") : r.CF.trimmed());
@@ -257,17 +242,21 @@ void TClipsWriter::writeRule(Out& o, const TRule& r)
             o.Comment(LS(QStringLiteral("condition without a fact")));
             return;
         }
-        std::vector<TPatternTest> tests;
+        TPatternTests& tests = tests_;
+        tests.Clear();
         QString& pattern = o.BeginCode();
-        if (bound[static_cast<size_t>(i)])
-            pattern += QStringLiteral("?f") + QString::number(i + 1) + QStringLiteral(" <- ");
+        if (bound[static_cast<size_t>(i)]) {
+            Put(pattern, u"?f");
+            PutDecimal(pattern, i + 1);
+            Put(pattern, u" <- ");
+        }
         appendFactText(pattern, *c->Fact, true, i + 1, &tests);
         o.EndCode();
-        for (const TPatternTest& t : tests) {
+        for (const TPatternTest& t : tests.Items) {
             QString& line = o.BeginCode();
-            line += QLatin1String("(test ");
-            appendComparison(line, t.Variable, t.Op, t.Slot, *t.Value);
-            line += QLatin1Char(')');
+            Put(line, u"(test ");
+            appendComparison(line, tests.Variable(t), *t.Op, t.Slot, *t.Value);
+            Put(line, u')');
             o.EndCode();
         }
     };

@@ -2,6 +2,7 @@
 
 #include "util/OneLine.h"
 #include "util/TextAppend.h"
+#include "util/TextScan.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -222,11 +223,14 @@ inline bool plainCharacter(char16_t u)
 void AppendString(QString& out, QStringView text)
 {
     Put(out, u'"');
-    const QChar* data = text.data();
+    const char16_t* data = text.utf16();
     const qsizetype n = text.size();
     qsizetype run = 0; // where the run of characters taken as they are began
     for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = data[i];
+        i = TextScan::PlainRun(data + i, data + n, u'"', u'\\') - data;
+        if (i == n)
+            break;
+        const QChar c(data[i]);
         if (plainCharacter(c.unicode()))
             continue;
         const bool control = IsControl(c);
@@ -362,10 +366,11 @@ namespace {
 // Most texts hold nothing to escape in a comment: they stand as they are.
 bool commentAsIs(const QString& text)
 {
-    return std::all_of(text.cbegin(), text.cend(), [](QChar c) {
-        const char16_t u = c.unicode();
-        return (u >= 0x20 && u < 0x7F && u != u'\\') || (u >= 0xA0 && u < 0x2028);
-    });
+    const char16_t* end = QStringView(text).utf16() + text.size();
+    for (const char16_t* p = QStringView(text).utf16(); (p = TextScan::PlainRun(p, end, u'\\')) != end; ++p)
+        if (*p < 0xA0 || *p >= 0x2028)
+            return false;
+    return true;
 }
 
 void appendEscapedComment(QString& out, const QString& text)

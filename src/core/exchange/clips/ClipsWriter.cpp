@@ -8,6 +8,7 @@
 #include "model/Fact.h"
 #include "model/Funct.h"
 #include "model/KnowledgeBase.h"
+#include "model/Prefetch.h"
 #include "model/Rule.h"
 #include "model/Slot.h"
 #include "model/Template.h"
@@ -21,6 +22,7 @@
 using namespace ClipsSyntax;
 using namespace ClipsAnnotations;
 using TextAppend::Put;
+using TextAppend::PutDecimal;
 
 namespace {
 
@@ -166,7 +168,7 @@ void TClipsWriter::writeTemplate(Out& o, const TTemplatePlan& p)
     o.EndPrefix();
 }
 
-QString TClipsWriter::factText(const TFact& f, bool pattern, int condNo, std::vector<TPatternTest>* tests) const
+QString TClipsWriter::factText(const TFact& f, bool pattern, int condNo, TPatternTests* tests) const
 {
     QString text;
     appendFactText(text, f, pattern, condNo, tests);
@@ -174,7 +176,7 @@ QString TClipsWriter::factText(const TFact& f, bool pattern, int condNo, std::ve
 }
 
 void TClipsWriter::appendFactText(QString& text, const TFact& f, bool pattern, int condNo,
-                                  std::vector<TPatternTest>* tests) const
+                                  TPatternTests* tests) const
 {
     const TTemplatePlan* p = plan_.Find(f.ShortName);
     const TNames* names = p && !names_.empty() ? &names_[static_cast<size_t>(p - plan_.Templates().data())] : nullptr;
@@ -201,12 +203,22 @@ void TClipsWriter::appendFactText(QString& text, const TFact& f, bool pattern, i
             Put(text, u'~');
             return appendLiteral(text, sp, s->Value);
         }
-        const QString var = IsPlainName(s->ShortName)
-            ? QLatin1Char('?') + s->ShortName + QLatin1Char('-') + QString::number(condNo)
-            : QStringLiteral("?s%") + QString::number(slotIndex) + QLatin1Char('-') + QString::number(condNo);
-        text += var;
-        if (tests)
-            tests->push_back(TPatternTest{var, op, sp, &s->Value});
+        // The variable: "?name-3", or "?s%2-3" for a name a variable can't take.
+        QString& var = tests ? tests->Variables : text;
+        const qsizetype at = var.size();
+        if (IsPlainName(s->ShortName)) {
+            Put(var, u'?');
+            Put(var, s->ShortName);
+        } else {
+            Put(var, u"?s%");
+            PutDecimal(var, slotIndex);
+        }
+        Put(var, u'-');
+        PutDecimal(var, condNo);
+        if (tests) {
+            tests->Items.push_back(TPatternTest{at, var.size() - at, &op, sp, &s->Value});
+            Put(text, tests->Variable(tests->Items.back()));
+        }
     };
     if (p && p->Ordered()) {
         for (size_t i = 0; i < p->Slots.size(); ++i) {
@@ -248,6 +260,21 @@ void TClipsWriter::appendFactText(QString& text, const TFact& f, bool pattern, i
         }
     }
     Put(text, u')');
+}
+
+void TClipsWriter::prefetchPlanOf(const TFact* f) const
+{
+    if (!f || names_.empty())
+        return;
+    const TTemplatePlan* p = plan_.Find(f->ShortName);
+    if (!p)
+        return;
+    const TNames& names = names_[static_cast<size_t>(p - plan_.Templates().data())];
+    Prefetch::Text(names.Template);
+    for (size_t i = 0; i < p->Slots.size(); ++i) {
+        Prefetch::Line(&p->Slots[i]);
+        Prefetch::Text(names.Slots[i]);
+    }
 }
 
 void TClipsWriter::writeFact(Out& o, const TFact& f, bool forAction)
@@ -374,6 +401,7 @@ bool TClipsWriter::Step(const QDeadlineTimer& deadline)
             for (; at_ < kb.Facts->Count(); ++at_) {
                 if (pause())
                     return false;
+                Prefetch::FactsAhead(*kb.Facts, at_);
                 plan_.AddFact(*(*kb.Facts)[at_]);
             }
             next(Stage::PlanRules);
@@ -382,6 +410,7 @@ bool TClipsWriter::Step(const QDeadlineTimer& deadline)
             for (; at_ < kb.Rules->Count(); ++at_) {
                 if (pause())
                     return false;
+                Prefetch::RulesAhead(*kb.Rules, at_);
                 plan_.AddRule(*(*kb.Rules)[at_]);
             }
             next(Stage::Head);
@@ -445,6 +474,9 @@ bool TClipsWriter::Step(const QDeadlineTimer& deadline)
             for (; at_ < kb.Facts->Count(); ++at_) {
                 if (pause())
                     return false;
+                Prefetch::FactsAhead(*kb.Facts, at_);
+                if (at_ + 1 < kb.Facts->Count())
+                    prefetchPlanOf((*kb.Facts)[at_ + 1]);
                 writeFact(o, *(*kb.Facts)[at_], false);
             }
             if (!kb.Facts->IsEmpty()) {
@@ -457,6 +489,14 @@ bool TClipsWriter::Step(const QDeadlineTimer& deadline)
             for (; at_ < kb.Rules->Count(); ++at_) {
                 if (pause())
                     return false;
+                Prefetch::RulesAhead(*kb.Rules, at_);
+                if (at_ + 1 < kb.Rules->Count()) {
+                    const TRule& next = *(*kb.Rules)[at_ + 1];
+                    for (const auto& c : *next.Conditions)
+                        prefetchPlanOf(c->Fact.get());
+                    for (const auto& a : *next.Actions)
+                        prefetchPlanOf(a->Fact.get());
+                }
                 o.Blank();
                 writeRule(o, *(*kb.Rules)[at_]);
             }

@@ -53,20 +53,33 @@ private:
     QString literal(const TSlotPlan* s, const QString& value) const;
     void appendLiteral(QString& out, const TSlotPlan* s, const QString& value) const;
     QString slotType(const TSlotPlan& s) const;
-    void appendComparison(QString& out, const QString& subject, const QString& op, const TSlotPlan* s,
+    void appendComparison(QString& out, QStringView subject, const QString& op, const TSlotPlan* s,
                           const QString& value) const;
     void appendRuleDescription(QString& out, const TRule& r) const;
-    // A comparison a pattern leaves to a test: the pattern's variable, the operator, the slot
-    // and the value compared with.
+    // The comparisons a pattern leaves to tests: for each, the pattern's variable (its place
+    // in Variables), the operator, the slot and the value compared with.
     struct TPatternTest {
-        QString Variable;
-        QString Op;
+        qsizetype VariableAt;
+        qsizetype VariableSize;
+        const QString* Op;
         const TSlotPlan* Slot;
         const QString* Value;
     };
-    QString factText(const TFact& f, bool pattern, int condNo, std::vector<TPatternTest>* tests) const;
-    void appendFactText(QString& out, const TFact& f, bool pattern, int condNo, std::vector<TPatternTest>* tests) const;
+    struct TPatternTests {
+        QString Variables;
+        std::vector<TPatternTest> Items;
+        QStringView Variable(const TPatternTest& t) const { return QStringView(Variables).mid(t.VariableAt, t.VariableSize); }
+        void Clear()
+        {
+            Variables.resize(0);
+            Items.clear();
+        }
+    };
+    QString factText(const TFact& f, bool pattern, int condNo, TPatternTests* tests) const;
+    void appendFactText(QString& out, const TFact& f, bool pattern, int condNo, TPatternTests* tests) const;
     bool fuzzySlot(const TSlotPlan* s) const;
+    // Asks for the memory of the plan and names a fact about to be written will read.
+    void prefetchPlanOf(const TFact* f) const;
     // FuzzyCLIPS: the fuzzy deftemplates of the base's scales (FuzzyClipsScales.cpp), and the
     // deftemplate name of each scale, kept apart from the names of the templates.
     void writeFuzzyScales(Out& o);
@@ -88,6 +101,7 @@ private:
         std::vector<QString> Slots;
     };
     std::vector<TNames> names_;
+    TPatternTests tests_; // a condition's, kept for its room
     int at_ = 0;
     Out out_;
 };
