@@ -329,13 +329,16 @@ void TClipsWriter::writeRule(Out& o, const TRule& r)
                     Put(line, u"(and ");
                 QString subject;
                 bool first = true;
+                int hint = 0;
                 for (int k = 0; k < f.SlotCount(); ++k) {
                     const TSlot* s = f.Slot(k);
                     if (s->Value.isEmpty())
                         continue;
-                    const TSlotPlan* sp = p ? p->Slot(s->ShortName) : nullptr;
+                    const int index = p ? p->IndexOfSlot(s->ShortName, hint) : -1;
+                    hint = index + 1;
+                    const TSlotPlan* sp = index >= 0 ? &p->Slots[static_cast<size_t>(index)] : nullptr;
                     if (p && p->Ordered()) {
-                        subject = QStringLiteral("(nth$ %1 ?f:implied)").arg(p->IndexOfSlot(s->ShortName) + 1);
+                        subject = QStringLiteral("(nth$ %1 ?f:implied)").arg(index + 1);
                     } else {
                         subject = QStringLiteral("?f:");
                         AppendSymbol(subject, s->ShortName);

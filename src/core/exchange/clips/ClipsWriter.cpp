@@ -264,17 +264,26 @@ void TClipsWriter::appendFactText(QString& text, const TFact& f, bool pattern, i
 
 void TClipsWriter::prefetchPlanOf(const TFact* f) const
 {
-    if (!f || names_.empty())
-        return;
-    const TTemplatePlan* p = plan_.Find(f->ShortName);
+    const TTemplatePlan* p = f ? plan_.Find(f->ShortName) : nullptr;
     if (!p)
+        return;
+    for (const TSlotPlan& sp : p->Slots)
+        Prefetch::Line(&sp);
+    // The names are there once the plan is complete.
+    if (names_.empty())
         return;
     const TNames& names = names_[static_cast<size_t>(p - plan_.Templates().data())];
     Prefetch::Text(names.Template);
-    for (size_t i = 0; i < p->Slots.size(); ++i) {
-        Prefetch::Line(&p->Slots[i]);
-        Prefetch::Text(names.Slots[i]);
-    }
+    for (const QString& name : names.Slots)
+        Prefetch::Text(name);
+}
+
+void TClipsWriter::prefetchPlansOf(const TRule* r) const
+{
+    for (const auto& c : *r->Conditions)
+        prefetchPlanOf(c->Fact.get());
+    for (const auto& a : *r->Actions)
+        prefetchPlanOf(a->Fact.get());
 }
 
 void TClipsWriter::writeFact(Out& o, const TFact& f, bool forAction)
@@ -402,6 +411,8 @@ bool TClipsWriter::Step(const QDeadlineTimer& deadline)
                 if (pause())
                     return false;
                 Prefetch::FactsAhead(*kb.Facts, at_);
+                if (at_ + 1 < kb.Facts->Count())
+                    prefetchPlanOf((*kb.Facts)[at_ + 1]);
                 plan_.AddFact(*(*kb.Facts)[at_]);
             }
             next(Stage::PlanRules);
@@ -411,6 +422,8 @@ bool TClipsWriter::Step(const QDeadlineTimer& deadline)
                 if (pause())
                     return false;
                 Prefetch::RulesAhead(*kb.Rules, at_);
+                if (at_ + 1 < kb.Rules->Count())
+                    prefetchPlansOf((*kb.Rules)[at_ + 1]);
                 plan_.AddRule(*(*kb.Rules)[at_]);
             }
             next(Stage::Head);
@@ -490,13 +503,8 @@ bool TClipsWriter::Step(const QDeadlineTimer& deadline)
                 if (pause())
                     return false;
                 Prefetch::RulesAhead(*kb.Rules, at_);
-                if (at_ + 1 < kb.Rules->Count()) {
-                    const TRule& next = *(*kb.Rules)[at_ + 1];
-                    for (const auto& c : *next.Conditions)
-                        prefetchPlanOf(c->Fact.get());
-                    for (const auto& a : *next.Actions)
-                        prefetchPlanOf(a->Fact.get());
-                }
+                if (at_ + 1 < kb.Rules->Count())
+                    prefetchPlansOf((*kb.Rules)[at_ + 1]);
                 o.Blank();
                 writeRule(o, *(*kb.Rules)[at_]);
             }
