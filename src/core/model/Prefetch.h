@@ -21,6 +21,16 @@ inline void Line(const void* p)
         __builtin_prefetch(p);
 }
 
+// Every line from the start of one member to the end of another (or the same).
+template <class A, class B>
+inline void Members(const A* first, const B* last)
+{
+    const char* from = reinterpret_cast<const char*>(first);
+    const char* to = reinterpret_cast<const char*>(last + 1);
+    for (quintptr line = reinterpret_cast<quintptr>(from) & ~quintptr{63}; line < reinterpret_cast<quintptr>(to); line += 64)
+        __builtin_prefetch(reinterpret_cast<const void*>(line));
+}
+
 inline void Text(const QString& s)
 {
     Line(s.constData());
@@ -35,8 +45,7 @@ inline void FactLink(const TFact* f, int link)
         return;
     switch (link) {
     case 0:
-        Line(&f->ShortName);
-        Line(&f->Slots);
+        Members(&f->ShortName, &f->Slots);
         break;
     case 1:
         Line(f->Slots.get());
@@ -53,11 +62,8 @@ inline void FactLink(const TFact* f, int link)
         break;
     case 3:
         if (f->Slots)
-            for (const auto& s : f->Slots->Raw()) {
-                Line(&s->ShortName);
-                Line(&s->Value);
-                Line(&s->Constraint);
-            }
+            for (const auto& s : f->Slots->Raw())
+                Members(&s->Name, &s->Constraint);
         break;
     default:
         if (f->Slots)

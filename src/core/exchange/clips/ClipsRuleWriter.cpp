@@ -45,14 +45,16 @@ void makePlain(QString& out, qsizetype from)
     }
 }
 
+const std::vector<std::shared_ptr<TSlot>> kNoSlots;
+
 // The fact as the description names it: "Name ( slot op value И ... )", made plain.
 void appendSummary(QString& out, const TFact& f)
 {
     const qsizetype from = out.size();
     Put(out, f.Name.isEmpty() ? f.ShortName : f.Name);
     bool first = true;
-    for (int i = 0; i < f.SlotCount(); ++i) {
-        const TSlot* s = f.Slot(i);
+    for (const auto& slot : f.Slots ? f.Slots->Raw() : kNoSlots) {
+        const TSlot* s = slot.get();
         if (s->Value.isEmpty())
             continue;
         if (first)

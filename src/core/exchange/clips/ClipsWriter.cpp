@@ -233,8 +233,9 @@ void TClipsWriter::appendFactText(QString& text, const TFact& f, bool pattern, i
         QVarLengthArray<bool, 64> planned(p ? static_cast<qsizetype>(p->Slots.size()) : 0, false);
         QSet<QString> written;
         int hint = 0;
-        for (int i = 0; i < f.SlotCount(); ++i) {
-            const TSlot* s = f.Slot(i);
+        const int count = f.SlotCount();
+        for (int i = 0; i < count; ++i) {
+            const TSlot* s = f.Slots->Raw()[static_cast<size_t>(i)].get();
             if (s->Value.isEmpty())
                 continue;
             const int index = p ? p->IndexOfSlot(s->ShortName, hint) : -1;
