@@ -3,6 +3,7 @@
 #include "exchange/clips/ClipsSyntax.h"
 #include "model/Fact.h"
 #include "model/KnowledgeBase.h"
+#include "model/Prefetch.h"
 #include "model/Rule.h"
 #include "model/Slot.h"
 #include "model/Template.h"
@@ -260,8 +261,12 @@ void TCodePlan::AddBase(const TKnowledgeBase& kb)
     templates_.reserve(static_cast<size_t>(kb.Templates->Count()) + 8);
     for (const auto& t : *kb.Templates)
         AddTemplate(*t);
-    for (const auto& f : *kb.Facts)
-        AddFact(*f);
-    for (const auto& r : *kb.Rules)
-        AddRule(*r);
+    for (int i = 0; i < kb.Facts->Count(); ++i) {
+        Prefetch::FactsAhead(*kb.Facts, i);
+        AddFact(*(*kb.Facts)[i]);
+    }
+    for (int i = 0; i < kb.Rules->Count(); ++i) {
+        Prefetch::RulesAhead(*kb.Rules, i);
+        AddRule(*(*kb.Rules)[i]);
+    }
 }
