@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
+#include <memory>
 #include <vector>
 
 class TKnowledgeBase;
@@ -21,6 +22,11 @@ struct Context {
     QTextStream& out;
     QTextStream& err;
     QString lang; // "en" or "ru"
+    // Large structures a command is done with (a base read, a run's records) that need not
+    // be freed one by one: once the command has returned and its output is flushed, the
+    // program ends without tearing them down, and the system takes the memory back at once.
+    // Run in process, the command's structures are freed with the context.
+    std::vector<std::shared_ptr<const void>> leftForExit;
 };
 
 struct Command {

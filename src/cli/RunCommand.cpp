@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <climits>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -82,7 +83,10 @@ int RunRun(const QStringList& args, Cli::Context& ctx)
     if (rest.size() != 1)
         return Cli::UsageError(self, ctx, QStringLiteral("expected one project file"));
 
-    TKnowledgeBase kb;
+    // The base and the run's records are left for the program's end to free.
+    auto base = std::make_shared<TKnowledgeBase>();
+    ctx.leftForExit.push_back(base);
+    TKnowledgeBase& kb = *base;
     kb.Init();
     if (Cli::ReadProject(rest.at(0), kb, ctx) != 0)
         return Cli::Failure;
@@ -112,6 +116,7 @@ int RunRun(const QStringList& args, Cli::Context& ctx)
         return Cli::Failure;
     }
     auto manager = std::make_shared<TRRPManager>();
+    ctx.leftForExit.push_back(manager);
     manager->Init();
     TRRPManager::Current() = manager;
     manager->Run(program, work.path());

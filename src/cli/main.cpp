@@ -8,6 +8,9 @@
 #include <QCoreApplication>
 #include <QStringConverter>
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace {
 
 void printOverview(QTextStream& s)
@@ -32,7 +35,7 @@ int main(int argc, char** argv)
     err.setEncoding(QStringConverter::Utf8);
 
     QStringList args = app.arguments().mid(1);
-    Cli::Context ctx{out, err, QStringLiteral("en")};
+    Cli::Context ctx{out, err, QStringLiteral("en"), {}};
 
     // Global options come before the command.
     while (!args.isEmpty() && args.first().startsWith(QLatin1String("--"))) {
@@ -77,6 +80,12 @@ int main(int argc, char** argv)
         const int rc = c.run(args, ctx);
         out.flush();
         err.flush();
+        if (!ctx.leftForExit.empty()) {
+            // Everything is written: what the command left is not freed piece by piece, and
+            // nothing else is torn down either (no destructor of this program writes).
+            std::fflush(nullptr);
+            std::_Exit(rc);
+        }
         return rc;
     }
     err << "orvx-cli: unknown command '" << name << "'\n";
