@@ -6,6 +6,7 @@
 #include "util/ProgramFolder.h"
 
 #include <QCoreApplication>
+#include <QFileDevice>
 #include <QStringConverter>
 
 #include <cstdio>
@@ -81,8 +82,12 @@ int main(int argc, char** argv)
         out.flush();
         err.flush();
         if (!ctx.leftForExit.empty()) {
-            // Everything is written: what the command left is not freed piece by piece, and
-            // nothing else is torn down either (no destructor of this program writes).
+            // Once everything is written (the streams' files keep a buffer of their own),
+            // what the command left is not freed piece by piece, and nothing else is torn
+            // down either: no destructor of this program writes.
+            for (QTextStream* s : {&out, &err})
+                if (auto* file = qobject_cast<QFileDevice*>(s->device()))
+                    file->flush();
             std::fflush(nullptr);
             std::_Exit(rc);
         }

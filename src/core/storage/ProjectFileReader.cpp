@@ -59,6 +59,14 @@ void forEachElement(xml_node container, Fn fn)
             fn(c);
 }
 
+// n when it is an element, else the first element after it (a null node when there is none).
+xml_node nextElement(xml_node n)
+{
+    while (n && !*n.name())
+        n = n.next_sibling();
+    return n;
+}
+
 int countElements(xml_node container)
 {
     int n = 0;
@@ -80,6 +88,10 @@ constexpr std::array<const char*, 6> kSlotFields = {"Name", "ShortName", "Descri
 enum FactField { fID, fName, fShortName, fMode, fDescription, fPackageName, fRootPackageName, fDrawParams, fSlots };
 constexpr std::array<const char*, 9> kFactFields = {"ID", "Name", "ShortName", "Mode", "Description", "PackageName",
                                                     "RootPackageName", "DrawParams", "Slots"};
+// The texts of an element's fields, in the order of their names: "" where a field is
+// missing or empty.
+using SlotTexts = std::array<const char*, kSlotFields.size()>;
+using FactTexts = std::array<const char*, kFactFields.size()>;
 
 class Reader {
 public:
@@ -92,6 +104,13 @@ public:
             kb_.Facts->Add(fact(n));
         else
             kb_.Rules->Add(rule(n));
+    }
+
+    // A member of the base's facts from the texts of its fields (FactTexts); its slots'
+    // texts are slots[0, slotCount).
+    void AddFact(const FactTexts& texts, const SlotTexts* slots, int slotCount)
+    {
+        kb_.Facts->Add(factOf(texts, slotCount, [&](int i) { return slots[i]; }, false));
     }
 
     void Trim()
@@ -131,31 +150,30 @@ public:
     }
 
 private:
-    static QString value(xml_node n)
+    // An element's text as the document has it: "" for an empty or a missing element.
+    static QString value(const char* v)
     {
-        const char* v = n.child_value();
         return *v ? QString::fromUtf8(v, static_cast<qsizetype>(std::strlen(v))) : QString();
     }
+    static QString value(xml_node n) { return value(n.child_value()); }
     static QString text(xml_node parent, const char* name) { return value(parent.child(name)); }
     // Short texts that repeat across elements (slot names, data types, operators) share
     // one copy.
-    QString pooledValue(xml_node n, size_t maxLength = StringPool::kMaxLength)
-    {
-        return pool_.Get(n.child_value(), maxLength);
-    }
+    QString pooledValue(const char* v) { return pool_.Get(v); }
+    QString pooledValue(xml_node n) { return pooledValue(n.child_value()); }
     QString pooled(xml_node parent, const char* name) { return pooledValue(parent.child(name)); }
     // Values: the short ones (numbers, symbols, terms) repeat most and are looked up among
     // the other short texts, longer ones in a pool of their own.
-    QString pooledLongValue(xml_node n)
+    QString pooledLongValue(const char* v)
     {
-        const char* v = n.child_value();
         return strnlen(v, kShortValue + 1) <= kShortValue ? pool_.Get(v) : longPool_.Get(v);
     }
-    static void linesValue(xml_node n, TLineList& into)
+    static void linesValue(const char* v, TLineList& into)
     {
-        if (*n.child_value() || !into.IsEmpty())
-            into.SetText(value(n));
+        if (*v || !into.IsEmpty())
+            into.SetText(value(v));
     }
+    static void linesValue(xml_node n, TLineList& into) { linesValue(n.child_value(), into); }
     static void lines(xml_node parent, const char* name, TLineList& into) { linesValue(parent.child(name), into); }
 
     // The fields rule templates, rules and functions begin with (a template's service
@@ -212,27 +230,56 @@ private:
         return v;
     }
 
+    template <size_t N>
+    static std::array<const char*, N> textsOf(const XmlFields<N>& fields)
+    {
+        std::array<const char*, N> t;
+        for (size_t i = 0; i < N; ++i)
+            t[i] = fields[i].child_value();
+        return t;
+    }
+    // The texts of a list's slots, one after the other at each call.
+    static auto slotsOf(xml_node list)
+    {
+        return [at = nextElement(list.first_child())](int) mutable {
+            const SlotTexts t = textsOf(XmlFields(at, kSlotFields));
+            at = nextElement(at.next_sibling());
+            return t;
+        };
+    }
+
+    template <class S>
+    void slotFields(const SlotTexts& t, S& s)
+    {
+        s.Name = pooledValue(t[sName]);
+        s.ShortName = pooledValue(t[sShortName]);
+        s.Description = value(t[sDescription]);
+        s.Value = pooledLongValue(t[sValue]);
+        s.DataType = pooledValue(t[sDataType]);
+        s.Constraint = pooledValue(t[sConstraint]);
+    }
     template <class S>
     void slotFields(xml_node n, S& s)
     {
-        const XmlFields f(n, kSlotFields);
-        s.Name = pooledValue(f[sName]);
-        s.ShortName = pooledValue(f[sShortName]);
-        s.Description = value(f[sDescription]);
-        s.Value = pooledLongValue(f[sValue]);
-        s.DataType = pooledValue(f[sDataType]);
-        s.Constraint = pooledValue(f[sConstraint]);
+        slotFields(textsOf(XmlFields(n, kSlotFields)), s);
+    }
+
+    // The slots (count of them, the i-th one's texts from textsAt(i)) added to a list.
+    template <class TextsAt>
+    void slotList(int count, TextsAt textsAt, TList<TSlot>& into)
+    {
+        into.Reserve(into.Count() + count);
+        for (int i = 0; i < count; ++i) {
+            auto s = CellPool::MakeShared<TSlot>();
+            slotFields(textsAt(i), *s);
+            dataTypes_.Apply(*s);
+            into.Add(std::move(s));
+        }
     }
 
     void slotList(xml_node list, TList<TSlot>& into)
     {
-        into.Reserve(into.Count() + countElements(list));
-        forEachElement(list, [&](xml_node n) {
-            auto s = CellPool::MakeShared<TSlot>();
-            slotFields(n, *s);
-            dataTypes_.Apply(*s);
-            into.Add(std::move(s));
-        });
+        slotList(countElements(list), slotsOf(list), into);
     }
 
     std::shared_ptr<TTemplate> templ(xml_node n)
@@ -256,18 +303,26 @@ private:
     // do not.
     std::shared_ptr<TFact> fact(xml_node n, bool pooledId = false)
     {
+        const XmlFields fields(n, kFactFields);
+        return factOf(textsOf(fields), countElements(fields[fSlots]), slotsOf(fields[fSlots]), pooledId);
+    }
+
+    // A fact from its fields' texts (the one of fSlots is not used) and its slots': count
+    // of them, the i-th one's from slotTexts(i).
+    template <class SlotTextsAt>
+    std::shared_ptr<TFact> factOf(const FactTexts& t, int slotCount, SlotTextsAt slotTexts, bool pooledId)
+    {
         auto f = CellPool::MakeShared<TFact>();
         f->Init();
-        const XmlFields fields(n, kFactFields);
-        f->ID = pooledId ? pooledValue(fields[fID]) : value(fields[fID]);
-        f->Name = pooledValue(fields[fName]);
-        f->ShortName = pooledValue(fields[fShortName]);
-        f->Mode = pooledValue(fields[fMode]);
-        f->Description = value(fields[fDescription]);
-        f->PackageName = pooledValue(fields[fPackageName]);
-        f->RootPackageName = pooledValue(fields[fRootPackageName]);
-        linesValue(fields[fDrawParams], *f->DrawParams);
-        slotList(fields[fSlots], *f->Slots);
+        f->ID = pooledId ? pooledValue(t[fID]) : value(t[fID]);
+        f->Name = pooledValue(t[fName]);
+        f->ShortName = pooledValue(t[fShortName]);
+        f->Mode = pooledValue(t[fMode]);
+        f->Description = value(t[fDescription]);
+        f->PackageName = pooledValue(t[fPackageName]);
+        f->RootPackageName = pooledValue(t[fRootPackageName]);
+        linesValue(t[fDrawParams], *f->DrawParams);
+        slotList(slotCount, slotTexts, *f->Slots);
         return f;
     }
 
@@ -591,6 +646,234 @@ size_t lastStartTag(const char* data, size_t size, const QByteArray& tag)
     return 0;
 }
 
+// The base's facts as the program writes them, read straight from the bytes: each <Fact>
+// has its fields in the written order, each either empty (<X/>) or plain text, and its
+// slots likewise, with nothing between the tags. Such a run of members is a plain part of
+// what pugixml would parse, and gives the same texts (the predefined entities replaced, line
+// ends made LF); anything else (white space between tags, comments, character data,
+// attributes, other orders, character references, control characters) is left to the parser.
+class FactScanner {
+public:
+    enum class Result { Members, ListEnd, NotHandled };
+
+    // Scans data[0, size): whole members up to size (Members), or whole members and then
+    // the list's end tag, at *end (ListEnd). Nothing is changed before Convert.
+    Result Scan(const char* data, size_t size, size_t* end)
+    {
+        data_ = data;
+        size_ = size;
+        at_ = 0;
+        facts_.clear();
+        slots_.clear();
+        while (at_ < size_) {
+            if (tag("</Facts")) {
+                if (at_ + 7 >= size_ || !isNameEnd(data_[at_ + 7]))
+                    return Result::NotHandled;
+                *end = at_;
+                return Result::ListEnd;
+            }
+            if (!member())
+                return Result::NotHandled;
+        }
+        return Result::Members;
+    }
+
+    // The scanned members added to the reader's base; their texts are decoded in data, in
+    // place (data is what Scan was given).
+    void Convert(char* data, Reader& reader)
+    {
+        FactTexts texts;
+        std::vector<SlotTexts> slots;
+        for (const Fact& f : facts_) {
+            for (size_t i = 0; i < f.fields.size(); ++i)
+                texts[i] = terminated(data, f.fields[i]);
+            texts[fSlots] = "";
+            slots.resize(static_cast<size_t>(f.slotCount));
+            for (int k = 0; k < f.slotCount; ++k) {
+                const auto& spans = slots_[static_cast<size_t>(f.firstSlot + k)];
+                for (size_t i = 0; i < spans.size(); ++i)
+                    slots[static_cast<size_t>(k)][i] = terminated(data, spans[i]);
+            }
+            reader.AddFact(texts, slots.data(), f.slotCount);
+        }
+    }
+
+private:
+    // A field's text: data[begin, end), with entity references or CRs to rewrite when
+    // `escaped`. An empty element has begin == end.
+    struct Span {
+        size_t begin = 0, end = 0;
+        bool escaped = false;
+    };
+    struct Fact {
+        std::array<Span, fSlots> fields;
+        int firstSlot = 0;
+        int slotCount = 0;
+    };
+
+    bool tag(const char* t) const
+    {
+        const size_t n = std::strlen(t);
+        return at_ + n <= size_ && std::memcmp(data_ + at_, t, n) == 0;
+    }
+    bool take(const char* t)
+    {
+        if (!tag(t))
+            return false;
+        at_ += std::strlen(t);
+        return true;
+    }
+    // "<name>" (or "<name/>" when empty is allowed, which sets *empty).
+    bool open(const char* name, bool* empty)
+    {
+        const size_t n = std::strlen(name);
+        if (at_ + n + 3 > size_ || data_[at_] != '<' || std::memcmp(data_ + at_ + 1, name, n) != 0)
+            return false;
+        const char c = data_[at_ + 1 + n];
+        if (c == '>') {
+            at_ += n + 2;
+            *empty = false;
+            return true;
+        }
+        if (c == '/' && data_[at_ + 2 + n] == '>') {
+            at_ += n + 3;
+            *empty = true;
+            return true;
+        }
+        return false;
+    }
+    bool close(const char* name)
+    {
+        const size_t n = std::strlen(name);
+        if (at_ + n + 3 > size_ || data_[at_] != '<' || data_[at_ + 1] != '/'
+            || std::memcmp(data_ + at_ + 2, name, n) != 0 || data_[at_ + 2 + n] != '>')
+            return false;
+        at_ += n + 3;
+        return true;
+    }
+
+    // <name>text</name> or <name/>.
+    bool field(const char* name, Span& span)
+    {
+        bool empty = false;
+        if (!open(name, &empty))
+            return false;
+        span = Span{at_, at_, false};
+        if (empty)
+            return true;
+        for (; at_ < size_; ++at_) {
+            const unsigned char c = static_cast<unsigned char>(data_[at_]);
+            if (c == '<')
+                break;
+            if (c == '&') {
+                char decoded = 0;
+                if (reference(data_ + at_, size_ - at_, &decoded) == 0)
+                    return false;
+                span.escaped = true;
+            } else if (c == '\r') {
+                span.escaped = true; // read as XML reads line ends: CR LF and CR become LF
+            } else if (c < 0x20 && c != '\t' && c != '\n') {
+                return false;
+            }
+        }
+        span.end = at_;
+        return close(name);
+    }
+
+    // The reference at p (n bytes available) and the character it stands for: one of the
+    // predefined entities, or a decimal character reference to an ASCII character (the
+    // program writes control characters that way). 0 for anything else.
+    static size_t reference(const char* p, size_t n, char* c)
+    {
+        static constexpr struct {
+            const char* ref;
+            char c;
+        } kEntities[] = {{"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&quot;", '"'}, {"&apos;", '\''}};
+        for (const auto& e : kEntities) {
+            const size_t len = std::strlen(e.ref);
+            if (len <= n && std::memcmp(p, e.ref, len) == 0) {
+                *c = e.c;
+                return len;
+            }
+        }
+        if (n < 4 || p[1] != '#')
+            return 0;
+        unsigned code = 0;
+        size_t i = 2;
+        for (; i < n && i < 6 && p[i] >= '0' && p[i] <= '9'; ++i)
+            code = code * 10 + unsigned(p[i] - '0');
+        if (i == 2 || i >= n || p[i] != ';' || code == 0 || code > 0x7F)
+            return 0;
+        *c = static_cast<char>(code);
+        return i + 1;
+    }
+
+    bool member()
+    {
+        if (!take("<Fact>"))
+            return false;
+        Fact f;
+        for (size_t i = 0; i < f.fields.size(); ++i)
+            if (!field(kFactFields[i], f.fields[i]))
+                return false;
+        f.firstSlot = static_cast<int>(slots_.size());
+        bool empty = false;
+        if (!open("Slots", &empty))
+            return false;
+        if (!empty) {
+            while (take("<Slot>")) {
+                std::array<Span, kSlotFields.size()> spans;
+                for (size_t i = 0; i < spans.size(); ++i)
+                    if (!field(kSlotFields[i], spans[i]))
+                        return false;
+                if (!close("Slot"))
+                    return false;
+                slots_.push_back(spans);
+            }
+            if (!close("Slots"))
+                return false;
+        }
+        f.slotCount = static_cast<int>(slots_.size()) - f.firstSlot;
+        if (!close("Fact"))
+            return false;
+        facts_.push_back(f);
+        return true;
+    }
+
+    // The span's text decoded and ended in place: its end tag's "<" becomes the end.
+    static const char* terminated(char* data, const Span& s)
+    {
+        if (s.begin == s.end)
+            return "";
+        size_t to = s.end;
+        if (s.escaped) {
+            to = s.begin;
+            for (size_t from = s.begin; from < s.end;) {
+                if (data[from] == '\r') {
+                    data[to++] = '\n';
+                    from += from + 1 < s.end && data[from + 1] == '\n' ? 2 : 1;
+                    continue;
+                }
+                if (data[from] != '&') {
+                    data[to++] = data[from++];
+                    continue;
+                }
+                char c = 0;
+                from += reference(data + from, s.end - from, &c); // checked when scanned
+                data[to++] = c;
+            }
+        }
+        data[to] = '\0';
+        return data + s.begin;
+    }
+
+    const char* data_ = nullptr;
+    size_t size_ = 0;
+    size_t at_ = 0;
+    std::vector<Fact> facts_;
+    std::vector<std::array<Span, kSlotFields.size()>> slots_;
+};
+
 // Reads a project file in pieces. The parts of the document outside the batched lists (the
 // skeleton: the base's own fields, packages, templates, rule templates, functions...) are
 // gathered and parsed as one document at the end; the batched lists' members are parsed
@@ -723,6 +1006,21 @@ private:
         char* data = in_.Data();
         if (!XmlEncoding::IsValidUtf8(data, static_cast<qsizetype>(split)))
             return Batch::Bad;
+        if (i == 0) {
+            size_t end = 0;
+            switch (facts_.Scan(data, split, &end)) {
+            case FactScanner::Result::Members:
+                facts_.Convert(data, reader_);
+                in_.Consume(split);
+                return Batch::More;
+            case FactScanner::Result::ListEnd:
+                facts_.Convert(data, reader_);
+                in_.Consume(end);
+                return Batch::ListEnd;
+            case FactScanner::Result::NotHandled:
+                break;
+            }
+        }
         const pugi::xml_parse_result parsed = parseWrapped(split);
         if (parsed) {
             convert(i);
@@ -767,6 +1065,7 @@ private:
 
     FileWindow in_;
     Reader reader_;
+    FactScanner facts_;
     size_t batchBytes_;
     QByteArray skeleton_;
     pugi::xml_document doc_;
