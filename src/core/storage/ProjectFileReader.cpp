@@ -26,6 +26,7 @@
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 #include <unistd.h>
@@ -646,6 +647,15 @@ size_t lastStartTag(const char* data, size_t size, const QByteArray& tag)
     return 0;
 }
 
+template <size_t N>
+constexpr std::array<std::string_view, N> views(const std::array<const char*, N>& names)
+{
+    std::array<std::string_view, N> v{};
+    for (size_t i = 0; i < N; ++i)
+        v[i] = names[i];
+    return v;
+}
+
 // The base's facts as the program writes them, read straight from the bytes: each <Fact>
 // has its fields in the written order, each either empty (<X/>) or plain text, and its
 // slots likewise, with nothing between the tags. Such a run of members is a plain part of
@@ -711,23 +721,32 @@ private:
         int slotCount = 0;
     };
 
-    bool tag(const char* t) const
+    static constexpr auto kFactNames = views(kFactFields);
+    static constexpr auto kSlotNames = views(kSlotFields);
+
+    // Tags are a few bytes long: compared inline.
+    bool at(size_t i, std::string_view t) const
     {
-        const size_t n = std::strlen(t);
-        return at_ + n <= size_ && std::memcmp(data_ + at_, t, n) == 0;
+        if (i + t.size() > size_)
+            return false;
+        for (size_t k = 0; k < t.size(); ++k)
+            if (data_[i + k] != t[k])
+                return false;
+        return true;
     }
-    bool take(const char* t)
+    bool tag(std::string_view t) const { return at(at_, t); }
+    bool take(std::string_view t)
     {
         if (!tag(t))
             return false;
-        at_ += std::strlen(t);
+        at_ += t.size();
         return true;
     }
-    // "<name>" (or "<name/>" when empty is allowed, which sets *empty).
-    bool open(const char* name, bool* empty)
+    // "<name>" (or "<name/>", which sets *empty).
+    bool open(std::string_view name, bool* empty)
     {
-        const size_t n = std::strlen(name);
-        if (at_ + n + 3 > size_ || data_[at_] != '<' || std::memcmp(data_ + at_ + 1, name, n) != 0)
+        const size_t n = name.size();
+        if (at_ + n + 3 > size_ || data_[at_] != '<' || !at(at_ + 1, name))
             return false;
         const char c = data_[at_ + 1 + n];
         if (c == '>') {
@@ -742,18 +761,18 @@ private:
         }
         return false;
     }
-    bool close(const char* name)
+    bool close(std::string_view name)
     {
-        const size_t n = std::strlen(name);
-        if (at_ + n + 3 > size_ || data_[at_] != '<' || data_[at_ + 1] != '/'
-            || std::memcmp(data_ + at_ + 2, name, n) != 0 || data_[at_ + 2 + n] != '>')
+        const size_t n = name.size();
+        if (at_ + n + 3 > size_ || data_[at_] != '<' || data_[at_ + 1] != '/' || !at(at_ + 2, name)
+            || data_[at_ + 2 + n] != '>')
             return false;
         at_ += n + 3;
         return true;
     }
 
     // <name>text</name> or <name/>.
-    bool field(const char* name, Span& span)
+    bool field(std::string_view name, Span& span)
     {
         bool empty = false;
         if (!open(name, &empty))
@@ -814,7 +833,7 @@ private:
             return false;
         Fact f;
         for (size_t i = 0; i < f.fields.size(); ++i)
-            if (!field(kFactFields[i], f.fields[i]))
+            if (!field(kFactNames[i], f.fields[i]))
                 return false;
         f.firstSlot = static_cast<int>(slots_.size());
         bool empty = false;
@@ -824,7 +843,7 @@ private:
             while (take("<Slot>")) {
                 std::array<Span, kSlotFields.size()> spans;
                 for (size_t i = 0; i < spans.size(); ++i)
-                    if (!field(kSlotFields[i], spans[i]))
+                    if (!field(kSlotNames[i], spans[i]))
                         return false;
                 if (!close("Slot"))
                     return false;
