@@ -8,6 +8,9 @@
 #include "util/ProgramFolder.h"
 
 #include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -103,6 +106,48 @@ TEST(CliRun, FixtureFiresBothRulesInOrder)
     EXPECT_TRUE(ours.fired[0].contains("empty")) << r.out.toStdString();
     EXPECT_TRUE(ours.fired[1].contains("refuel")) << r.out.toStdString();
 }
+
+// orvx-cli run leaves without tearing its structures down: what it prints still arrives
+// whole, into a file as into a pipe, and the run's folder is still removed.
+struct EndCase {
+    const char* label;
+    const char* base;
+    int exitCode;
+};
+
+class CliRunEnd : public ::testing::TestWithParam<EndCase> {};
+
+TEST_P(CliRunEnd, WritesEverythingAndLeavesNothingBehind)
+{
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QString base = QStringLiteral(ORVX_SOURCE_DIR "/tests/cli/fixtures/") + GetParam().base;
+    const CliResult piped = runCli({"run", base});
+    EXPECT_EQ(piped.exitCode, GetParam().exitCode) << piped.err.toStdString();
+    EXPECT_FALSE(piped.out.isEmpty());
+
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TMPDIR"), temp.path());
+    p.setProcessEnvironment(env);
+    const QString out = temp.filePath("out.txt"), err = temp.filePath("err.txt");
+    p.setStandardOutputFile(out);
+    p.setStandardErrorFile(err);
+    p.start(QStringLiteral(ORVX_CLI), {"run", base});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    EXPECT_EQ(p.exitCode(), GetParam().exitCode);
+    QFile o(out), e(err);
+    ASSERT_TRUE(o.open(QIODevice::ReadOnly) && e.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(o.readAll()), piped.out);
+    EXPECT_EQ(QString::fromUtf8(e.readAll()), piped.err);
+    EXPECT_EQ(QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList({"err.txt", "out.txt"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Bases, CliRunEnd, ::testing::Values(
+    EndCase{"Fired", "engine.ekb", 0},
+    EndCase{"IntegrityProblems", "broken.ekb", 1}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST(CliRun, Errors)
 {
