@@ -24,8 +24,10 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -647,15 +649,6 @@ size_t lastStartTag(const char* data, size_t size, const QByteArray& tag)
     return 0;
 }
 
-template <size_t N>
-constexpr std::array<std::string_view, N> views(const std::array<const char*, N>& names)
-{
-    std::array<std::string_view, N> v{};
-    for (size_t i = 0; i < N; ++i)
-        v[i] = names[i];
-    return v;
-}
-
 // The base's facts as the program writes them, read straight from the bytes: each <Fact>
 // has its fields in the written order, each either empty (<X/>) or plain text, and its
 // slots likewise, with nothing between the tags. Such a run of members is a plain part of
@@ -666,45 +659,25 @@ class FactScanner {
 public:
     enum class Result { Members, ListEnd, NotHandled };
 
-    // Scans data[0, size): whole members up to size (Members), or whole members and then
-    // the list's end tag, at *end (ListEnd). Nothing is changed before Convert.
-    Result Scan(const char* data, size_t size, size_t* end)
+    // Reads the members in data[0, size) into the reader's base, their texts decoded in
+    // place: up to size (Members), up to the list's end tag (ListEnd), or up to the first
+    // member it leaves to the parser (NotHandled). *end tells where it stopped; a member is
+    // changed only once the whole of it has been found good.
+    Result Read(char* data, size_t size, Reader& reader, size_t* end)
     {
         data_ = data;
         size_ = size;
         at_ = 0;
-        facts_.clear();
-        slots_.clear();
-        while (at_ < size_) {
-            if (tag("</Facts")) {
-                if (at_ + 7 >= size_ || !isNameEnd(data_[at_ + 7]))
-                    return Result::NotHandled;
-                *end = at_;
-                return Result::ListEnd;
-            }
+        for (;;) {
+            *end = at_;
+            if (at_ >= size_)
+                return Result::Members;
+            if (listEnd_.At(data_, at_, size_))
+                return at_ + listEnd_.Size() < size_ && isNameEnd(data_[at_ + listEnd_.Size()]) ? Result::ListEnd
+                                                                                                : Result::NotHandled;
             if (!member())
                 return Result::NotHandled;
-        }
-        return Result::Members;
-    }
-
-    // The scanned members added to the reader's base; their texts are decoded in data, in
-    // place (data is what Scan was given).
-    void Convert(char* data, Reader& reader)
-    {
-        FactTexts texts;
-        std::vector<SlotTexts> slots;
-        for (const Fact& f : facts_) {
-            for (size_t i = 0; i < f.fields.size(); ++i)
-                texts[i] = terminated(data, f.fields[i]);
-            texts[fSlots] = "";
-            slots.resize(static_cast<size_t>(f.slotCount));
-            for (int k = 0; k < f.slotCount; ++k) {
-                const auto& spans = slots_[static_cast<size_t>(f.firstSlot + k)];
-                for (size_t i = 0; i < spans.size(); ++i)
-                    slots[static_cast<size_t>(k)][i] = terminated(data, spans[i]);
-            }
-            reader.AddFact(texts, slots.data(), f.slotCount);
+            add(reader);
         }
     }
 
@@ -715,88 +688,108 @@ private:
         size_t begin = 0, end = 0;
         bool escaped = false;
     };
-    struct Fact {
-        std::array<Span, fSlots> fields;
-        int firstSlot = 0;
-        int slotCount = 0;
+
+    // A tag of at most kTagBytes bytes, compared a word at a time.
+    static constexpr size_t kTagBytes = 24;
+    class Tag {
+    public:
+        Tag() = default;
+        explicit Tag(std::string_view t) : n_(std::min(t.size(), kTagBytes))
+        {
+            std::memcpy(text_, t.data(), n_);
+            for (size_t k = 0; k < kWords; ++k) {
+                char mask[8] = {};
+                for (size_t b = 0; b < 8; ++b)
+                    mask[b] = 8 * k + b < n_ ? char(0xFF) : char(0);
+                std::memcpy(&words_[k], text_ + 8 * k, 8);
+                std::memcpy(&masks_[k], mask, 8);
+            }
+        }
+        size_t Size() const { return n_; }
+        // Whether data[at, size) begins with the tag.
+        bool At(const char* data, size_t at, size_t size) const
+        {
+            if (at + kTagBytes > size)
+                return at + n_ <= size && std::memcmp(data + at, text_, n_) == 0;
+            for (size_t k = 0; k < kWords && 8 * k < n_; ++k) {
+                uint64_t w;
+                std::memcpy(&w, data + at + 8 * k, 8);
+                if ((w ^ words_[k]) & masks_[k])
+                    return false;
+            }
+            return true;
+        }
+
+    private:
+        static constexpr size_t kWords = kTagBytes / 8;
+        char text_[kTagBytes] = {};
+        uint64_t words_[kWords] = {};
+        uint64_t masks_[kWords] = {};
+        size_t n_ = 0;
     };
-
-    static constexpr auto kFactNames = views(kFactFields);
-    static constexpr auto kSlotNames = views(kSlotFields);
-
-    // Tags are a few bytes long: compared inline.
-    bool at(size_t i, std::string_view t) const
-    {
-        if (i + t.size() > size_)
-            return false;
-        for (size_t k = 0; k < t.size(); ++k)
-            if (data_[i + k] != t[k])
-                return false;
-        return true;
-    }
-    bool tag(std::string_view t) const { return at(at_, t); }
-    bool take(std::string_view t)
-    {
-        if (!tag(t))
-            return false;
-        at_ += t.size();
-        return true;
-    }
-    // "<name>" (or "<name/>", which sets *empty).
-    bool open(std::string_view name, bool* empty)
-    {
-        const size_t n = name.size();
-        if (at_ + n + 3 > size_ || data_[at_] != '<' || !at(at_ + 1, name))
-            return false;
-        const char c = data_[at_ + 1 + n];
-        if (c == '>') {
-            at_ += n + 2;
-            *empty = false;
-            return true;
+    // An element's start tag, its empty form and its end tag.
+    struct Element {
+        Tag open, empty, close;
+        explicit Element(const char* name)
+            : open("<" + std::string(name) + ">"), empty("<" + std::string(name) + "/>"),
+              close("</" + std::string(name) + ">")
+        {
         }
-        if (c == '/' && data_[at_ + 2 + n] == '>') {
-            at_ += n + 3;
-            *empty = true;
-            return true;
-        }
-        return false;
-    }
-    bool close(std::string_view name)
+    };
+    template <size_t N>
+    static std::vector<Element> elements(const std::array<const char*, N>& names)
     {
-        const size_t n = name.size();
-        if (at_ + n + 3 > size_ || data_[at_] != '<' || data_[at_ + 1] != '/' || !at(at_ + 2, name)
-            || data_[at_ + 2 + n] != '>')
+        return {names.begin(), names.end()};
+    }
+
+    bool take(const Tag& t)
+    {
+        if (!t.At(data_, at_, size_))
             return false;
-        at_ += n + 3;
+        at_ += t.Size();
         return true;
     }
+
+    // How a byte of a text is read: as it is, as its end, or looked at closer.
+    enum TextByte : unsigned char { Plain, End, Reference, CarriageReturn, Refused };
+    static constexpr std::array<TextByte, 256> kTextBytes = [] {
+        std::array<TextByte, 256> t{};
+        for (int c = 0; c < 0x20; ++c)
+            t[c] = Refused; // control characters are left to the parser
+        t['\t'] = t['\n'] = Plain;
+        t['\r'] = CarriageReturn;
+        t['<'] = End;
+        t['&'] = Reference;
+        return t;
+    }();
 
     // <name>text</name> or <name/>.
-    bool field(std::string_view name, Span& span)
+    bool field(const Element& e, Span& span)
     {
-        bool empty = false;
-        if (!open(name, &empty))
+        if (take(e.empty)) {
+            span = Span{at_, at_, false};
+            return true;
+        }
+        if (!take(e.open))
             return false;
         span = Span{at_, at_, false};
-        if (empty)
-            return true;
         for (; at_ < size_; ++at_) {
-            const unsigned char c = static_cast<unsigned char>(data_[at_]);
-            if (c == '<')
+            const TextByte b = kTextBytes[static_cast<unsigned char>(data_[at_])];
+            if (b == Plain)
+                continue;
+            if (b == End)
                 break;
-            if (c == '&') {
+            if (b == Refused)
+                return false;
+            if (b == Reference) {
                 char decoded = 0;
                 if (reference(data_ + at_, size_ - at_, &decoded) == 0)
                     return false;
-                span.escaped = true;
-            } else if (c == '\r') {
-                span.escaped = true; // read as XML reads line ends: CR LF and CR become LF
-            } else if (c < 0x20 && c != '\t' && c != '\n') {
-                return false;
-            }
+            } // a CR is read as XML reads line ends: CR LF and CR become LF
+            span.escaped = true;
         }
         span.end = at_;
-        return close(name);
+        return take(e.close);
     }
 
     // The reference at p (n bytes available) and the character it stands for: one of the
@@ -827,36 +820,46 @@ private:
         return i + 1;
     }
 
+    // A member's spans into fields_ and slots_.
     bool member()
     {
-        if (!take("<Fact>"))
+        if (!take(factTag_))
             return false;
-        Fact f;
-        for (size_t i = 0; i < f.fields.size(); ++i)
-            if (!field(kFactNames[i], f.fields[i]))
+        for (size_t i = 0; i < fields_.size(); ++i)
+            if (!field(factElements_[i], fields_[i]))
                 return false;
-        f.firstSlot = static_cast<int>(slots_.size());
-        bool empty = false;
-        if (!open("Slots", &empty))
-            return false;
-        if (!empty) {
-            while (take("<Slot>")) {
+        slots_.clear();
+        const Element& list = factElements_[fSlots];
+        if (!take(list.empty)) {
+            if (!take(list.open))
+                return false;
+            while (take(slotTag_)) {
                 std::array<Span, kSlotFields.size()> spans;
                 for (size_t i = 0; i < spans.size(); ++i)
-                    if (!field(kSlotNames[i], spans[i]))
+                    if (!field(slotElements_[i], spans[i]))
                         return false;
-                if (!close("Slot"))
+                if (!take(slotEnd_))
                     return false;
                 slots_.push_back(spans);
             }
-            if (!close("Slots"))
+            if (!take(list.close))
                 return false;
         }
-        f.slotCount = static_cast<int>(slots_.size()) - f.firstSlot;
-        if (!close("Fact"))
-            return false;
-        facts_.push_back(f);
-        return true;
+        return take(factEnd_);
+    }
+
+    // The member just found, added to the reader's base.
+    void add(Reader& reader)
+    {
+        FactTexts texts;
+        for (size_t i = 0; i < fields_.size(); ++i)
+            texts[i] = terminated(data_, fields_[i]);
+        texts[fSlots] = "";
+        slotTexts_.resize(slots_.size());
+        for (size_t k = 0; k < slots_.size(); ++k)
+            for (size_t i = 0; i < kSlotFields.size(); ++i)
+                slotTexts_[k][i] = terminated(data_, slots_[k][i]);
+        reader.AddFact(texts, slotTexts_.data(), static_cast<int>(slots_.size()));
     }
 
     // The span's text decoded and ended in place: its end tag's "<" becomes the end.
@@ -886,11 +889,16 @@ private:
         return data + s.begin;
     }
 
-    const char* data_ = nullptr;
+    const Tag factTag_{"<Fact>"}, factEnd_{"</Fact>"}, slotTag_{"<Slot>"}, slotEnd_{"</Slot>"},
+        listEnd_{"</Facts"};
+    const std::vector<Element> factElements_ = elements(kFactFields);
+    const std::vector<Element> slotElements_ = elements(kSlotFields);
+    char* data_ = nullptr;
     size_t size_ = 0;
     size_t at_ = 0;
-    std::vector<Fact> facts_;
+    std::array<Span, fSlots> fields_;
     std::vector<std::array<Span, kSlotFields.size()>> slots_;
+    std::vector<SlotTexts> slotTexts_;
 };
 
 // Reads a project file in pieces. The parts of the document outside the batched lists (the
@@ -1026,19 +1034,16 @@ private:
         if (!XmlEncoding::IsValidUtf8(data, static_cast<qsizetype>(split)))
             return Batch::Bad;
         if (i == 0) {
+            // Facts as the program writes them are read from the bytes; the parser takes
+            // over from the first that is not.
             size_t end = 0;
-            switch (facts_.Scan(data, split, &end)) {
-            case FactScanner::Result::Members:
-                facts_.Convert(data, reader_);
-                in_.Consume(split);
+            const FactScanner::Result read = facts_.Read(data, split, reader_, &end);
+            in_.Consume(end);
+            if (read == FactScanner::Result::Members)
                 return Batch::More;
-            case FactScanner::Result::ListEnd:
-                facts_.Convert(data, reader_);
-                in_.Consume(end);
+            if (read == FactScanner::Result::ListEnd)
                 return Batch::ListEnd;
-            case FactScanner::Result::NotHandled:
-                break;
-            }
+            split -= end;
         }
         const pugi::xml_parse_result parsed = parseWrapped(split);
         if (parsed) {
