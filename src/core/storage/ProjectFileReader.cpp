@@ -165,11 +165,12 @@ private:
     QString pooledValue(const char* v) { return pool_.Get(v); }
     QString pooledValue(xml_node n) { return pooledValue(n.child_value()); }
     QString pooled(xml_node parent, const char* name) { return pooledValue(parent.child(name)); }
-    // Values: the short ones (numbers, symbols, terms) repeat most and are looked up among
-    // the other short texts, longer ones in a pool of their own.
+    // Values: the short ones (numbers, symbols, terms) are looked up in a pool of their
+    // own, where values that never repeat (numbers counting up) cannot crowd the names out
+    // of theirs; longer ones in the pool of long texts.
     QString pooledLongValue(const char* v)
     {
-        return strnlen(v, kShortValue + 1) <= kShortValue ? pool_.Get(v) : longPool_.Get(v);
+        return strnlen(v, kShortValue + 1) <= kShortValue ? valuePool_.Get(v) : longPool_.Get(v);
     }
     static void linesValue(const char* v, TLineList& into)
     {
@@ -496,6 +497,7 @@ private:
     TKnowledgeBase& kb_;
     const QString fileName_;
     StringPool pool_;
+    StringPool valuePool_;
     LongStringPool longPool_;
     SlotDataTypeFill dataTypes_;
     QHash<QString, const TTemplate*> firstOfShortName_;
