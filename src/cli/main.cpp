@@ -9,6 +9,7 @@
 #include <QFileDevice>
 #include <QStringConverter>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -67,10 +68,14 @@ int main(int argc, char** argv)
     languages->SetLanguage(ctx.lang + QLatin1Char('/'));
     TLanguageFiles::Install(languages);
 
-    // The plug-ins of the program folder add their formats to the table.
-    Plugins::RegisterPluginFormats();
-
+    // The plug-ins of the program folder add their formats to the table; the commands that
+    // read and write nothing but project files have no use for them and do not load them.
     const QString name = args.takeFirst();
+    const std::initializer_list<QLatin1String> withoutFormats = {
+        QLatin1String("translit"), QLatin1String("info"), QLatin1String("save"), QLatin1String("check"),
+        QLatin1String("run")};
+    if (std::find(withoutFormats.begin(), withoutFormats.end(), name) == withoutFormats.end())
+        Plugins::RegisterPluginFormats();
     for (const Cli::Command& c : Cli::Commands()) {
         if (name != QLatin1String(c.name))
             continue;
