@@ -59,6 +59,8 @@ bool LibraryPresent(const TFormat& format, const char* command, Context& ctx);
 // text as one printable line: control characters (line breaks included) are shown escaped,
 // as \n, \r, \t, \\ and \xHH, so a name from a file can never add or rewrite a line.
 QString Shown(const QString& text);
+// Shown(text) appended to out as UTF-8.
+void AppendShown(QByteArray& out, const QString& text);
 
 // Takes "NAME VALUE" out of args. Returns false when NAME is the last argument (no value
 // follows); given tells whether it was there.

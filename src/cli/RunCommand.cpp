@@ -27,23 +27,6 @@ qlonglong takeNumber(QStringList& args, const QString& name)
     return ok && value > 0 ? value : -1;
 }
 
-// Appends text as UTF-8: ASCII, as most names and facts are, a character at a time.
-void appendUtf8(QByteArray& out, QStringView text)
-{
-    const qsizetype start = out.size();
-    out.resize(start + text.size());
-    char* to = out.data() + start;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c >= 0x80) {
-            out.resize(start + i);
-            out += text.sliced(i).toUtf8();
-            return;
-        }
-        to[i] = char(c);
-    }
-}
-
 // Writes UTF-8 text to the stream, straight to its device where the stream writes UTF-8 to one.
 void writeUtf8(QTextStream& out, const QByteArray& text)
 {
@@ -142,7 +125,7 @@ int RunRun(const QStringList& args, Cli::Context& ctx)
             named = true;
             name = fired;
             shown.clear();
-            appendUtf8(shown, Cli::Shown(fired));
+            Cli::AppendShown(shown, fired);
         }
         listing += "fired: ";
         listing += shown;
@@ -150,7 +133,7 @@ int RunRun(const QStringList& args, Cli::Context& ctx)
     }
     for (const QString& fact : run.FinalFacts) {
         listing += "fact: ";
-        appendUtf8(listing, Cli::Shown(fact));
+        Cli::AppendShown(listing, fact);
         listing += '\n';
     }
     writeUtf8(ctx.out, listing);

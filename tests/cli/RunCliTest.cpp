@@ -34,6 +34,14 @@ TEST_P(ShownText, EscapesWhatCouldBreakTheLine)
     EXPECT_EQ(Cli::Shown(GetParam().text), GetParam().shown);
 }
 
+// The run's listing is made of shown texts appended as UTF-8, after what it already holds.
+TEST_P(ShownText, AppendedAsUtf8IsTheShownText)
+{
+    QByteArray out("fact: ");
+    Cli::AppendShown(out, GetParam().text);
+    EXPECT_EQ(out, "fact: " + GetParam().shown.toUtf8());
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, ShownText, ::testing::Values(
     ShownCase{"mark-item", "mark-item"},
     ShownCase{QString(), QString()},
@@ -42,7 +50,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShownText, ::testing::Values(
     ShownCase{"back\\slash", "back\\\\slash"},
     ShownCase{QString("x") + QChar(0x1B) + "[2K", "x\\x1b[2K"},
     ShownCase{QString("n") + QChar(0x85) + QChar(0x2028), "n\\x85\\x2028"},
-    ShownCase{QString("del") + QChar(0x7F), "del\\x7f"}));
+    ShownCase{QString("del") + QChar(0x7F), "del\\x7f"},
+    ShownCase{QString("~ ") + QChar(0xA0) + "e", QString("~ ") + QChar(0xA0) + "e"},
+    ShownCase{QString("pair ") + QChar(0xD83D) + QChar(0xDE00), QString("pair ") + QChar(0xD83D) + QChar(0xDE00)},
+    ShownCase{QString("lone ") + QChar(0xD83D) + "x", QString("lone ") + QChar(0xD83D) + "x"},
+    ShownCase{QString::fromUtf8("\xD0\xB4" "a\n"), QString::fromUtf8("\xD0\xB4" "a\\n")}));
 
 RunOutput parseRun(const QString& out)
 {
