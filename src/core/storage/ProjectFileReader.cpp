@@ -654,9 +654,10 @@ size_t lastStartTag(const char* data, size_t size, const QByteArray& tag)
 // The base's facts as the program writes them, read straight from the bytes: each <Fact>
 // has its fields in the written order, each either empty (<X/>) or plain text, and its
 // slots likewise, with nothing between the tags. Such a run of members is a plain part of
-// what pugixml would parse, and gives the same texts (the predefined entities replaced, line
-// ends made LF); anything else (white space between tags, comments, character data,
-// attributes, other orders, character references, control characters) is left to the parser.
+// what pugixml would parse, and gives the same texts (the predefined entities and decimal
+// references to ASCII characters replaced, line ends made LF); anything else (white space
+// between tags, comments, character data, attributes, other orders, other references,
+// control characters) is left to the parser.
 class FactScanner {
 public:
     enum class Result { Members, ListEnd, NotHandled };
@@ -883,8 +884,9 @@ private:
                     continue;
                 }
                 char c = 0;
-                from += reference(data + from, s.end - from, &c); // checked when scanned
-                data[to++] = c;
+                const size_t n = reference(data + from, s.end - from, &c); // found good when scanned
+                data[to++] = n > 0 ? c : data[from];
+                from += n > 0 ? n : 1;
             }
         }
         data[to] = '\0';
