@@ -286,6 +286,38 @@ INSTANTIATE_TEST_SUITE_P(Documents, BatchedReading, ::testing::Values(
     Document{"LastPackageId2NotInteger", [] { return edited("<ID2>", "<ID2>x", true); }, Whole}),
     [](const auto& info) { return std::string(info.param.label); });
 
+// Written facts with bytes that matter to XML put in at random places (a fixed sequence):
+// read in batches, they give what the whole document gives.
+TEST(BatchedReading, WrittenFactsWithStrayBytesGiveWhatTheWholeDocumentGives)
+{
+    static const char* const kBits[] = {"&",  ";",  "#",   "&#",  "&#1", "&#13;", "&#x41;", "&lt;", "&amp", "\r",
+                                        "\n", "\t", "\x01", "<",   ">",   "/",     "</",     "/>",   "\"", "'",
+                                        " ",  "]]>", "\xD0\x94", "<!---->", "<![CDATA[&]]>"};
+    const QByteArray base = writtenFacts("plain text", "42");
+    const qsizetype from = base.indexOf("<Fact>"), to = base.lastIndexOf("</Facts>");
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath("base.ekb");
+    for (int round = 0; round < 150; ++round) {
+        QByteArray bytes = base;
+        for (uint32_t k = 0, n = 1 + next(3); k < n; ++k) {
+            const qsizetype at = from + qsizetype(next(uint32_t(to - from)));
+            bytes.insert(at, kBits[next(std::size(kBits))]);
+        }
+        ASSERT_TRUE(writeAll(path, bytes));
+        SCOPED_TRACE(bytes.toStdString());
+        const Outcome whole = readWhole(path, bytes, false);
+        for (const size_t batchBytes : {size_t(64), ProjectFile::kDefaultBatchBytes}) {
+            bool batched = false;
+            expectSame(readBatched(path, batchBytes, false, &batched), whole);
+        }
+    }
+}
+
 // The whole program's own files take the batched way.
 TEST(BatchedReading, WrittenFilesAreReadInBatches)
 {
