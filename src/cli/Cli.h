@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTextStream>
+#include <memory>
 #include <vector>
 
 class TKnowledgeBase;
@@ -21,6 +22,11 @@ struct Context {
     QTextStream& out;
     QTextStream& err;
     QString lang; // "en" or "ru"
+    // Large structures a command is done with (a base read, a run's records) that need not
+    // be freed one by one: once the command has returned and its output is flushed, the
+    // program ends without tearing them down, and the system takes the memory back at once.
+    // Run in process, the command's structures are freed with the context.
+    std::vector<std::shared_ptr<const void>> leftForExit;
 };
 
 struct Command {
@@ -53,6 +59,8 @@ bool LibraryPresent(const TFormat& format, const char* command, Context& ctx);
 // text as one printable line: control characters (line breaks included) are shown escaped,
 // as \n, \r, \t, \\ and \xHH, so a name from a file can never add or rewrite a line.
 QString Shown(const QString& text);
+// Shown(text) appended to out as UTF-8.
+void AppendShown(QByteArray& out, const QString& text);
 
 // Takes "NAME VALUE" out of args. Returns false when NAME is the last argument (no value
 // follows); given tells whether it was there.

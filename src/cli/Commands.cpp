@@ -235,6 +235,24 @@ bool Cli::LibraryPresent(const TFormat& format, const char* command, Context& ct
     return false;
 }
 
+void Cli::AppendShown(QByteArray& out, const QString& text)
+{
+    // Printable ASCII, as most names and facts are, is shown as it is: a byte a character.
+    const qsizetype start = out.size();
+    out.resize(start + text.size());
+    char* to = out.data() + start;
+    const char16_t* from = reinterpret_cast<const char16_t*>(text.utf16());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = from[i];
+        if (c < 0x20 || c > 0x7E || c == u'\\') {
+            out.resize(start);
+            out += Shown(text).toUtf8();
+            return;
+        }
+        to[i] = static_cast<char>(c);
+    }
+}
+
 QString Cli::Shown(const QString& text)
 {
     // Most names and facts have nothing to escape: they are shown as they are, uncopied.

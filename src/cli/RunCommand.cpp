@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <climits>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -24,23 +25,6 @@ qlonglong takeNumber(QStringList& args, const QString& name)
     const qlonglong value = at + 1 < args.size() ? args.at(at + 1).toLongLong(&ok) : 0;
     args.remove(at, at + 1 < args.size() ? 2 : 1);
     return ok && value > 0 ? value : -1;
-}
-
-// Appends text as UTF-8: ASCII, as most names and facts are, a character at a time.
-void appendUtf8(QByteArray& out, QStringView text)
-{
-    const qsizetype start = out.size();
-    out.resize(start + text.size());
-    char* to = out.data() + start;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c >= 0x80) {
-            out.resize(start + i);
-            out += text.sliced(i).toUtf8();
-            return;
-        }
-        to[i] = char(c);
-    }
 }
 
 // Writes UTF-8 text to the stream, straight to its device where the stream writes UTF-8 to one.
@@ -82,7 +66,10 @@ int RunRun(const QStringList& args, Cli::Context& ctx)
     if (rest.size() != 1)
         return Cli::UsageError(self, ctx, QStringLiteral("expected one project file"));
 
-    TKnowledgeBase kb;
+    // The base and the run's records are left for the program's end to free.
+    auto base = std::make_shared<TKnowledgeBase>();
+    ctx.leftForExit.push_back(base);
+    TKnowledgeBase& kb = *base;
     kb.Init();
     if (Cli::ReadProject(rest.at(0), kb, ctx) != 0)
         return Cli::Failure;
@@ -112,6 +99,7 @@ int RunRun(const QStringList& args, Cli::Context& ctx)
         return Cli::Failure;
     }
     auto manager = std::make_shared<TRRPManager>();
+    ctx.leftForExit.push_back(manager);
     manager->Init();
     TRRPManager::Current() = manager;
     manager->Run(program, work.path());
@@ -137,7 +125,7 @@ int RunRun(const QStringList& args, Cli::Context& ctx)
             named = true;
             name = fired;
             shown.clear();
-            appendUtf8(shown, Cli::Shown(fired));
+            Cli::AppendShown(shown, fired);
         }
         listing += "fired: ";
         listing += shown;
@@ -145,7 +133,7 @@ int RunRun(const QStringList& args, Cli::Context& ctx)
     }
     for (const QString& fact : run.FinalFacts) {
         listing += "fact: ";
-        appendUtf8(listing, Cli::Shown(fact));
+        Cli::AppendShown(listing, fact);
         listing += '\n';
     }
     writeUtf8(ctx.out, listing);

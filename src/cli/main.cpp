@@ -6,7 +6,12 @@
 #include "util/ProgramFolder.h"
 
 #include <QCoreApplication>
+#include <QFileDevice>
 #include <QStringConverter>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -32,7 +37,7 @@ int main(int argc, char** argv)
     err.setEncoding(QStringConverter::Utf8);
 
     QStringList args = app.arguments().mid(1);
-    Cli::Context ctx{out, err, QStringLiteral("en")};
+    Cli::Context ctx{out, err, QStringLiteral("en"), {}};
 
     // Global options come before the command.
     while (!args.isEmpty() && args.first().startsWith(QLatin1String("--"))) {
@@ -63,10 +68,14 @@ int main(int argc, char** argv)
     languages->SetLanguage(ctx.lang + QLatin1Char('/'));
     TLanguageFiles::Install(languages);
 
-    // The plug-ins of the program folder add their formats to the table.
-    Plugins::RegisterPluginFormats();
-
+    // The plug-ins of the program folder add their formats to the table; the commands that
+    // read and write nothing but project files have no use for them and do not load them.
     const QString name = args.takeFirst();
+    const std::initializer_list<QLatin1String> withoutFormats = {
+        QLatin1String("translit"), QLatin1String("info"), QLatin1String("save"), QLatin1String("check"),
+        QLatin1String("run")};
+    if (std::find(withoutFormats.begin(), withoutFormats.end(), name) == withoutFormats.end())
+        Plugins::RegisterPluginFormats();
     for (const Cli::Command& c : Cli::Commands()) {
         if (name != QLatin1String(c.name))
             continue;
@@ -77,6 +86,16 @@ int main(int argc, char** argv)
         const int rc = c.run(args, ctx);
         out.flush();
         err.flush();
+        if (!ctx.leftForExit.empty()) {
+            // Once everything is written (the streams' files keep a buffer of their own),
+            // what the command left is not freed piece by piece, and nothing else is torn
+            // down either: no destructor of this program writes.
+            for (QTextStream* s : {&out, &err})
+                if (auto* file = qobject_cast<QFileDevice*>(s->device()))
+                    file->flush();
+            std::fflush(nullptr);
+            std::_Exit(rc);
+        }
         return rc;
     }
     err << "orvx-cli: unknown command '" << name << "'\n";

@@ -18,7 +18,7 @@ struct InProcess {
     QString out, err;
     QTextStream outStream{&out};
     QTextStream errStream{&err};
-    Cli::Context ctx{outStream, errStream, QStringLiteral("en")};
+    Cli::Context ctx{outStream, errStream, QStringLiteral("en"), {}};
 
     int run(int (*command)(const QStringList&, Cli::Context&), const QStringList& args)
     {

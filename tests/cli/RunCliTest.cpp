@@ -8,6 +8,9 @@
 #include "util/ProgramFolder.h"
 
 #include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -31,6 +34,14 @@ TEST_P(ShownText, EscapesWhatCouldBreakTheLine)
     EXPECT_EQ(Cli::Shown(GetParam().text), GetParam().shown);
 }
 
+// The run's listing is made of shown texts appended as UTF-8, after what it already holds.
+TEST_P(ShownText, AppendedAsUtf8IsTheShownText)
+{
+    QByteArray out("fact: ");
+    Cli::AppendShown(out, GetParam().text);
+    EXPECT_EQ(out, "fact: " + GetParam().shown.toUtf8());
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, ShownText, ::testing::Values(
     ShownCase{"mark-item", "mark-item"},
     ShownCase{QString(), QString()},
@@ -39,7 +50,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShownText, ::testing::Values(
     ShownCase{"back\\slash", "back\\\\slash"},
     ShownCase{QString("x") + QChar(0x1B) + "[2K", "x\\x1b[2K"},
     ShownCase{QString("n") + QChar(0x85) + QChar(0x2028), "n\\x85\\x2028"},
-    ShownCase{QString("del") + QChar(0x7F), "del\\x7f"}));
+    ShownCase{QString("del") + QChar(0x7F), "del\\x7f"},
+    ShownCase{QString("~ ") + QChar(0xA0) + "e", QString("~ ") + QChar(0xA0) + "e"},
+    ShownCase{QString("pair ") + QChar(0xD83D) + QChar(0xDE00), QString("pair ") + QChar(0xD83D) + QChar(0xDE00)},
+    ShownCase{QString("lone ") + QChar(0xD83D) + "x", QString("lone ") + QChar(0xD83D) + "x"},
+    ShownCase{QString::fromUtf8("\xD0\xB4" "a\n"), QString::fromUtf8("\xD0\xB4" "a\\n")}));
 
 RunOutput parseRun(const QString& out)
 {
@@ -103,6 +118,48 @@ TEST(CliRun, FixtureFiresBothRulesInOrder)
     EXPECT_TRUE(ours.fired[0].contains("empty")) << r.out.toStdString();
     EXPECT_TRUE(ours.fired[1].contains("refuel")) << r.out.toStdString();
 }
+
+// orvx-cli run leaves without tearing its structures down: what it prints still arrives
+// whole, into a file as into a pipe, and the run's folder is still removed.
+struct EndCase {
+    const char* label;
+    const char* base;
+    int exitCode;
+};
+
+class CliRunEnd : public ::testing::TestWithParam<EndCase> {};
+
+TEST_P(CliRunEnd, WritesEverythingAndLeavesNothingBehind)
+{
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QString base = QStringLiteral(ORVX_SOURCE_DIR "/tests/cli/fixtures/") + GetParam().base;
+    const CliResult piped = runCli({"run", base});
+    EXPECT_EQ(piped.exitCode, GetParam().exitCode) << piped.err.toStdString();
+    EXPECT_FALSE(piped.out.isEmpty());
+
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TMPDIR"), temp.path());
+    p.setProcessEnvironment(env);
+    const QString out = temp.filePath("out.txt"), err = temp.filePath("err.txt");
+    p.setStandardOutputFile(out);
+    p.setStandardErrorFile(err);
+    p.start(QStringLiteral(ORVX_CLI), {"run", base});
+    ASSERT_TRUE(p.waitForFinished(120000));
+    EXPECT_EQ(p.exitCode(), GetParam().exitCode);
+    QFile o(out), e(err);
+    ASSERT_TRUE(o.open(QIODevice::ReadOnly) && e.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(o.readAll()), piped.out);
+    EXPECT_EQ(QString::fromUtf8(e.readAll()), piped.err);
+    EXPECT_EQ(QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList({"err.txt", "out.txt"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Bases, CliRunEnd, ::testing::Values(
+    EndCase{"Fired", "engine.ekb", 0},
+    EndCase{"IntegrityProblems", "broken.ekb", 1}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST(CliRun, Errors)
 {

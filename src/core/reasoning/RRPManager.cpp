@@ -176,12 +176,18 @@ int TRRPKnowledgeBase::LoadRulesFromText(const QString& text)
     try {
         Rules.Clear();
         TRRPRule* current = nullptr;
-        if (text.contains(QLatin1String("\r\n"))) {
-            QString lf = text;
+        // Nothing before the line of the first rule is read (the facts, most of a large
+        // program): only the rest has its line ends made LF.
+        const qsizetype first = text.indexOf(QLatin1String("defrule "));
+        if (first < 0)
+            return 0;
+        const qsizetype from = text.lastIndexOf(QLatin1Char('\n'), first) + 1;
+        if (text.indexOf(QLatin1String("\r\n"), from) >= 0) {
+            QString lf = text.sliced(from);
             lf.replace(QLatin1String("\r\n"), QLatin1String("\n"));
             readRules(Rules, lf, current);
         } else {
-            readRules(Rules, text, current);
+            readRules(Rules, from == 0 ? text : text.sliced(from), current);
         }
         return 0;
     } catch (...) {

@@ -131,11 +131,14 @@ private:
 [[maybe_unused]] Pool& poolFor(size_t size)
 {
     constexpr size_t kPools = kMaxCell / kGranule;
-    static Pool* pools[kPools] = {};
+    static std::atomic<Pool*> pools[kPools] = {};
     static std::once_flag once[kPools];
     const size_t i = (size + kGranule - 1) / kGranule - 1;
-    std::call_once(once[i], [&] { pools[i] = new Pool((i + 1) * kGranule); });
-    return *pools[i];
+    // Once made, a pool is found without the once flag's bookkeeping.
+    if (Pool* made = pools[i].load(std::memory_order_acquire))
+        return *made;
+    std::call_once(once[i], [&] { pools[i].store(new Pool((i + 1) * kGranule), std::memory_order_release); });
+    return *pools[i].load(std::memory_order_acquire);
 }
 
 } // namespace

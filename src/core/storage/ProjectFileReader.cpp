@@ -24,8 +24,11 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include <unistd.h>
@@ -59,6 +62,14 @@ void forEachElement(xml_node container, Fn fn)
             fn(c);
 }
 
+// n when it is an element, else the first element after it (a null node when there is none).
+xml_node nextElement(xml_node n)
+{
+    while (n && !*n.name())
+        n = n.next_sibling();
+    return n;
+}
+
 int countElements(xml_node container)
 {
     int n = 0;
@@ -80,6 +91,10 @@ constexpr std::array<const char*, 6> kSlotFields = {"Name", "ShortName", "Descri
 enum FactField { fID, fName, fShortName, fMode, fDescription, fPackageName, fRootPackageName, fDrawParams, fSlots };
 constexpr std::array<const char*, 9> kFactFields = {"ID", "Name", "ShortName", "Mode", "Description", "PackageName",
                                                     "RootPackageName", "DrawParams", "Slots"};
+// The texts of an element's fields, in the order of their names: "" where a field is
+// missing or empty.
+using SlotTexts = std::array<const char*, kSlotFields.size()>;
+using FactTexts = std::array<const char*, kFactFields.size()>;
 
 class Reader {
 public:
@@ -92,6 +107,13 @@ public:
             kb_.Facts->Add(fact(n));
         else
             kb_.Rules->Add(rule(n));
+    }
+
+    // A member of the base's facts from the texts of its fields (FactTexts); its slots'
+    // texts are slots[0, slotCount).
+    void AddFact(const FactTexts& texts, const SlotTexts* slots, int slotCount)
+    {
+        kb_.Facts->Add(factOf(texts, slotCount, [&](int i) { return slots[i]; }, false));
     }
 
     void Trim()
@@ -131,31 +153,31 @@ public:
     }
 
 private:
-    static QString value(xml_node n)
+    // An element's text as the document has it: "" for an empty or a missing element.
+    static QString value(const char* v)
     {
-        const char* v = n.child_value();
         return *v ? QString::fromUtf8(v, static_cast<qsizetype>(std::strlen(v))) : QString();
     }
+    static QString value(xml_node n) { return value(n.child_value()); }
     static QString text(xml_node parent, const char* name) { return value(parent.child(name)); }
     // Short texts that repeat across elements (slot names, data types, operators) share
     // one copy.
-    QString pooledValue(xml_node n, size_t maxLength = StringPool::kMaxLength)
-    {
-        return pool_.Get(n.child_value(), maxLength);
-    }
+    QString pooledValue(const char* v) { return pool_.Get(v); }
+    QString pooledValue(xml_node n) { return pooledValue(n.child_value()); }
     QString pooled(xml_node parent, const char* name) { return pooledValue(parent.child(name)); }
-    // Values: the short ones (numbers, symbols, terms) repeat most and are looked up among
-    // the other short texts, longer ones in a pool of their own.
-    QString pooledLongValue(xml_node n)
+    // Values: the short ones (numbers, symbols, terms) are looked up in a pool of their
+    // own, where values that never repeat (numbers counting up) cannot crowd the names out
+    // of theirs; longer ones in the pool of long texts.
+    QString pooledLongValue(const char* v)
     {
-        const char* v = n.child_value();
-        return strnlen(v, kShortValue + 1) <= kShortValue ? pool_.Get(v) : longPool_.Get(v);
+        return strnlen(v, kShortValue + 1) <= kShortValue ? valuePool_.Get(v) : longPool_.Get(v);
     }
-    static void linesValue(xml_node n, TLineList& into)
+    static void linesValue(const char* v, TLineList& into)
     {
-        if (*n.child_value() || !into.IsEmpty())
-            into.SetText(value(n));
+        if (*v || !into.IsEmpty())
+            into.SetText(value(v));
     }
+    static void linesValue(xml_node n, TLineList& into) { linesValue(n.child_value(), into); }
     static void lines(xml_node parent, const char* name, TLineList& into) { linesValue(parent.child(name), into); }
 
     // The fields rule templates, rules and functions begin with (a template's service
@@ -212,27 +234,56 @@ private:
         return v;
     }
 
+    template <size_t N>
+    static std::array<const char*, N> textsOf(const XmlFields<N>& fields)
+    {
+        std::array<const char*, N> t;
+        for (size_t i = 0; i < N; ++i)
+            t[i] = fields[i].child_value();
+        return t;
+    }
+    // The texts of a list's slots, one after the other at each call.
+    static auto slotsOf(xml_node list)
+    {
+        return [at = nextElement(list.first_child())](int) mutable {
+            const SlotTexts t = textsOf(XmlFields(at, kSlotFields));
+            at = nextElement(at.next_sibling());
+            return t;
+        };
+    }
+
+    template <class S>
+    void slotFields(const SlotTexts& t, S& s)
+    {
+        s.Name = pooledValue(t[sName]);
+        s.ShortName = pooledValue(t[sShortName]);
+        s.Description = value(t[sDescription]);
+        s.Value = pooledLongValue(t[sValue]);
+        s.DataType = pooledValue(t[sDataType]);
+        s.Constraint = pooledValue(t[sConstraint]);
+    }
     template <class S>
     void slotFields(xml_node n, S& s)
     {
-        const XmlFields f(n, kSlotFields);
-        s.Name = pooledValue(f[sName]);
-        s.ShortName = pooledValue(f[sShortName]);
-        s.Description = value(f[sDescription]);
-        s.Value = pooledLongValue(f[sValue]);
-        s.DataType = pooledValue(f[sDataType]);
-        s.Constraint = pooledValue(f[sConstraint]);
+        slotFields(textsOf(XmlFields(n, kSlotFields)), s);
+    }
+
+    // The slots (count of them, the i-th one's texts from textsAt(i)) added to a list.
+    template <class TextsAt>
+    void slotList(int count, TextsAt textsAt, TList<TSlot>& into)
+    {
+        into.Reserve(into.Count() + count);
+        for (int i = 0; i < count; ++i) {
+            auto s = CellPool::MakeShared<TSlot>();
+            slotFields(textsAt(i), *s);
+            dataTypes_.Apply(*s);
+            into.Add(std::move(s));
+        }
     }
 
     void slotList(xml_node list, TList<TSlot>& into)
     {
-        into.Reserve(into.Count() + countElements(list));
-        forEachElement(list, [&](xml_node n) {
-            auto s = CellPool::MakeShared<TSlot>();
-            slotFields(n, *s);
-            dataTypes_.Apply(*s);
-            into.Add(std::move(s));
-        });
+        slotList(countElements(list), slotsOf(list), into);
     }
 
     std::shared_ptr<TTemplate> templ(xml_node n)
@@ -256,18 +307,26 @@ private:
     // do not.
     std::shared_ptr<TFact> fact(xml_node n, bool pooledId = false)
     {
+        const XmlFields fields(n, kFactFields);
+        return factOf(textsOf(fields), countElements(fields[fSlots]), slotsOf(fields[fSlots]), pooledId);
+    }
+
+    // A fact from its fields' texts (the one of fSlots is not used) and its slots': count
+    // of them, the i-th one's from slotTexts(i).
+    template <class SlotTextsAt>
+    std::shared_ptr<TFact> factOf(const FactTexts& t, int slotCount, SlotTextsAt slotTexts, bool pooledId)
+    {
         auto f = CellPool::MakeShared<TFact>();
         f->Init();
-        const XmlFields fields(n, kFactFields);
-        f->ID = pooledId ? pooledValue(fields[fID]) : value(fields[fID]);
-        f->Name = pooledValue(fields[fName]);
-        f->ShortName = pooledValue(fields[fShortName]);
-        f->Mode = pooledValue(fields[fMode]);
-        f->Description = value(fields[fDescription]);
-        f->PackageName = pooledValue(fields[fPackageName]);
-        f->RootPackageName = pooledValue(fields[fRootPackageName]);
-        linesValue(fields[fDrawParams], *f->DrawParams);
-        slotList(fields[fSlots], *f->Slots);
+        f->ID = pooledId ? pooledValue(t[fID]) : value(t[fID]);
+        f->Name = pooledValue(t[fName]);
+        f->ShortName = pooledValue(t[fShortName]);
+        f->Mode = pooledValue(t[fMode]);
+        f->Description = value(t[fDescription]);
+        f->PackageName = pooledValue(t[fPackageName]);
+        f->RootPackageName = pooledValue(t[fRootPackageName]);
+        linesValue(t[fDrawParams], *f->DrawParams);
+        slotList(slotCount, slotTexts, *f->Slots);
         return f;
     }
 
@@ -438,6 +497,7 @@ private:
     TKnowledgeBase& kb_;
     const QString fileName_;
     StringPool pool_;
+    StringPool valuePool_;
     LongStringPool longPool_;
     SlotDataTypeFill dataTypes_;
     QHash<QString, const TTemplate*> firstOfShortName_;
@@ -591,6 +651,260 @@ size_t lastStartTag(const char* data, size_t size, const QByteArray& tag)
     return 0;
 }
 
+// The base's facts as the program writes them, read straight from the bytes: each <Fact>
+// has its fields in the written order, each either empty (<X/>) or plain text, and its
+// slots likewise, with nothing between the tags. Such a run of members is a plain part of
+// what pugixml would parse, and gives the same texts (the predefined entities and decimal
+// references to ASCII characters replaced, line ends made LF); anything else (white space
+// between tags, comments, character data, attributes, other orders, other references,
+// control characters) is left to the parser.
+class FactScanner {
+public:
+    enum class Result { Members, ListEnd, NotHandled };
+
+    // Reads the members in data[0, size) into the reader's base, their texts decoded in
+    // place: up to size (Members), up to the list's end tag (ListEnd), or up to the first
+    // member it leaves to the parser (NotHandled). *end tells where it stopped; a member is
+    // changed only once the whole of it has been found good.
+    Result Read(char* data, size_t size, Reader& reader, size_t* end)
+    {
+        data_ = data;
+        size_ = size;
+        at_ = 0;
+        for (;;) {
+            *end = at_;
+            if (at_ >= size_)
+                return Result::Members;
+            if (listEnd_.At(data_, at_, size_))
+                return at_ + listEnd_.Size() < size_ && isNameEnd(data_[at_ + listEnd_.Size()]) ? Result::ListEnd
+                                                                                                : Result::NotHandled;
+            if (!member())
+                return Result::NotHandled;
+            add(reader);
+        }
+    }
+
+private:
+    // A field's text: data[begin, end), with entity references or CRs to rewrite when
+    // `escaped`. An empty element has begin == end.
+    struct Span {
+        size_t begin = 0, end = 0;
+        bool escaped = false;
+    };
+
+    // A tag of at most kTagBytes bytes, compared a word at a time.
+    static constexpr size_t kTagBytes = 24;
+    class Tag {
+    public:
+        Tag() = default;
+        explicit Tag(std::string_view t) : n_(std::min(t.size(), kTagBytes))
+        {
+            std::memcpy(text_, t.data(), n_);
+            for (size_t k = 0; k < kWords; ++k) {
+                char mask[8] = {};
+                for (size_t b = 0; b < 8; ++b)
+                    mask[b] = 8 * k + b < n_ ? char(0xFF) : char(0);
+                std::memcpy(&words_[k], text_ + 8 * k, 8);
+                std::memcpy(&masks_[k], mask, 8);
+            }
+        }
+        size_t Size() const { return n_; }
+        // Whether data[at, size) begins with the tag.
+        bool At(const char* data, size_t at, size_t size) const
+        {
+            if (at + kTagBytes > size)
+                return at + n_ <= size && std::memcmp(data + at, text_, n_) == 0;
+            for (size_t k = 0; k < kWords && 8 * k < n_; ++k) {
+                uint64_t w;
+                std::memcpy(&w, data + at + 8 * k, 8);
+                if ((w ^ words_[k]) & masks_[k])
+                    return false;
+            }
+            return true;
+        }
+
+    private:
+        static constexpr size_t kWords = kTagBytes / 8;
+        char text_[kTagBytes] = {};
+        uint64_t words_[kWords] = {};
+        uint64_t masks_[kWords] = {};
+        size_t n_ = 0;
+    };
+    // An element's start tag, its empty form and its end tag.
+    struct Element {
+        Tag open, empty, close;
+        explicit Element(const char* name)
+            : open("<" + std::string(name) + ">"), empty("<" + std::string(name) + "/>"),
+              close("</" + std::string(name) + ">")
+        {
+        }
+    };
+    template <size_t N>
+    static std::vector<Element> elements(const std::array<const char*, N>& names)
+    {
+        return {names.begin(), names.end()};
+    }
+
+    bool take(const Tag& t)
+    {
+        if (!t.At(data_, at_, size_))
+            return false;
+        at_ += t.Size();
+        return true;
+    }
+
+    // How a byte of a text is read: as it is, as its end, or looked at closer.
+    enum TextByte : unsigned char { Plain, End, Reference, CarriageReturn, Refused };
+    static constexpr std::array<TextByte, 256> kTextBytes = [] {
+        std::array<TextByte, 256> t{};
+        for (int c = 0; c < 0x20; ++c)
+            t[c] = Refused; // control characters are left to the parser
+        t['\t'] = t['\n'] = Plain;
+        t['\r'] = CarriageReturn;
+        t['<'] = End;
+        t['&'] = Reference;
+        return t;
+    }();
+
+    // <name>text</name> or <name/>.
+    bool field(const Element& e, Span& span)
+    {
+        if (take(e.empty)) {
+            span = Span{at_, at_, false};
+            return true;
+        }
+        if (!take(e.open))
+            return false;
+        span = Span{at_, at_, false};
+        for (; at_ < size_; ++at_) {
+            const TextByte b = kTextBytes[static_cast<unsigned char>(data_[at_])];
+            if (b == Plain)
+                continue;
+            if (b == End)
+                break;
+            if (b == Refused)
+                return false;
+            if (b == Reference) {
+                char decoded = 0;
+                if (reference(data_ + at_, size_ - at_, &decoded) == 0)
+                    return false;
+            } // a CR is read as XML reads line ends: CR LF and CR become LF
+            span.escaped = true;
+        }
+        span.end = at_;
+        return take(e.close);
+    }
+
+    // The reference at p (n bytes available) and the character it stands for: one of the
+    // predefined entities, or a decimal character reference to an ASCII character (the
+    // program writes control characters that way). 0 for anything else.
+    static size_t reference(const char* p, size_t n, char* c)
+    {
+        static constexpr struct {
+            const char* ref;
+            char c;
+        } kEntities[] = {{"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&quot;", '"'}, {"&apos;", '\''}};
+        for (const auto& e : kEntities) {
+            const size_t len = std::strlen(e.ref);
+            if (len <= n && std::memcmp(p, e.ref, len) == 0) {
+                *c = e.c;
+                return len;
+            }
+        }
+        if (n < 4 || p[1] != '#')
+            return 0;
+        unsigned code = 0;
+        size_t i = 2;
+        for (; i < n && i < 6 && p[i] >= '0' && p[i] <= '9'; ++i)
+            code = code * 10 + unsigned(p[i] - '0');
+        if (i == 2 || i >= n || p[i] != ';' || code == 0 || code > 0x7F)
+            return 0;
+        *c = static_cast<char>(code);
+        return i + 1;
+    }
+
+    // A member's spans into fields_ and slots_.
+    bool member()
+    {
+        if (!take(factTag_))
+            return false;
+        for (size_t i = 0; i < fields_.size(); ++i)
+            if (!field(factElements_[i], fields_[i]))
+                return false;
+        slots_.clear();
+        const Element& list = factElements_[fSlots];
+        if (!take(list.empty)) {
+            if (!take(list.open))
+                return false;
+            while (take(slotTag_)) {
+                std::array<Span, kSlotFields.size()> spans;
+                for (size_t i = 0; i < spans.size(); ++i)
+                    if (!field(slotElements_[i], spans[i]))
+                        return false;
+                if (!take(slotEnd_))
+                    return false;
+                slots_.push_back(spans);
+            }
+            if (!take(list.close))
+                return false;
+        }
+        return take(factEnd_);
+    }
+
+    // The member just found, added to the reader's base.
+    void add(Reader& reader)
+    {
+        FactTexts texts;
+        for (size_t i = 0; i < fields_.size(); ++i)
+            texts[i] = terminated(data_, fields_[i]);
+        texts[fSlots] = "";
+        slotTexts_.resize(slots_.size());
+        for (size_t k = 0; k < slots_.size(); ++k)
+            for (size_t i = 0; i < kSlotFields.size(); ++i)
+                slotTexts_[k][i] = terminated(data_, slots_[k][i]);
+        reader.AddFact(texts, slotTexts_.data(), static_cast<int>(slots_.size()));
+    }
+
+    // The span's text decoded and ended in place: its end tag's "<" becomes the end.
+    static const char* terminated(char* data, const Span& s)
+    {
+        if (s.begin == s.end)
+            return "";
+        size_t to = s.end;
+        if (s.escaped) {
+            to = s.begin;
+            for (size_t from = s.begin; from < s.end;) {
+                if (data[from] == '\r') {
+                    data[to++] = '\n';
+                    from += from + 1 < s.end && data[from + 1] == '\n' ? 2 : 1;
+                    continue;
+                }
+                if (data[from] != '&') {
+                    data[to++] = data[from++];
+                    continue;
+                }
+                char c = 0;
+                const size_t n = reference(data + from, s.end - from, &c); // found good when scanned
+                data[to++] = n > 0 ? c : data[from];
+                from += n > 0 ? n : 1;
+            }
+        }
+        data[to] = '\0';
+        return data + s.begin;
+    }
+
+    const Tag factTag_{"<Fact>"}, factEnd_{"</Fact>"}, slotTag_{"<Slot>"}, slotEnd_{"</Slot>"},
+        listEnd_{"</Facts"};
+    const std::vector<Element> factElements_ = elements(kFactFields);
+    const std::vector<Element> slotElements_ = elements(kSlotFields);
+    char* data_ = nullptr;
+    size_t size_ = 0;
+    size_t at_ = 0;
+    std::array<Span, fSlots> fields_;
+    std::vector<std::array<Span, kSlotFields.size()>> slots_;
+    std::vector<SlotTexts> slotTexts_;
+};
+
 // Reads a project file in pieces. The parts of the document outside the batched lists (the
 // skeleton: the base's own fields, packages, templates, rule templates, functions...) are
 // gathered and parsed as one document at the end; the batched lists' members are parsed
@@ -723,6 +1037,18 @@ private:
         char* data = in_.Data();
         if (!XmlEncoding::IsValidUtf8(data, static_cast<qsizetype>(split)))
             return Batch::Bad;
+        if (i == 0) {
+            // Facts as the program writes them are read from the bytes; the parser takes
+            // over from the first that is not.
+            size_t end = 0;
+            const FactScanner::Result read = facts_.Read(data, split, reader_, &end);
+            in_.Consume(end);
+            if (read == FactScanner::Result::Members)
+                return Batch::More;
+            if (read == FactScanner::Result::ListEnd)
+                return Batch::ListEnd;
+            split -= end;
+        }
         const pugi::xml_parse_result parsed = parseWrapped(split);
         if (parsed) {
             convert(i);
@@ -767,6 +1093,7 @@ private:
 
     FileWindow in_;
     Reader reader_;
+    FactScanner facts_;
     size_t batchBytes_;
     QByteArray skeleton_;
     pugi::xml_document doc_;

@@ -119,7 +119,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, RuleFiles, ::testing::Values(
                   {{"\xD0\xBF\xD1\x80", {"(defrule \xD0\xBF\xD1\x80 \"\xD0\x95\xD0\xA1\xD0\x9B\xD0\x98 a: b \xD0\x98 c \xD0\xA2\xD0\x9E d\"", "  (a)", "  =>)", "(defrule"}},
                    {"x", {"(defrule x \"q\" =>)"}}}},
     // a rule without a name ends the reading
-    RuleFilesCase{{"(defrule a =>)\n(defrule  b =>)\n(defrule c =>)\n"}, {{"a", {"(defrule a =>)"}}}}));
+    RuleFilesCase{{"(defrule a =>)\n(defrule  b =>)\n(defrule c =>)\n"}, {{"a", {"(defrule a =>)"}}}},
+    // CR LF line ends before the first rule only, and from it on only
+    RuleFilesCase{{"(deffacts f\r\n   (a 1))\r\n(defrule r\n   (a ?n)\n   =>)\n"},
+                  {{"r", {"(defrule r", "   (a ?n)", "   =>)"}}}},
+    RuleFilesCase{{"(deffacts f\n   (a 1))\n\r\n(defrule r\r\n   (a ?n)\r\n   =>)\r"},
+                  {{"r", {"(defrule r", "   (a ?n)", "   =>)\r"}}}}));
 
 const char* kCarProgram = R"CLP(
 (deftemplate engine (slot state) (slot fuel))

@@ -123,6 +123,29 @@ QByteArray fact(const char* id, const QByteArray& description = "d")
            + "</Description><Slots><Slot><Name>s</Name><Value>1</Value></Slot></Slots></Fact>";
 }
 
+// A fact with every field the program writes, in its order; `slot` goes between <Slots>
+// and </Slots>.
+QByteArray writtenFact(const QByteArray& id, const QByteArray& description, const QByteArray& slots)
+{
+    return "<Fact><ID>" + id + "</ID><Name>item</Name><ShortName>item</ShortName><Mode>1</Mode><Description>"
+           + description + "</Description><PackageName/><RootPackageName/><DrawParams/><Slots>" + slots
+           + "</Slots></Fact>";
+}
+
+QByteArray writtenSlot(const QByteArray& value, const QByteArray& type = "Number")
+{
+    return "<Slot><Name>n</Name><ShortName>n</ShortName><Description/><Value>" + value + "</Value><DataType>" + type
+           + "</DataType><Constraint/></Slot>";
+}
+
+// Written facts whose texts take each turn the plain reading of the bytes has, and some it
+// leaves to the parser.
+QByteArray writtenFacts(const QByteArray& description, const QByteArray& value)
+{
+    return facts(writtenFact("F1", "d", writtenSlot("1")) + writtenFact("F2", description, writtenSlot(value))
+                 + writtenFact("F3", "", writtenSlot("3") + writtenSlot(value, "")) + writtenFact("F4", "d", ""));
+}
+
 // The way a file is read: in batches at every batch size, as one document, or depending on
 // where the batches split.
 enum Way { Batched, Whole, Either };
@@ -167,6 +190,57 @@ INSTANTIATE_TEST_SUITE_P(Documents, BatchedReading, ::testing::Values(
     }, Batched},
     Document{"MemberLargerThanBatches", [] { return facts(fact("F1", QByteArray(5000, 'x')) + fact("F2")); }, Batched},
     Document{"SelfClosingMembers", [] { return facts("<Fact/><Fact/>" + fact("F3")); }, Batched},
+    // Facts as the program writes them, with texts of every kind.
+    Document{"WrittenFacts", [] { return writtenFacts("a fact", "12"); }, Batched},
+    Document{"WrittenFactsWithReferences", [] {
+        return writtenFacts("&lt;a&gt; &amp; &quot;b&quot; &apos;c&apos;", "&amp;&amp;");
+    }, Batched},
+    Document{"WrittenFactsWithControlReferences", [] { return writtenFacts("a&#13;&#10;b&#01;&#31;&#127;", "&#9;"); }, Batched},
+    Document{"WrittenFactsWithOtherCharacterReferences", [] { return writtenFacts("&#65;&#x42;&#0;", "&#1041;"); }, Batched},
+    Document{"WrittenFactsWithBrokenCharacterReferences", [] { return writtenFacts("&#; &#1234567; &#12", "&#x;"); }, Either},
+    Document{"WrittenFactsWithUnknownReference", [] { return writtenFacts("&nbsp; &amp", "&"); }, Either},
+    Document{"WrittenFactsWithLineEnds", [] { return writtenFacts("a\r\nb\rc\nd\te", "\r"); }, Batched},
+    Document{"WrittenFactsWithControlCharacters", [] { return writtenFacts("a\x01" "b", "\x7f"); }, Batched},
+    Document{"WrittenFactsWithCyrillic", [] { return writtenFacts("\xD0\x94\xD0\xB0", "\xD0\xB4"); }, Batched},
+    Document{"WrittenFactsWithGreaterThan", [] { return writtenFacts("a > b ]]> c", "'\"'"); }, Batched},
+    Document{"WrittenFactsWithCharacterData", [] { return writtenFacts("<![CDATA[x<y]]>", "1"); }, Batched},
+    Document{"WrittenFactsWithComment", [] { return writtenFacts("a<!-- c -->b", "1"); }, Batched},
+    Document{"WrittenFactsWithElementInAText", [] { return writtenFacts("a<b>c</b>d", "1"); }, Batched},
+    Document{"WrittenFactsEmptyPairs", [] {
+        return facts(writtenFact("F1", "", "").replace("<PackageName/>", "<PackageName></PackageName>")
+                     .replace("<Slots></Slots>", "<Slots/>"));
+    }, Batched},
+    Document{"WrittenFactsOtherOrder", [] {
+        return facts(writtenFact("F1", "d", writtenSlot("1")).replace("<Mode>1</Mode>", "")
+                     .replace("<DrawParams/>", "<DrawParams/><Mode>2</Mode>"));
+    }, Batched},
+    Document{"WrittenFactsFieldsMissing", [] {
+        return facts(writtenFact("F1", "d", writtenSlot("1")).replace("<Description>d</Description>", "")
+                     + writtenFact("F2", "d", writtenSlot("2").replace("<Constraint/>", "")));
+    }, Batched},
+    Document{"WrittenFactsRepeatedField", [] {
+        return facts(writtenFact("F1", "d", writtenSlot("1")).replace("<Mode>1</Mode>", "<Mode>1</Mode><Mode>2</Mode>"));
+    }, Batched},
+    Document{"WrittenFactsWithAttributes", [] {
+        return facts(writtenFact("F1", "d", writtenSlot("1")).replace("<Name>", "<Name a=\"1\">")
+                     + writtenFact("F2", "d", writtenSlot("2")).replace("<Fact>", "<Fact b='2'>"));
+    }, Batched},
+    Document{"WrittenFactsIndented", [] {
+        return facts("\n " + writtenFact("F1", "d", "\n  " + writtenSlot("1") + "\n ") + "\n");
+    }, Batched},
+    Document{"WrittenFactsAmongOtherMembers", [] {
+        return facts(writtenFact("F1", "d", writtenSlot("1")) + "<Case><ID>C</ID></Case>" + fact("F2")
+                     + writtenFact("F3", "d", writtenSlot("3")));
+    }, Batched},
+    Document{"WrittenFactsListEndTagSpaced", [] {
+        return facts(writtenFact("F1", "d", writtenSlot("1"))).replace("</Facts>", "</Facts\n>");
+    }, Batched},
+    Document{"WrittenFactUnclosed", [] {
+        return facts(writtenFact("F1", "d", writtenSlot("1")) + writtenFact("F2", "d", writtenSlot("2")).chopped(7));
+    }, Whole},
+    Document{"WrittenFactWithTextAfterSlots", [] {
+        return facts(writtenFact("F1", "d", writtenSlot("1")).replace("</Slots>", "</Slots>x"));
+    }, Batched},
     Document{"ListsInTheOtherOrder", [] {
         return QByteArray(kOpen) + QByteArray("<Rules><Rule><Name>r</Name></Rule></Rules><Facts>")
              + fact("F1") + "</Facts></KnowledgeBase></S>";
@@ -211,6 +285,38 @@ INSTANTIATE_TEST_SUITE_P(Documents, BatchedReading, ::testing::Values(
     // Three package lists are read before the fourth fails.
     Document{"LastPackageId2NotInteger", [] { return edited("<ID2>", "<ID2>x", true); }, Whole}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// Written facts with bytes that matter to XML put in at random places (a fixed sequence):
+// read in batches, they give what the whole document gives.
+TEST(BatchedReading, WrittenFactsWithStrayBytesGiveWhatTheWholeDocumentGives)
+{
+    static const char* const kBits[] = {"&",  ";",  "#",   "&#",  "&#1", "&#13;", "&#x41;", "&lt;", "&amp", "\r",
+                                        "\n", "\t", "\x01", "<",   ">",   "/",     "</",     "/>",   "\"", "'",
+                                        " ",  "]]>", "\xD0\x94", "<!---->", "<![CDATA[&]]>"};
+    const QByteArray base = writtenFacts("plain text", "42");
+    const qsizetype from = base.indexOf("<Fact>"), to = base.lastIndexOf("</Facts>");
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % n;
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath("base.ekb");
+    for (int round = 0; round < 150; ++round) {
+        QByteArray bytes = base;
+        for (uint32_t k = 0, n = 1 + next(3); k < n; ++k) {
+            const qsizetype at = from + qsizetype(next(uint32_t(to - from)));
+            bytes.insert(at, kBits[next(std::size(kBits))]);
+        }
+        ASSERT_TRUE(writeAll(path, bytes));
+        SCOPED_TRACE(bytes.toStdString());
+        const Outcome whole = readWhole(path, bytes, false);
+        for (const size_t batchBytes : {size_t(64), ProjectFile::kDefaultBatchBytes}) {
+            bool batched = false;
+            expectSame(readBatched(path, batchBytes, false, &batched), whole);
+        }
+    }
+}
 
 // The whole program's own files take the batched way.
 TEST(BatchedReading, WrittenFilesAreReadInBatches)
