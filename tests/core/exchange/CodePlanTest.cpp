@@ -52,6 +52,30 @@ TEST(CodePlan, ANameFindsItsPlanHoweverItsCharactersAreHeld)
     EXPECT_EQ(plan.Find(b->ShortName)->FactCount, 1);
 }
 
+// More templates than the remembered names have room for: names that share a place in it
+// push one another out, and each is still found, by its own characters or by an equal name.
+TEST(CodePlan, EveryNameOfAManyTemplatesBaseFindsItsOwnPlan)
+{
+    constexpr int kTemplates = 6000;
+    std::vector<std::shared_ptr<TTemplate>> templates;
+    TCodePlan plan;
+    for (int i = 0; i < kTemplates; ++i) {
+        templates.push_back(codefix::templ(QStringLiteral("T%1").arg(i), QStringLiteral("t%1").arg(i),
+                                           QStringLiteral("T %1").arg(i), {{QStringLiteral("s"), QString(), QString()}}));
+        plan.AddTemplate(*templates.back());
+    }
+    for (int round = 0; round < 3; ++round) {
+        for (int k = 0; k < kTemplates; ++k) {
+            const int i = (k * 7919 + round * 13) % kTemplates; // no order of templates
+            const TTemplatePlan* p = plan.Find(templates[static_cast<size_t>(i)]->ShortName);
+            ASSERT_TRUE(p) << i;
+            ASSERT_EQ(p->Source, templates[static_cast<size_t>(i)].get()) << i;
+            if (k % 5 == 0)
+                ASSERT_EQ(plan.Find(QStringLiteral("t%1").arg(i)), p) << "an equal name held elsewhere: " << i;
+        }
+    }
+}
+
 TEST(CodePlan, AllowedValuesHoldUntilAValueOutsideTheListIsUsed)
 {
     struct Case {
