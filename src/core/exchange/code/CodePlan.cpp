@@ -8,8 +8,6 @@
 #include "model/Slot.h"
 #include "model/Template.h"
 
-#include <limits>
-
 namespace CodeValue {
 
 QStringList AllowedValues(const QString& value)
@@ -130,24 +128,14 @@ qsizetype TCodePlan::indexOf(const QString& shortName) const
     const QChar* data = shortName.constData();
     // Fibonacci hashing of the address spreads names allocated side by side.
     const quint64 key = static_cast<quint64>(reinterpret_cast<quintptr>(data)) * 0x9E3779B97F4A7C15ull;
-    TRecent* place = &recent_[static_cast<size_t>(key >> (64 - kRecentBits)) & ~size_t{1}];
-    const auto holds = [&](const TRecent& r) {
-        return r.Data == data && data && static_cast<qsizetype>(r.Size) == shortName.size();
-    };
-    if (holds(place[0]))
-        return static_cast<qsizetype>(place[0].Index);
-    if (holds(place[1])) {
-        std::swap(place[0], place[1]);
-        return static_cast<qsizetype>(place[0].Index);
-    }
+    TRecent& recent = recent_[static_cast<size_t>(key >> (64 - kRecentBits))];
+    if (recent.Data == data && recent.Size == shortName.size() && data)
+        return static_cast<qsizetype>(recent.Index);
     const auto it = index_.constFind(shortName);
     if (it == index_.constEnd())
         return -1;
-    if (templates_[*it].ShortName.constData() == data && shortName.size() <= std::numeric_limits<quint32>::max()
-        && *it <= std::numeric_limits<quint32>::max()) {
-        place[1] = place[0];
-        place[0] = TRecent{data, static_cast<quint32>(shortName.size()), static_cast<quint32>(*it)};
-    }
+    if (templates_[*it].ShortName.constData() == data)
+        recent = TRecent{data, shortName.size(), *it};
     return static_cast<qsizetype>(*it);
 }
 

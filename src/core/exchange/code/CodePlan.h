@@ -116,11 +116,10 @@ private:
     // unchanged, so the same place and length are the same name.
     struct TRecent {
         const QChar* Data = nullptr;
-        quint32 Size = 0;
-        quint32 Index = 0;
+        qsizetype Size = 0;
+        size_t Index = 0;
     };
-    // Room for the names of a base's templates (facts follow no order of templates), two to a
-    // place: the one asked for last is kept first.
-    static constexpr int kRecentBits = 12;
+    // Room for the names of a base's templates: facts follow no order of templates.
+    static constexpr int kRecentBits = 11;
     mutable std::vector<TRecent> recent_ = std::vector<TRecent>(size_t{1} << kRecentBits);
 };
