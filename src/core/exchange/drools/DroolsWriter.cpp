@@ -499,8 +499,12 @@ void TDroolsWriter::writeBase(const TKnowledgeBase& kb, TDrlText& out, const std
     names.reserve(kb.Rules->Count() + 1);
     auto uniqueName = [&](const QString& wanted, const QString& id) {
         QString name = wanted.isEmpty() ? id : wanted;
-        if (names.contains(name))
-            name += QStringLiteral(" (") + id + QLatin1Char(')');
+        // Most names are new: looked up and added at once.
+        const qsizetype known = names.size();
+        names.insert(name);
+        if (names.size() != known)
+            return name;
+        name += QStringLiteral(" (") + id + QLatin1Char(')');
         for (int k = 2; names.contains(name); ++k)
             name = wanted + QStringLiteral(" (%1)").arg(k);
         names.insert(name);
