@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 TEST(CodePlan, ANameFindsItsPlanHoweverItsCharactersAreHeld)
@@ -106,6 +108,53 @@ TEST(CodePlan, AllowedValuesHoldUntilAValueOutsideTheListIsUsed)
             plan.AddFact(*codefix::factOf(*t, QStringLiteral("F"), {{QStringLiteral("s"), v}}));
         EXPECT_EQ(plan.Find(QStringLiteral("t"))->Slots[0].AllowedValuesHold(), c.hold) << c.list.left(20).toStdString();
     }
+}
+
+TEST(CodePlan, EveryTemplateOfALargeBaseIsFoundByItsOwnCharactersAndByCopies)
+{
+    // Enough templates that the places of their names fill and grow the table many times.
+    std::vector<std::shared_ptr<TTemplate>> templates;
+    TCodePlan plan;
+    for (int i = 0; i < 3000; ++i) {
+        templates.push_back(codefix::templ(QStringLiteral("T%1").arg(i), QStringLiteral("t%1").arg(i), QStringLiteral("T"),
+                                           {{QStringLiteral("s"), QString(), QString()}}));
+        plan.AddTemplate(*templates.back());
+    }
+    for (int round = 0; round < 2; ++round)
+        for (size_t i = 0; i < templates.size(); ++i) {
+            const QString& own = templates[i].get()->ShortName;
+            const TTemplatePlan* p = plan.Find(own);
+            ASSERT_NE(p, nullptr) << i;
+            EXPECT_EQ(p, &plan.Templates()[i]);
+            EXPECT_EQ(plan.Find(QString(own.constData(), own.size())), p);
+            // A shorter name in the same place is another name: "t1" within "t12".
+            if (own.size() == 3) {
+                const size_t shorter = static_cast<size_t>(own.at(1).digitValue());
+                EXPECT_EQ(plan.Find(QString::fromRawData(own.constData(), 2)), &plan.Templates()[shorter]);
+            }
+            EXPECT_EQ(plan.Find(own + QLatin1Char('x')), nullptr);
+        }
+}
+
+TEST(CodePlan, SlotsListingTheSameValuesStillHoldEachOnTheirOwn)
+{
+    const QString list = QStringLiteral("normal;warning;fault");
+    auto a = codefix::templ(QStringLiteral("T1"), QStringLiteral("a"), QStringLiteral("A"), {{QStringLiteral("s"), list}});
+    auto b = codefix::templ(QStringLiteral("T2"), QStringLiteral("b"), QStringLiteral("B"),
+                            {{QStringLiteral("s"), list}, {QStringLiteral("u"), list}});
+    TCodePlan plan;
+    plan.AddTemplate(*a);
+    plan.AddTemplate(*b);
+    plan.AddFact(*codefix::factOf(*a, QStringLiteral("F1"), {{QStringLiteral("s"), QStringLiteral("off")}}));
+    plan.AddFact(*codefix::factOf(*b, QStringLiteral("F2"), {{QStringLiteral("s"), QStringLiteral("fault")}, {QStringLiteral("u"), QStringLiteral("on")}}));
+    const TTemplatePlan* pa = plan.Find(QStringLiteral("a"));
+    const TTemplatePlan* pb = plan.Find(QStringLiteral("b"));
+    ASSERT_TRUE(pa && pb);
+    EXPECT_FALSE(pa->Slots[0].AllowedValuesHold());
+    EXPECT_TRUE(pb->Slots[0].AllowedValuesHold());
+    EXPECT_FALSE(pb->Slots[1].AllowedValuesHold());
+    for (const TSlotPlan* s : {&pa->Slots[0], &pb->Slots[0], &pb->Slots[1]})
+        EXPECT_EQ(s->Allowed, QStringList({QStringLiteral("normal"), QStringLiteral("warning"), QStringLiteral("fault")}));
 }
 
 } // namespace

@@ -8,6 +8,9 @@
 #include "model/Slot.h"
 #include "model/Template.h"
 
+#include <algorithm>
+#include <bit>
+
 namespace CodeValue {
 
 QStringList AllowedValues(const QString& value)
@@ -123,20 +126,55 @@ const TSlotPlan* TTemplatePlan::Slot(const QString& shortName) const
     return i < 0 ? nullptr : &Slots[static_cast<size_t>(i)];
 }
 
+namespace {
+// Where to look for a name's characters in a table of mask + 1 entries (a power of two):
+// Fibonacci hashing of the address spreads names allocated side by side.
+size_t placeSlot(const QChar* data, size_t mask)
+{
+    const quint64 key = static_cast<quint64>(reinterpret_cast<quintptr>(data)) * 0x9E3779B97F4A7C15ull;
+    return static_cast<size_t>(key >> (64 - std::bit_width(mask)));
+}
+} // namespace
+
 qsizetype TCodePlan::indexOf(const QString& shortName) const
 {
     const QChar* data = shortName.constData();
-    // Fibonacci hashing of the address spreads names allocated side by side.
-    const quint64 key = static_cast<quint64>(reinterpret_cast<quintptr>(data)) * 0x9E3779B97F4A7C15ull;
-    TRecent& recent = recent_[static_cast<size_t>(key >> (64 - kRecentBits))];
-    if (recent.Data == data && recent.Size == shortName.size() && data)
-        return static_cast<qsizetype>(recent.Index);
+    const qsizetype size = shortName.size();
+    if (!places_.empty()) {
+        const size_t mask = places_.size() - 1;
+        for (size_t i = placeSlot(data, mask); places_[i].Data; i = (i + 1) & mask)
+            if (places_[i].Data == data && places_[i].Size == size)
+                return static_cast<qsizetype>(places_[i].Index);
+    }
     const auto it = index_.constFind(shortName);
     if (it == index_.constEnd())
         return -1;
-    if (templates_[*it].ShortName.constData() == data)
-        recent = TRecent{data, shortName.size(), *it};
+    if (data && templates_[*it].ShortName.constData() == data)
+        remember(data, size, *it);
     return static_cast<qsizetype>(*it);
+}
+
+void TCodePlan::remember(const QChar* data, qsizetype size, size_t index) const
+{
+    if (2 * (placesUsed_ + 1) > places_.size()) {
+        std::vector<TPlace> old(std::max<size_t>(64, places_.size() * 2));
+        old.swap(places_);
+        const size_t mask = places_.size() - 1;
+        for (const TPlace& e : old) {
+            if (!e.Data)
+                continue;
+            size_t i = placeSlot(e.Data, mask);
+            while (places_[i].Data)
+                i = (i + 1) & mask;
+            places_[i] = e;
+        }
+    }
+    const size_t mask = places_.size() - 1;
+    size_t i = placeSlot(data, mask);
+    while (places_[i].Data)
+        i = (i + 1) & mask;
+    places_[i] = TPlace{data, size, index};
+    ++placesUsed_;
 }
 
 const TTemplatePlan* TCodePlan::Find(const QString& shortName) const
@@ -183,11 +221,18 @@ void TCodePlan::addSlot(TTemplatePlan& p, const TSlot& s, bool fromTemplate)
     sp.Kinds = sp.Declared;
     sp.ListsValues = sp.Value.contains(QLatin1Char(';'));
     if (sp.ListsValues) {
-        sp.Allowed = CodeValue::AllowedValues(sp.Value);
-        // A short list is looked through faster than a set is hashed into.
-        constexpr qsizetype kLongList = 16;
-        if (sp.Allowed.size() > kLongList)
-            sp.AllowedSet = QSet<QString>(sp.Allowed.cbegin(), sp.Allowed.cend());
+        auto known = allowed_.constFind(sp.Value);
+        if (known == allowed_.constEnd()) {
+            TAllowed a;
+            a.List = CodeValue::AllowedValues(sp.Value);
+            // A short list is looked through faster than a set is hashed into.
+            constexpr qsizetype kLongList = 16;
+            if (a.List.size() > kLongList)
+                a.Set = QSet<QString>(a.List.cbegin(), a.List.cend());
+            known = allowed_.insert(sp.Value, std::move(a));
+        }
+        sp.Allowed = known->List;
+        sp.AllowedSet = known->Set;
     }
     if (fromTemplate) {
         const QStringList& allowed = sp.Allowed;

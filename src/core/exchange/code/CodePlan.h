@@ -101,7 +101,7 @@ public:
 
 private:
     TTemplatePlan& planFor(const QString& shortName);
-    static void addSlot(TTemplatePlan& p, const TSlot& s, bool fromTemplate);
+    void addSlot(TTemplatePlan& p, const TSlot& s, bool fromTemplate);
     static void noteValue(TSlotPlan& s, const QString& value);
 
     // The index of the plan named shortName, or -1; remembered by where the name's
@@ -113,13 +113,22 @@ private:
     std::vector<const TTemplate*> duplicates_;
     // Names read from one file share their characters: a fact's template name mostly lies
     // where its plan's name lies. The plan's own copy keeps those characters alive and
-    // unchanged, so the same place and length are the same name.
-    struct TRecent {
-        const QChar* Data = nullptr;
+    // unchanged, so the same place and length are the same name. Every place of a plan's own
+    // name that was looked up is kept, in a table open by place (at most half full, empty
+    // until a name is first found), so that no two templates push each other out of it.
+    struct TPlace {
+        const QChar* Data = nullptr; // null: free
         qsizetype Size = 0;
         size_t Index = 0;
     };
-    // Room for the names of a base's templates: facts follow no order of templates.
-    static constexpr int kRecentBits = 11;
-    mutable std::vector<TRecent> recent_ = std::vector<TRecent>(size_t{1} << kRecentBits);
+    void remember(const QChar* data, qsizetype size, size_t index) const;
+    mutable std::vector<TPlace> places_;
+    mutable size_t placesUsed_ = 0;
+    // The lists of allowed values made so far, by the value that lists them: slots that list
+    // the same values share one list, which then stays in the processor's caches.
+    struct TAllowed {
+        QStringList List;
+        QSet<QString> Set;
+    };
+    QHash<QString, TAllowed> allowed_;
 };

@@ -55,6 +55,7 @@ int salienceOf(const QString& text)
 
 void TDroolsWriter::prepare(const TKnowledgeBase* kb)
 {
+    names_.Clear(); // before the plan's names it points at go
     plan_ = TCodePlan();
     if (kb)
         plan_.AddBase(*kb);
@@ -65,8 +66,7 @@ void TDroolsWriter::nameTypes()
 {
     types_.clear();
     fields_.clear();
-    names_.clear();
-    names_.reserve(plan_.Templates().size());
+    names_.Clear();
     size_t widest = 0;
     QSet<QString> usedTypes;
     for (const TTemplatePlan& p : plan_.Templates()) {
@@ -78,8 +78,7 @@ void TDroolsWriter::nameTypes()
         types_.insert(p.ShortName, type);
         QSet<QString> usedFields;
         QHash<QString, QString>& fields = fields_[p.ShortName];
-        TTypeNames& names = names_.emplace_back();
-        names.Type = type;
+        names_.AddType(type);
         for (const TSlotPlan& s : p.Slots) {
             QString field = FieldName(s.ShortName);
             const QString fb = field;
@@ -87,11 +86,9 @@ void TDroolsWriter::nameTypes()
                 field = fb + QString::number(k);
             usedFields.insert(field);
             fields.insert(s.ShortName, field);
-            names.SetterCalls.push_back(setter(field) + QLatin1Char('('));
-            names.Fields.push_back(std::move(field));
-            names.Numeric.push_back(numericField(s));
-            names.ShortNames.push_back(s.ShortName);
+            names_.AddSlot(s.ShortName, field, setter(field) + QLatin1Char('('), numericField(s));
         }
+        names_.EndType();
         widest = std::max(widest, p.Slots.size());
     }
     seen_.assign(widest, 0);
@@ -113,13 +110,12 @@ QString TDroolsWriter::fieldOf(const QString& templ, const QString& slot) const
     return FieldName(slot);
 }
 
-std::pair<const TTemplatePlan*, const TDroolsWriter::TTypeNames*> TDroolsWriter::planOf(const QString& templ) const
+std::pair<const TTemplatePlan*, TDrlTypeTable::TType> TDroolsWriter::planOf(const QString& templ) const
 {
     const TTemplatePlan* p = plan_.Find(templ);
     if (!p)
-        return {nullptr, nullptr};
-    const size_t i = static_cast<size_t>(p - plan_.Templates().data());
-    return {p, i < names_.size() ? &names_[i] : nullptr};
+        return {nullptr, {}};
+    return {p, names_.Type(static_cast<size_t>(p - plan_.Templates().data()))};
 }
 
 QString TDroolsWriter::setterOf(const QString& templ, const QString& slot) const
@@ -138,20 +134,17 @@ bool TDroolsWriter::numericField(const TSlotPlan& s) const
     return s.EffectiveType == QLatin1String("Number") && s.Kinds == CodeValue::Number;
 }
 
-int TDroolsWriter::slotIndex(const TTemplatePlan& p, const TTypeNames& names, const QString& shortName, int hint, int next)
+int TDroolsWriter::slotIndex(const TTemplatePlan& p, const TDrlTypeTable::TType& names, const QString& shortName,
+                             int hint, int next)
 {
     // A fact's slots mostly stand in the template's order, or follow one another in it when
-    // the fact names only some of them.
-    const auto at = [&](int k) {
-        if (k < 0 || static_cast<size_t>(k) >= names.ShortNames.size())
-            return false;
-        const QStringView known = names.ShortNames[static_cast<size_t>(k)];
-        return known.size() == shortName.size() && (known.data() == shortName.constData() || known == shortName);
-    };
-    if (at(hint))
+    // the fact names only some of them; names read from one file share their characters.
+    if (names.NameAt(hint, shortName))
         return hint;
-    if (next != hint && at(next))
+    if (next != hint && names.NameAt(next, shortName))
         return next;
+    if (const int k = names.PlaceOf(shortName); k >= 0)
+        return k;
     return p.IndexOfSlot(shortName);
 }
 
@@ -195,7 +188,7 @@ void TDroolsWriter::writeConstraints(TDrlText& out, const TFact& f) const
     // A slot of the template's plan takes its names from the lists made for the template.
     const auto [p, names] = planOf(f.ShortName);
     if (names)
-        out.Put(names->Type);
+        out.Put(names.Type());
     else
         out.Put(TypeName(f.ShortName));
     out.Put(QLatin1StringView("( "));
@@ -206,20 +199,20 @@ void TDroolsWriter::writeConstraints(TDrlText& out, const TFact& f) const
         const TSlot* s = slots[static_cast<size_t>(i)].get();
         if (s->Value.isEmpty())
             continue;
-        const int k = !p ? -1 : names ? slotIndex(*p, *names, s->ShortName, i, next) : p->IndexOfSlot(s->ShortName, i);
+        const int k = !p ? -1 : names ? slotIndex(*p, names, s->ShortName, i, next) : p->IndexOfSlot(s->ShortName, i);
         next = k >= 0 ? k + 1 : -1;
         if (!first)
             out.Put(QLatin1StringView(", "));
         first = false;
-        const bool listed = k >= 0 && names && static_cast<size_t>(k) < names->Fields.size();
+        const bool listed = k >= 0 && names && k < names.SlotCount();
         if (listed)
-            out.Put(names->Fields[static_cast<size_t>(k)]);
+            out.Put(names.Field(k));
         else
             out.Put(fieldOf(f.ShortName, s->ShortName));
         out.Put(u' ');
         out.Put(javaOperator(s->Constraint));
         out.Put(u' ');
-        writeLiteral(out, listed ? names->Numeric[static_cast<size_t>(k)] : numericAt(p, k), s->Value);
+        writeLiteral(out, listed ? names.Numeric(k) : numericAt(p, k), s->Value);
     }
     out.Put(first ? QLatin1StringView(")") : QLatin1StringView(" )"));
 }
@@ -228,7 +221,8 @@ void TDroolsWriter::writeConstruction(TDrlText& out, const TFact& f, QLatin1Stri
                                       QLatin1StringView indent) const
 {
     const auto [p, names] = planOf(f.ShortName);
-    const QString type = names ? names->Type : TypeName(f.ShortName);
+    const QString unnamed = names ? QString() : TypeName(f.ShortName);
+    const QStringView type = names ? names.Type() : QStringView(unnamed);
     // Every line of the fact begins with a line feed, the indent and the variable: made once.
     char16_t line[48];
     qsizetype lineSize = 0;
@@ -258,7 +252,7 @@ void TDroolsWriter::writeConstruction(TDrlText& out, const TFact& f, QLatin1Stri
     // its template) by their names.
     const auto& slots = slotsOf(f);
     const int n = static_cast<int>(slots.size());
-    const bool marks = p && names && p->Slots.size() <= seen_.size();
+    const bool marks = p && names && static_cast<size_t>(names.SlotCount()) <= seen_.size();
     if (marks && ++seenMark_ == 0) {
         std::fill(seen_.begin(), seen_.end(), 0u);
         seenMark_ = 1;
@@ -269,7 +263,7 @@ void TDroolsWriter::writeConstruction(TDrlText& out, const TFact& f, QLatin1Stri
         const TSlot* s = slots[static_cast<size_t>(i)].get();
         if (s->Value.isEmpty())
             continue;
-        const int k = !p ? -1 : names ? slotIndex(*p, *names, s->ShortName, i, next) : p->IndexOfSlot(s->ShortName, i);
+        const int k = !p ? -1 : names ? slotIndex(*p, names, s->ShortName, i, next) : p->IndexOfSlot(s->ShortName, i);
         next = k >= 0 ? k + 1 : -1;
         if (marks && k >= 0) {
             unsigned& mark = seen_[static_cast<size_t>(k)];
@@ -289,14 +283,14 @@ void TDroolsWriter::writeConstruction(TDrlText& out, const TFact& f, QLatin1Stri
         }
         out.Put(lineStart);
         out.Put(u'.');
-        const bool listed = k >= 0 && names && static_cast<size_t>(k) < names->SetterCalls.size();
+        const bool listed = k >= 0 && names && k < names.SlotCount();
         if (listed) {
-            out.Put(names->SetterCalls[static_cast<size_t>(k)]);
+            out.Put(names.SetterCall(k));
         } else {
             out.Put(setterOf(f.ShortName, s->ShortName));
             out.Put(u'(');
         }
-        writeLiteral(out, listed ? names->Numeric[static_cast<size_t>(k)] : numericAt(p, k), s->Value);
+        writeLiteral(out, listed ? names.Numeric(k) : numericAt(p, k), s->Value);
         out.Put(QLatin1StringView(");"));
     }
     out.Put(lineStart.first(lineStart.size() - var.size()));
@@ -505,8 +499,12 @@ void TDroolsWriter::writeBase(const TKnowledgeBase& kb, TDrlText& out, const std
     names.reserve(kb.Rules->Count() + 1);
     auto uniqueName = [&](const QString& wanted, const QString& id) {
         QString name = wanted.isEmpty() ? id : wanted;
-        if (names.contains(name))
-            name += QStringLiteral(" (") + id + QLatin1Char(')');
+        // Most names are new: looked up and added at once.
+        const qsizetype known = names.size();
+        names.insert(name);
+        if (names.size() != known)
+            return name;
+        name += QStringLiteral(" (") + id + QLatin1Char(')');
         for (int k = 2; names.contains(name); ++k)
             name = wanted + QStringLiteral(" (%1)").arg(k);
         names.insert(name);

@@ -5,6 +5,7 @@
 // escaped Java strings, and comments never hold a line break, so nothing can break out.
 #include "exchange/CodeGenerator.h"
 #include "exchange/code/CodePlan.h"
+#include "exchange/drools/DroolsTypeTable.h"
 
 #include <QHash>
 #include <QSet>
@@ -34,16 +35,6 @@ public:
 
 private:
     static constexpr qsizetype kPiece = 256 * 1024;
-    // A template's type, and its fields and the calls of their setters ("set" + Field + "(")
-    // in its plan's order.
-    struct TTypeNames {
-        QString Type;
-        std::vector<QString> Fields;
-        std::vector<QString> SetterCalls;
-        std::vector<bool> Numeric; // written as numbers
-        std::vector<QStringView> ShortNames; // the plan's slot names, kept close together
-    };
-
     void prepare(const TKnowledgeBase* kb);
     // The whole base into out; with take, handed over a piece at a time between elements.
     void writeBase(const TKnowledgeBase& kb, TDrlText& out, const std::function<void(QStringView)>* take);
@@ -54,11 +45,13 @@ private:
     // Whether slot k of plan p (none when k is negative) is written as numbers.
     bool numericAt(const TTemplatePlan* p, int k) const;
     QString declaration(const TTemplatePlan& p) const;
-    // The plan of a template and the names made for it, both null when the plan lacks it.
-    std::pair<const TTemplatePlan*, const TTypeNames*> planOf(const QString& templ) const;
+    // The plan of a template and the names made for it; null and empty when the plan lacks
+    // the template.
+    std::pair<const TTemplatePlan*, TDrlTypeTable::TType> planOf(const QString& templ) const;
     // The place of a fact's slot in plan p, as p->IndexOfSlot(shortName) gives it; the places
-    // hint and next are tried first.
-    static int slotIndex(const TTemplatePlan& p, const TTypeNames& names, const QString& shortName, int hint, int next);
+    // hint and next are tried first, then the slot whose name lies where shortName's does.
+    static int slotIndex(const TTemplatePlan& p, const TDrlTypeTable::TType& names, const QString& shortName, int hint,
+                         int next);
     static void writeLiteral(TDrlText& out, bool numeric, const QString& value);
     void writeConstraints(TDrlText& out, const TFact& f) const;
     // The lines making and inserting the fact, each after indent, joined by line feeds; the
@@ -74,7 +67,7 @@ private:
     TCodePlan plan_;
     QHash<QString, QString> types_;                 // template ShortName -> type name
     QHash<QString, QHash<QString, QString>> fields_; // template ShortName -> slot -> field
-    std::vector<TTypeNames> names_;                 // by the plan's templates, in their order
+    TDrlTypeTable names_;                           // by the plan's templates, in their order
     QString certaintyFactor_;                       // the words before a rule's certainty factor
     // The fact whose slots are being written last had slot k of its plan when seen_[k] is
     // seenMark_: a slot is written once, as it first stands.
