@@ -170,10 +170,16 @@ int main(int argc, char** argv)
         g_sizes.push_back(std::move(s));
     }
 
-    auto configure = [](benchmark::internal::Benchmark* b) {
-        b->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ComputeStatistics("min", fastest);
+    // The fastest of several runs of each: the small base's runs take a tenth of the time and
+    // swing more on a shared machine, so it gets more of them for as steady a minimum.
+    constexpr int kLargeRuns = 5, kSmallRuns = 9;
+    auto configure = [](benchmark::internal::Benchmark* b, const Size& s) {
+        b->Unit(benchmark::kMillisecond)
+            ->Iterations(1)
+            ->Repetitions(s.name == "small" ? kSmallRuns : kLargeRuns)
+            ->ComputeStatistics("min", fastest);
     };
-    configure(benchmark::RegisterBenchmark("read_project/large", readProject, &g_sizes[0]));
+    configure(benchmark::RegisterBenchmark("read_project/large", readProject, &g_sizes[0]), g_sizes[0]);
     std::vector<std::string> writers, readers;
     for (const char* key : kWriters) {
         const TFormat* f = Formats::Find(QString::fromLatin1(key));
@@ -183,7 +189,7 @@ int main(int argc, char** argv)
         }
         writers.push_back(key);
         for (const Size& s : g_sizes)
-            configure(benchmark::RegisterBenchmark(("write_" + std::string(key) + "/" + s.name).c_str(), writeFormat, f, &s));
+            configure(benchmark::RegisterBenchmark(("write_" + std::string(key) + "/" + s.name).c_str(), writeFormat, f, &s), s);
     }
     for (const char* key : kReaders) {
         const TFormat* f = Formats::Find(QString::fromLatin1(key));
@@ -197,7 +203,7 @@ int main(int argc, char** argv)
                 return 1;
             }
         for (const Size& s : g_sizes)
-            configure(benchmark::RegisterBenchmark(("read_" + std::string(key) + "/" + s.name).c_str(), readFormat, f, &s));
+            configure(benchmark::RegisterBenchmark(("read_" + std::string(key) + "/" + s.name).c_str(), readFormat, f, &s), s);
     }
 
     MinReporter reporter;
@@ -214,7 +220,8 @@ int main(int argc, char** argv)
         const double v = x->second / y->second;
         std::printf("%-66s %6.2f   (target <= %.0f)  %s\n", what.c_str(), v, target, v <= target ? "met" : "NOT MET");
     };
-    std::printf("\nRatios of CPU time (same run, fastest of 3 each):\n");
+    std::printf("\nRatios of CPU time (same run, fastest of %d runs of the large base, %d of the small):\n", kLargeRuns,
+                kSmallRuns);
     for (const std::string& w : writers)
         ratio(reporter, "write " + w + " / read the project file (large)", "write_" + w + "/large", "read_project/large", 1);
     for (const auto& [r, how] : {std::pair<const MinReporter*, const char*>{&cold, "caches emptied"}, {&reporter, "warm"}}) {

@@ -157,4 +157,47 @@ TEST(CodePlan, SlotsListingTheSameValuesStillHoldEachOnTheirOwn)
         EXPECT_EQ(s->Allowed, QStringList({QStringLiteral("normal"), QStringLiteral("warning"), QStringLiteral("fault")}));
 }
 
+// Once a slot's plan can change no more its values are no longer looked at: whatever the order
+// of the values, the kinds and the allowed values' standing are those of all of them.
+TEST(CodePlan, ASlotsPlanIsThatOfAllItsValuesInAnyOrder)
+{
+    struct Declaration {
+        QString type, list;
+    };
+    const Declaration declarations[] = {
+        {QStringLiteral("Number"), QString()}, {QStringLiteral("String"), QString()},
+        {QStringLiteral("Symbol"), QString()}, {QString(), QString()},
+        {QStringLiteral("Number"), QStringLiteral("1;2;3")}, {QStringLiteral("String"), QStringLiteral("a;b")},
+        {QString(), QStringLiteral("1;b")},
+    };
+    const QStringList values = {QStringLiteral("1"), QStringLiteral("b"), QStringLiteral("2,5"), QString(),
+                                QStringLiteral("a"), QStringLiteral("x y"), QStringLiteral("3"), QStringLiteral("-1e3")};
+    for (const Declaration& d : declarations) {
+        for (int order = 0; order < 24; ++order) {
+            // A different sequence of values for each order: some left out, the rest turned.
+            QStringList used;
+            for (int k = 0; k < values.size(); ++k)
+                if ((order >> (k % 3)) & 1 || k == order % values.size())
+                    used << values[(k + order) % values.size()];
+            auto t = fixture::templ(QStringLiteral("T1"), QStringLiteral("t"), {{QStringLiteral("s"), d.list, d.type}},
+                                    QStringLiteral("T"));
+            TCodePlan plan;
+            plan.AddTemplate(*t);
+            const TSlotPlan declared = plan.Find(QStringLiteral("t"))->Slots[0];
+            int kinds = declared.Kinds;
+            bool outside = false;
+            for (const QString& v : used) {
+                plan.AddFact(*codefix::factOf(*t, QStringLiteral("F"), {{QStringLiteral("s"), v}}));
+                if (v.isEmpty())
+                    continue;
+                kinds |= CodeValue::ClassifyAs(v, declared.Declared);
+                outside = outside || (declared.ListsValues && !declared.Allows(v));
+            }
+            const TSlotPlan& s = plan.Find(QStringLiteral("t"))->Slots[0];
+            EXPECT_EQ(s.Kinds, kinds) << d.type.toStdString() << " " << d.list.toStdString() << " order " << order;
+            EXPECT_EQ(s.AllowedValuesHold(), !outside) << d.type.toStdString() << " " << d.list.toStdString() << " order " << order;
+        }
+    }
+}
+
 } // namespace

@@ -193,18 +193,25 @@ TTemplatePlan& TCodePlan::planFor(const QString& shortName)
     return templates_.back();
 }
 
-void TCodePlan::noteValue(TSlotPlan& s, const QString& value)
+bool TCodePlan::settled(const TSlotPlan& s)
+{
+    // A value takes either its slot's declared kind or String; once the slot has both and its
+    // list of allowed values (if any) is already only a note, no value can add to its plan.
+    const int both = CodeValue::String | s.Declared;
+    return (s.Kinds & both) == both && (!s.ListsValues || s.UsedOutsideList);
+}
+
+bool TCodePlan::noteValue(TSlotPlan& s, const QString& value)
 {
     if (value.isEmpty())
-        return;
-    // A value takes either its slot's declared kind or String: once the slot has both, no
-    // value can add to them.
+        return settled(s);
     const int both = CodeValue::String | s.Declared;
     if ((s.Kinds & both) != both)
         s.Kinds |= CodeValue::ClassifyAs(value, s.Declared);
     // Once one value is outside the list, the list can only be a note: no need to look further.
     if (s.ListsValues && !s.UsedOutsideList && !s.Allows(value))
         s.UsedOutsideList = true;
+    return settled(s);
 }
 
 void TCodePlan::addSlot(TTemplatePlan& p, const TSlot& s, bool fromTemplate)
@@ -245,6 +252,7 @@ void TCodePlan::addSlot(TTemplatePlan& p, const TSlot& s, bool fromTemplate)
         }
     }
     p.SlotIndex.insert(sp.ShortName, static_cast<int>(p.Slots.size()));
+    p.SlotKeys.push_back(TTemplatePlan::TSlotKey{sp.ShortName.constData(), sp.ShortName.size(), settled(sp)});
     p.Slots.push_back(std::move(sp));
 }
 
@@ -275,7 +283,9 @@ void TCodePlan::AddFact(const TFact& f)
             i = static_cast<int>(p.Slots.size()) - 1;
         }
         hint = i + 1;
-        noteValue(p.Slots[static_cast<size_t>(i)], s->Value);
+        TTemplatePlan::TSlotKey& key = p.SlotKeys[static_cast<size_t>(i)];
+        if (!key.Settled)
+            key.Settled = noteValue(p.Slots[static_cast<size_t>(i)], s->Value);
     }
 }
 

@@ -65,6 +65,19 @@ struct TTemplatePlan {
     const TTemplate* Source = nullptr; // null when the base has no template of this name
     std::vector<TSlotPlan> Slots;
     QHash<QString, int> SlotIndex;
+    // What finding a slot and noting a value mostly need, side by side for all the slots:
+    // where the slot's name's characters lie and how many there are (the plan's copy keeps
+    // them alive and unchanged), and whether no value can change the slot's plan any more.
+    struct TSlotKey {
+        const QChar* NameData = nullptr;
+        qsizetype NameSize = 0;
+        bool Settled = false;
+        bool Names(const QString& shortName) const
+        {
+            return NameData == shortName.constData() && NameSize == shortName.size();
+        }
+    };
+    std::vector<TSlotKey> SlotKeys;
     int FactCount = 0;
     int OrderedFactCount = 0;
 
@@ -75,11 +88,18 @@ struct TTemplatePlan {
     // template's order, from any slot on: the hint for the next is the place after the last.
     int IndexOfSlot(const QString& shortName, int hint) const
     {
-        if (hint >= 0 && static_cast<size_t>(hint) < Slots.size()) {
-            const QString& at = Slots[static_cast<size_t>(hint)].ShortName;
-            // Names read from one file share their characters: the same characters are the same name.
-            if ((at.constData() == shortName.constData() && at.size() == shortName.size()) || at == shortName)
+        // Names read from one file share their characters: the same characters are the same name.
+        if (hint >= 0 && static_cast<size_t>(hint) < SlotKeys.size()) {
+            if (SlotKeys[static_cast<size_t>(hint)].Names(shortName) || Slots[static_cast<size_t>(hint)].ShortName == shortName)
                 return hint;
+        }
+        // Elsewhere in a template of a usual size: the same characters, looked for among the
+        // places of its names.
+        constexpr size_t kLookedThrough = 64;
+        if (SlotKeys.size() <= kLookedThrough) {
+            for (size_t i = 0; i < SlotKeys.size(); ++i)
+                if (SlotKeys[i].Names(shortName))
+                    return static_cast<int>(i);
         }
         return IndexOfSlot(shortName);
     }
@@ -102,7 +122,9 @@ public:
 private:
     TTemplatePlan& planFor(const QString& shortName);
     void addSlot(TTemplatePlan& p, const TSlot& s, bool fromTemplate);
-    static void noteValue(TSlotPlan& s, const QString& value);
+    // Notes a value the slot takes; true once no value can change the slot's plan.
+    static bool noteValue(TSlotPlan& s, const QString& value);
+    static bool settled(const TSlotPlan& s);
 
     // The index of the plan named shortName, or -1; remembered by where the name's
     // characters lie when they are the plan's own.
