@@ -263,30 +263,6 @@ void TClipsWriter::appendFactText(QString& text, const TFact& f, bool pattern, i
     Put(text, u')');
 }
 
-void TClipsWriter::prefetchPlanOf(const TFact* f) const
-{
-    const TTemplatePlan* p = f ? plan_.Find(f->ShortName) : nullptr;
-    if (!p)
-        return;
-    for (const TSlotPlan& sp : p->Slots)
-        Prefetch::Line(&sp);
-    // The names are there once the plan is complete.
-    if (names_.empty())
-        return;
-    const TNames& names = names_[static_cast<size_t>(p - plan_.Templates().data())];
-    Prefetch::Text(names.Template);
-    for (const QString& name : names.Slots)
-        Prefetch::Text(name);
-}
-
-void TClipsWriter::prefetchPlansOf(const TRule* r) const
-{
-    for (const auto& c : *r->Conditions)
-        prefetchPlanOf(c->Fact.get());
-    for (const auto& a : *r->Actions)
-        prefetchPlanOf(a->Fact.get());
-}
-
 void TClipsWriter::writeFact(Out& o, const TFact& f, bool forAction)
 {
     Q_UNUSED(forAction);
@@ -412,8 +388,6 @@ bool TClipsWriter::Step(const QDeadlineTimer& deadline)
                 if (pause())
                     return false;
                 Prefetch::FactsAhead(*kb.Facts, at_);
-                if (at_ + 1 < kb.Facts->Count())
-                    prefetchPlanOf((*kb.Facts)[at_ + 1]);
                 plan_.AddFact(*(*kb.Facts)[at_]);
             }
             next(Stage::PlanRules);
@@ -423,8 +397,6 @@ bool TClipsWriter::Step(const QDeadlineTimer& deadline)
                 if (pause())
                     return false;
                 Prefetch::RulesAhead(*kb.Rules, at_);
-                if (at_ + 1 < kb.Rules->Count())
-                    prefetchPlansOf((*kb.Rules)[at_ + 1]);
                 plan_.AddRule(*(*kb.Rules)[at_]);
             }
             next(Stage::Head);
@@ -489,8 +461,6 @@ bool TClipsWriter::Step(const QDeadlineTimer& deadline)
                 if (pause())
                     return false;
                 Prefetch::FactsAhead(*kb.Facts, at_);
-                if (at_ + 1 < kb.Facts->Count())
-                    prefetchPlanOf((*kb.Facts)[at_ + 1]);
                 writeFact(o, *(*kb.Facts)[at_], false);
             }
             if (!kb.Facts->IsEmpty()) {
@@ -504,8 +474,6 @@ bool TClipsWriter::Step(const QDeadlineTimer& deadline)
                 if (pause())
                     return false;
                 Prefetch::RulesAhead(*kb.Rules, at_);
-                if (at_ + 1 < kb.Rules->Count())
-                    prefetchPlansOf((*kb.Rules)[at_ + 1]);
                 o.Blank();
                 writeRule(o, *(*kb.Rules)[at_]);
             }

@@ -78,10 +78,6 @@ private:
     QString factText(const TFact& f, bool pattern, int condNo, TPatternTests* tests) const;
     void appendFactText(QString& out, const TFact& f, bool pattern, int condNo, TPatternTests* tests) const;
     bool fuzzySlot(const TSlotPlan* s) const;
-    // Asks for the memory of the plan and names a fact (the facts of a rule) about to be
-    // planned or written will read.
-    void prefetchPlanOf(const TFact* f) const;
-    void prefetchPlansOf(const TRule* r) const;
     // FuzzyCLIPS: the fuzzy deftemplates of the base's scales (FuzzyClipsScales.cpp), and the
     // deftemplate name of each scale, kept apart from the names of the templates.
     void writeFuzzyScales(Out& o);
