@@ -1,40 +1,19 @@
 #include "exchange/drools/DroolsText.h"
 
 #include "exchange/clips/ClipsSyntax.h"
+#include "util/TextScan.h"
 
 #include <algorithm>
 #include <charconv>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 
 // Where the run of characters from `from` that go into a Java string or a comment as they
 // are ends: printable ASCII other than the backslash, and in a string other than the quote.
-// Eight characters are looked at a time where the processor can.
 template <bool InString>
 const char16_t* plainRun(const char16_t* from, const char16_t* end)
 {
-#if defined(__SSE2__)
-    const __m128i belowSpace = _mm_set1_epi16(0x1F);
-    const __m128i del = _mm_set1_epi16(0x7F);
-    const __m128i backslash = _mm_set1_epi16(u'\\');
-    const __m128i quote = _mm_set1_epi16(InString ? u'"' : u'\\');
-    for (; end - from >= 8; from += 8) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-        // Compared as signed numbers: characters from U+8000 up are below the space.
-        const __m128i printable = _mm_and_si128(_mm_cmpgt_epi16(v, belowSpace), _mm_cmplt_epi16(v, del));
-        const __m128i special = _mm_or_si128(_mm_cmpeq_epi16(v, backslash), _mm_cmpeq_epi16(v, quote));
-        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_andnot_si128(special, printable)));
-        if (mask != 0xFFFF)
-            return from + __builtin_ctz(~mask) / 2;
-    }
-#endif
-    while (from != end && *from >= 0x20 && *from < 0x7F && *from != u'\\' && (!InString || *from != u'"'))
-        ++from;
-    return from;
+    return TextScan::PlainRun(from, end, u'\\', InString ? u'"' : TextScan::kNone);
 }
 
 } // namespace
