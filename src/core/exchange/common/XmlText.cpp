@@ -1,7 +1,5 @@
 #include "exchange/common/XmlText.h"
 
-#include "util/TextScan.h"
-
 #include <algorithm>
 
 #include <pugixml.hpp>
@@ -10,14 +8,11 @@ namespace XmlText {
 
 QString Clean(const QString& s)
 {
-    // Most texts hold nothing XML can't: they are kept as they are. Runs of printable ASCII
-    // are passed over a step at a time, the rest looked at one by one.
-    bool clean = true;
-    const char16_t* end = QStringView(s).utf16() + s.size();
-    for (const char16_t* p = QStringView(s).utf16(); clean && (p = TextScan::PlainRun(p, end)) != end; ++p) {
-        const char16_t u = *p;
-        clean = !QChar::isSurrogate(u) && (u >= 0x20 || u == u'\t' || u == u'\n' || u == u'\r') && u != 0xFFFE && u != 0xFFFF;
-    }
+    // Most texts hold nothing XML can't: they are kept as they are.
+    const bool clean = std::none_of(s.cbegin(), s.cend(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return c.isSurrogate() || (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r') || u == 0xFFFE || u == 0xFFFF;
+    });
     if (clean)
         return s;
     QString out;

@@ -81,15 +81,6 @@ private:
     {
         return OntologyNames::XmlName(shortName, false, QStringLiteral("property"));
     }
-    // A slot's property name as an element name: made once for each slot name, since every
-    // fact of a template repeats them.
-    const std::string& propertyTag(const QString& shortName)
-    {
-        auto it = propertyTags_.constFind(shortName);
-        if (it == propertyTags_.constEnd())
-            it = propertyTags_.insert(shortName, utf8(propertyName(shortName)));
-        return *it;
-    }
     static QString relation(const QString& shortName, const QString& grule, int j)
     {
         return QStringLiteral("has")
@@ -113,7 +104,7 @@ private:
         pugi::xml_node n = root_.append_child(utf8(cls).c_str());
         identify(n, id);
         for (const auto& s : *f.Slots) {
-            pugi::xml_node v = n.append_child(propertyTag(s->ShortName).c_str());
+            pugi::xml_node v = n.append_child(utf8(propertyName(s->ShortName)).c_str());
             v.append_attribute("rdf:datatype") = kXsdString;
             v.text() = utf8(xmlText(s->Value)).c_str();
         }
@@ -166,7 +157,6 @@ private:
     const TKnowledgeBase& kb_;
     pugi::xml_node root_;
     QSet<QString> ids_;
-    QHash<QString, std::string> propertyTags_;
 };
 
 QString uriOrSetting(const QString& uri)
