@@ -7,13 +7,24 @@
 #include <QHash>
 #include <QString>
 
+#include <vector>
+
 class TSlotSetIndex {
 public:
     explicit TSlotSetIndex(const TKnowledgeBase& kb);
-    // The answer of kb.IndexOfTemplateV3(&fact).
+    // The answer of kb.IndexOfTemplateV3(&fact). Remembers the template the last fact
+    // matched: one index serves one caller at a time.
     int Find(const TFact& fact) const;
 
 private:
+    // Whether template t, whose slot names don't repeat, holds exactly the fact's slots.
+    bool sameSlots(int t, const TFact& fact) const;
+
     const TKnowledgeBase& kb_;
     QHash<QString, int> first_;
+    // Per template, the first template with the same slot set; -1 where its names repeat.
+    std::vector<int> firstOf_;
+    // The first template of each service name among those whose names don't repeat.
+    QHash<QString, int> byName_;
+    mutable int last_ = -1;
 };
