@@ -2,7 +2,7 @@
 
 #include "exchange/common/ExportFiles.h"
 #include "exchange/common/SlotSetIndex.h"
-#include "exchange/common/XmlText.h"
+#include "exchange/common/XmlStream.h"
 #include "exchange/ontology/OntologyNames.h"
 #include "model/Fact.h"
 #include "model/GRule.h"
@@ -13,52 +13,66 @@
 
 #include <QHash>
 #include <QSet>
-#include <pugixml.hpp>
+
+#include <string>
+#include <vector>
 
 namespace {
 
 const char* const kXsdString = "http://www.w3.org/2001/XMLSchema#string";
 
-std::string utf8(const QString& s)
-{
-    return s.toStdString();
-}
-
-QString xmlText(const QString& s)
-{
-    return XmlText::Clean(s);
-}
-
+// The document is written as it is made: facts run to millions of elements.
 class OwlBuilder {
 public:
-    OwlBuilder(const TKnowledgeBase& kb, pugi::xml_node root) : kb_(kb), root_(root) {}
+    OwlBuilder(const TKnowledgeBase& kb, TXmlStream& out) : kb_(kb), out_(out) {}
 
     void Run()
     {
-        root_.append_child("owl:Ontology").append_attribute("rdf:about") = "";
-        for (const auto& t : *kb_.Templates)
-            identify(root_.append_child("owl:Class"), className(t->ShortName));
-        for (const auto& t : *kb_.Templates)
-            for (const auto& s : *t->Slots) {
-                pugi::xml_node p = root_.append_child("owl:DatatypeProperty");
-                p.append_attribute("rdf:about") = utf8(QLatin1Char('#') + propertyName(s->ShortName)).c_str();
-                p.append_child("rdfs:domain").append_attribute("rdf:resource") =
-                    utf8(QLatin1Char('#') + className(t->ShortName)).c_str();
-                p.append_child("rdfs:range").append_attribute("rdf:resource") = kXsdString;
-                pugi::xml_node comment = p.append_child("rdfs:comment");
-                comment.append_attribute("rdf:datatype") = kXsdString;
-                comment.text() = utf8(xmlText(s->Value)).c_str();
+        out_.Start("owl:Ontology");
+        out_.Attribute("rdf:about", "");
+        out_.End();
+        const qsizetype count = kb_.Templates->Count();
+        classes_.reserve(count);
+        classTags_.reserve(count);
+        for (const auto& t : *kb_.Templates) {
+            classes_.push_back(className(t->ShortName));
+            classTags_.push_back(classes_.back().toStdString());
+            out_.Start("owl:Class");
+            identify(classes_.back());
+            out_.End();
+        }
+        properties_.resize(count);
+        for (qsizetype i = 0; i < count; ++i)
+            for (const auto& s : *(*kb_.Templates)[i]->Slots) {
+                const QString property = propertyName(s->ShortName);
+                properties_[i].push_back(property.toStdString());
+                out_.Start("owl:DatatypeProperty");
+                out_.Attribute("rdf:about", "#", property);
+                out_.Start("rdfs:domain");
+                out_.Attribute("rdf:resource", "#", classes_[i]);
+                out_.End();
+                out_.Start("rdfs:range");
+                out_.Attribute("rdf:resource", kXsdString);
+                out_.End();
+                out_.Start("rdfs:comment");
+                out_.Attribute("rdf:datatype", kXsdString);
+                out_.Text(s->Value);
+                out_.End();
+                out_.End();
             }
         for (const auto& g : *kb_.GRules)
             for (int j = 0; j < g->Actions->Count(); ++j) {
                 const TTemplate& a = *(*g->Actions)[j];
                 for (const auto& k : *g->Conditions) {
-                    pugi::xml_node p = root_.append_child("owl:ObjectProperty");
-                    identify(p, relation(a.ShortName, g->ID, j));
-                    p.append_child("rdfs:domain").append_attribute("rdf:resource") =
-                        utf8(QLatin1Char('#') + className(k->ShortName)).c_str();
-                    p.append_child("rdfs:range").append_attribute("rdf:resource") =
-                        utf8(QLatin1Char('#') + className(a.ShortName)).c_str();
+                    out_.Start("owl:ObjectProperty");
+                    identify(relation(a.ShortName, g->ID, j));
+                    out_.Start("rdfs:domain");
+                    out_.Attribute("rdf:resource", "#", className(k->ShortName));
+                    out_.End();
+                    out_.Start("rdfs:range");
+                    out_.Attribute("rdf:resource", "#", className(a.ShortName));
+                    out_.End();
+                    out_.End();
                 }
             }
         const TSlotSetIndex templates(kb_);
@@ -66,8 +80,9 @@ public:
             const int t = templates.Find(*f);
             if (t < 0)
                 continue;
-            const QString cls = className((*kb_.Templates)[t]->ShortName);
-            individual(cls, OntologyNames::XmlName(f->ShortName + QLatin1Char(' ') + cls, true, cls), *f);
+            const QString& cls = classes_[t];
+            individual(t, OntologyNames::XmlName(f->ShortName + QLatin1Char(' ') + cls, true, cls), *f);
+            out_.End();
         }
         rules(templates);
     }
@@ -89,26 +104,36 @@ private:
 
     // rdf:ID names a resource once per document; later statements about the same resource
     // refer to it with rdf:about.
-    void identify(pugi::xml_node n, const QString& id)
+    void identify(const QString& id)
     {
-        if (ids_.contains(id)) {
-            n.append_attribute("rdf:about") = utf8(QLatin1Char('#') + id).c_str();
-        } else {
-            ids_.insert(id);
-            n.append_attribute("rdf:ID") = utf8(id).c_str();
-        }
+        const qsizetype known = ids_.size();
+        ids_.insert(id);
+        if (ids_.size() == known)
+            out_.Attribute("rdf:about", "#", id);
+        else
+            out_.Attribute("rdf:ID", "", id);
     }
 
-    pugi::xml_node individual(const QString& cls, const QString& id, const TFact& f)
+    // Opens the individual of template t; the caller closes it.
+    void individual(int t, const QString& id, const TFact& f)
     {
-        pugi::xml_node n = root_.append_child(utf8(cls).c_str());
-        identify(n, id);
-        for (const auto& s : *f.Slots) {
-            pugi::xml_node v = n.append_child(utf8(propertyName(s->ShortName)).c_str());
-            v.append_attribute("rdf:datatype") = kXsdString;
-            v.text() = utf8(xmlText(s->Value)).c_str();
+        out_.Start(classTags_[t]);
+        identify(id);
+        // A fact's slots are mostly its template's, in its order: their property names are
+        // the ones made for the template.
+        const TTemplate& templ = *(*kb_.Templates)[t];
+        const std::vector<std::string>& known = properties_[t];
+        const auto& slots = f.Slots->Raw();
+        for (size_t j = 0; j < slots.size(); ++j) {
+            const TSlot& s = *slots[j];
+            if (j < known.size() && templ.Slot(static_cast<int>(j))->ShortName == s.ShortName)
+                out_.Start(known[j]);
+            else
+                out_.Start(propertyName(s.ShortName));
+            out_.Attribute("rdf:datatype", kXsdString);
+            out_.Text(s.Value);
+            out_.End();
         }
-        return n;
     }
 
     void rules(const TSlotSetIndex& templates)
@@ -133,9 +158,9 @@ private:
                 if (t < 0)
                     continue;
                 const TTemplate& templ = *(*kb_.Templates)[t];
-                const QString cls = className(templ.ShortName);
-                const QString id = OntologyNames::XmlName(templ.ShortName + QLatin1Char(' ') + r->ID, true, cls);
-                individual(cls, id, *f);
+                const QString id = OntologyNames::XmlName(templ.ShortName + QLatin1Char(' ') + r->ID, true, classes_[t]);
+                individual(t, id, *f);
+                out_.End();
                 links.append({id, relation(templ.ShortName, g.ID, j)});
             }
             for (const auto& c : *r->Conditions) {
@@ -144,19 +169,24 @@ private:
                 if (t < 0)
                     continue;
                 const TTemplate& templ = *(*kb_.Templates)[t];
-                const QString cls = className(templ.ShortName);
-                pugi::xml_node n =
-                    individual(cls, OntologyNames::XmlName(templ.ShortName + QLatin1Char(' ') + r->ID, true, cls), *f);
-                for (const auto& [target, property] : links)
-                    n.append_child(utf8(property).c_str()).append_attribute("rdf:resource") =
-                        utf8(QLatin1Char('#') + target).c_str();
+                individual(t, OntologyNames::XmlName(templ.ShortName + QLatin1Char(' ') + r->ID, true, classes_[t]), *f);
+                for (const auto& [target, property] : links) {
+                    out_.Start(property);
+                    out_.Attribute("rdf:resource", "#", target);
+                    out_.End();
+                }
+                out_.End();
             }
         }
     }
 
     const TKnowledgeBase& kb_;
-    pugi::xml_node root_;
+    TXmlStream& out_;
     QSet<QString> ids_;
+    // Per template: its class name, that name as written, its slots' property names as written.
+    std::vector<QString> classes_;
+    std::vector<std::string> classTags_;
+    std::vector<std::vector<std::string>> properties_;
 };
 
 QString uriOrSetting(const QString& uri)
@@ -168,17 +198,18 @@ QString uriOrSetting(const QString& uri)
 
 QByteArray OwlDocument(const TKnowledgeBase& kb, const QString& ontologyUri)
 {
-    pugi::xml_document doc;
-    XmlText::Declare(doc);
-    pugi::xml_node root = doc.append_child("rdf:RDF");
-    root.append_attribute("xmlns:rdf") = "http://www.w3.org/1999/02/22-rdf-syntax-ns#";
-    root.append_attribute("xmlns") = utf8(ontologyUri + QLatin1Char('#')).c_str();
-    root.append_attribute("xmlns:xsd") = "http://www.w3.org/2001/XMLSchema#";
-    root.append_attribute("xmlns:rdfs") = "http://www.w3.org/2000/01/rdf-schema#";
-    root.append_attribute("xmlns:owl") = "http://www.w3.org/2002/07/owl#";
-    root.append_attribute("xml:base") = utf8(ontologyUri).c_str();
-    OwlBuilder(kb, root).Run();
-    return XmlText::Bytes(doc);
+    TXmlStream out;
+    out.Declaration();
+    out.Start("rdf:RDF");
+    out.Attribute("xmlns:rdf", "http://www.w3.org/1999/02/22-rdf-syntax-ns#");
+    out.Attribute("xmlns", "", ontologyUri + QLatin1Char('#'));
+    out.Attribute("xmlns:xsd", "http://www.w3.org/2001/XMLSchema#");
+    out.Attribute("xmlns:rdfs", "http://www.w3.org/2000/01/rdf-schema#");
+    out.Attribute("xmlns:owl", "http://www.w3.org/2002/07/owl#");
+    out.Attribute("xml:base", "", ontologyUri);
+    OwlBuilder(kb, out).Run();
+    out.End();
+    return out.Take();
 }
 
 TFormatResult SaveToOwl(const TKnowledgeBase& kb, const QString& fName, const QString& ontologyUri)
