@@ -5,6 +5,7 @@
 #include "model/Fact.h"
 #include "model/Funct.h"
 #include "model/KnowledgeBase.h"
+#include "model/Prefetch.h"
 #include "model/Rule.h"
 #include "model/Slot.h"
 #include "model/Template.h"
@@ -517,6 +518,7 @@ void TDroolsWriter::writeBase(const TKnowledgeBase& kb, TDrlText& out, const std
         int n = 0;
         const auto& facts = kb.Facts->Raw();
         for (size_t i = 0; i < facts.size(); ++i) {
+            Prefetch::FactsAhead(*kb.Facts, static_cast<int>(i));
             const TFact* f = facts[i].get();
             out.Put(QLatin1StringView("\n    // ["));
             out.PutCommentText(f->ID);
@@ -528,9 +530,11 @@ void TDroolsWriter::writeBase(const TKnowledgeBase& kb, TDrlText& out, const std
         }
         out.Put(QLatin1StringView("\nend\n"));
     }
-    for (const auto& r : *kb.Rules) {
+    for (int i = 0; i < kb.Rules->Count(); ++i) {
+        Prefetch::RulesAhead(*kb.Rules, i);
+        const TRule& r = *(*kb.Rules)[i];
         out.Put(u'\n');
-        writeRule(out, *r, uniqueName(r->Name, r->ID));
+        writeRule(out, r, uniqueName(r.Name, r.ID));
         handOver();
     }
 }
