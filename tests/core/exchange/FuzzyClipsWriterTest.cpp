@@ -104,6 +104,28 @@ TEST(FuzzyClipsWriter, AScaleNamedLikeATemplateGetsItsOwnName)
     EXPECT_TRUE(text.contains(QStringLiteral("(slot temp (type FUZZY-VALUE patient-scale))")));
 }
 
+// The scale a fuzzy slot names is looked up once per value and remembered: a writer used for
+// one base and then another, or for a single template after a whole base, answers for the base
+// it writes now.
+TEST(FuzzyClipsWriter, AWriterUsedAgainNamesTheScalesOfTheBaseItWritesNow)
+{
+    auto first = feverBase();
+    (*first->Templates)[0]->Slot(0)->Value = QStringLiteral("hot");
+    auto second = feverBase();
+    (*second->FScales)[0]->Name = QStringLiteral("patient"); // now named like a template,
+    (*second->Templates)[0]->Slot(0)->Value = QStringLiteral("hot"); // found by a term of it
+    auto third = feverBase();
+    (*third->Templates)[0]->Slot(0)->Value = QStringLiteral("nowhere"); // no scale at all
+    TClipsWriter writer(TClipsWriter::Dialect::FuzzyClips);
+    for (const TKnowledgeBase* kb : {first.get(), second.get(), third.get(), first.get()}) {
+        EXPECT_EQ(writer.Template(*(*kb->Templates)[0], kb),
+                  TClipsWriter(TClipsWriter::Dialect::FuzzyClips).Template(*(*kb->Templates)[0], kb));
+        EXPECT_EQ(writer.KnowledgeBase(*kb), TClipsWriter(TClipsWriter::Dialect::FuzzyClips).KnowledgeBase(*kb));
+    }
+    EXPECT_TRUE(writer.KnowledgeBase(*second).contains(QStringLiteral("(slot temp (type FUZZY-VALUE patient-scale))")));
+    EXPECT_FALSE(writer.KnowledgeBase(*third).contains(QStringLiteral("FUZZY-VALUE")));
+}
+
 TEST(FuzzyClipsWriter, BoundsThatGiveNoUniverseAreReplacedAndSaidSo)
 {
     auto kb = feverBase();

@@ -72,6 +72,13 @@ void TClipsWriter::appendLiteral(QString& out, const TSlotPlan* s, const QString
     if (fuzzySlot(s)) {
         // A fuzzy value is a term, possibly with hedges ("very hot"): plain words stand as
         // they are, anything else becomes one symbol.
+        if (!value.contains(QLatin1Char(' '))) {
+            if (!value.isEmpty() && IsPlainName(value))
+                Put(out, value);
+            else
+                out += Symbol(value);
+            return;
+        }
         const QStringList words = value.split(QLatin1Char(' '), Qt::SkipEmptyParts);
         bool plain = !words.isEmpty();
         for (const QString& w : words)
@@ -349,6 +356,7 @@ void TClipsWriter::KnowledgeBasePieces(const TKnowledgeBase& kb, const std::func
 void TClipsWriter::Begin(const TKnowledgeBase& kb)
 {
     kb_ = &kb;
+    scaleOf_.clear();
     plan_ = TCodePlan();
     names_.clear();
     out_ = Out();

@@ -88,6 +88,9 @@ private:
     TCodePlan plan_;
     const TKnowledgeBase* kb_ = nullptr;
     QHash<QString, QString> scaleNames_; // scale Name -> deftemplate name
+    // fuzzyScaleName's answers, asked for every fuzzy value: emptied whenever the base or the
+    // scales' names are set again.
+    mutable QHash<QString, QString> scaleOf_;
 
     // Where the piecewise text stands: the stage and the element within it.
     enum class Stage { PlanTemplates, PlanFacts, PlanRules, Head, Templates, Declarations, Facts, Rules, Done };

@@ -94,6 +94,7 @@ QString membership(const QString& type, const std::vector<Point>& pts, double lo
 void TClipsWriter::nameFuzzyScales()
 {
     scaleNames_.clear();
+    scaleOf_.clear();
     if (dialect_ != Dialect::FuzzyClips || !kb_)
         return;
     QSet<QString> used;
@@ -114,10 +115,14 @@ QString TClipsWriter::fuzzyScaleName(const QString& valueOrTerm) const
 {
     if (!kb_ || scaleNames_.isEmpty())
         return QString();
+    if (const auto known = scaleOf_.constFind(valueOrTerm); known != scaleOf_.cend())
+        return *known;
     int i = kb_->IndexOfFScale(valueOrTerm);
     if (i < 0)
         i = kb_->IndexOfFScaleByTerm(valueOrTerm);
-    return i < 0 ? QString() : scaleNames_.value((*kb_->FScales)[i]->Name);
+    const QString name = i < 0 ? QString() : scaleNames_.value((*kb_->FScales)[i]->Name);
+    scaleOf_.insert(valueOrTerm, name);
+    return name;
 }
 
 void TClipsWriter::writeFuzzyScales(Out& o)
