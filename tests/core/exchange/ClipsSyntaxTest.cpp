@@ -27,7 +27,14 @@ INSTANTIATE_TEST_SUITE_P(
                       SymbolCase{"-5", "%2D5"}, SymbolCase{"a b", "a%20b"}, SymbolCase{"100%", "%3100%25"},
                       SymbolCase{"and", "%61nd"}, SymbolCase{"initial-fact", "%69nitial-fact"},
                       SymbolCase{"x\"y);(z", "x%22y%29%3B%28z"}, SymbolCase{"?var", "%3Fvar"},
-                      SymbolCase{"a::b", "a%3A%3Ab"}, SymbolCase{"№1", "%u21161"}, SymbolCase{"*g*", "%2Ag%2A"}));
+                      SymbolCase{"a::b", "a%3A%3Ab"}, SymbolCase{"№1", "%u21161"}, SymbolCase{"*g*", "%2Ag%2A"},
+                      // every reserved word, and names that only look like one
+                      SymbolCase{"or", "%6Fr"}, SymbolCase{"not", "%6Eot"}, SymbolCase{"test", "%74est"},
+                      SymbolCase{"exists", "%65xists"}, SymbolCase{"forall", "%66orall"},
+                      SymbolCase{"logical", "%6Cogical"}, SymbolCase{"object", "%6Fbject"},
+                      SymbolCase{"declare", "%64eclare"}, SymbolCase{"nil", "%6Eil"}, SymbolCase{"nils", "nils"},
+                      SymbolCase{"And", "And"}, SymbolCase{"o", "o"}, SymbolCase{"initial-facts", "initial-facts"},
+                      SymbolCase{"tests", "tests"}, SymbolCase{"an", "an"}));
 
 TEST(ClipsSymbol, FunctionNamesAvoidTheFunctionsOfClips)
 {

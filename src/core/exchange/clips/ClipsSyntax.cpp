@@ -17,15 +17,12 @@ namespace {
 
 // Words with a meaning of their own where CLIPS expects a name (constructs, conditional
 // elements, the built-in initial fact).
-const QSet<QString>& reservedWords()
-{
-    static const QSet<QString> words = {
-        QStringLiteral("and"), QStringLiteral("or"), QStringLiteral("not"), QStringLiteral("test"),
-        QStringLiteral("exists"), QStringLiteral("forall"), QStringLiteral("logical"), QStringLiteral("object"),
-        QStringLiteral("declare"), QStringLiteral("initial-fact"), QStringLiteral("nil"),
-    };
-    return words;
-}
+constexpr QLatin1StringView kReservedWords[] = {
+    QLatin1StringView("and"),     QLatin1StringView("or"),      QLatin1StringView("not"),
+    QLatin1StringView("test"),    QLatin1StringView("exists"),  QLatin1StringView("forall"),
+    QLatin1StringView("logical"), QLatin1StringView("object"),  QLatin1StringView("declare"),
+    QLatin1StringView("initial-fact"), QLatin1StringView("nil"),
+};
 
 // The functions of CLIPS 6.30 (get-function-list); a deffunction may not replace them.
 const char* const kSystemFunctions[] = {
@@ -121,8 +118,8 @@ bool isReserved(const QString& name)
     if (first != u'a' && first != u'o' && first != u'n' && first != u't' && first != u'e' && first != u'f'
         && first != u'l' && first != u'd' && first != u'i')
         return false;
-    for (const QString& w : reservedWords())
-        if (w.size() == n && w == name)
+    for (const QLatin1StringView w : kReservedWords)
+        if (w.size() == n && name == w)
             return true;
     return false;
 }

@@ -199,7 +199,9 @@ void TLineFile::write(QStringView lines)
 {
     if (!failure_.isEmpty() || lines.isEmpty())
         return;
-    TLineWriter out(buffer_, lines.size(), lines.count(QLatin1Char('\n')) + 1);
+    // Each line feed has the room of a character, three bytes, for the two of CR LF: room for
+    // one more line end covers a last line without one, and the text needn't be counted first.
+    TLineWriter out(buffer_, lines.size(), 1);
     addLines(out, lines);
     const QByteArrayView bytes = out.Written();
     if (file_->write(bytes.data(), bytes.size()) != bytes.size())
