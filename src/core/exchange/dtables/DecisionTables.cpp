@@ -9,56 +9,177 @@
 #include "model/Template.h"
 #include "util/DelimitedText.h"
 
+#include "exchange/common/Utf8Out.h"
+
 #include <QHash>
 #include <QStringList>
 
 #include <algorithm>
+#include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
 namespace {
 
+// Bytes growing at their end: Room reserves, Done keeps what was written there.
+class TBytes {
+public:
+    char* Room(qsizetype n)
+    {
+        if (bytes_.size() - used_ < n)
+            bytes_.resize(std::max(used_ + n, 2 * bytes_.size()));
+        return bytes_.data() + used_;
+    }
+    void Done(char* end) { used_ = end - bytes_.constData(); }
+    void Clear() { used_ = 0; }
+    void Append(QByteArrayView bytes)
+    {
+        char* o = Room(bytes.size());
+        std::memcpy(o, bytes.data(), static_cast<size_t>(bytes.size()));
+        Done(o + bytes.size());
+    }
+    QByteArrayView View() const { return QByteArrayView(bytes_.constData(), used_); }
+
+private:
+    QByteArray bytes_;
+    qsizetype used_ = 0;
+};
+
+bool needsQuotes(QStringView s)
+{
+    for (const QChar c : s)
+        if (c == u';' || c == u'"' || c == u'\n' || c == u'\r')
+            return true;
+    return false;
+}
+
+// DecisionTableText::Field(s) as UTF-8, the bytes ExportFiles::Lines makes of it.
+void putField(TBytes& out, QStringView s)
+{
+    char* o = out.Room(Utf8Out::MostBytes(s.size()) + 2);
+    if (needsQuotes(s)) {
+        *o++ = '"';
+        o = Utf8Out::Put<true>(s, o);
+        *o++ = '"';
+    } else {
+        o = Utf8Out::Put(s, o);
+    }
+    out.Done(o);
+}
+
+void putChar(TBytes& out, char c)
+{
+    char* o = out.Room(1);
+    *o++ = c;
+    out.Done(o);
+}
+
+void endLine(TBytes& out)
+{
+    char* o = out.Room(2);
+    *o++ = '\r';
+    *o++ = '\n';
+    out.Done(o);
+}
+
+// DecisionTableText::Field of the pieces joined, appended to out without joining them first.
+void appendField(QString& out, std::initializer_list<QStringView> pieces)
+{
+    if (std::none_of(pieces.begin(), pieces.end(), needsQuotes)) {
+        for (const QStringView p : pieces)
+            out.append(p);
+        return;
+    }
+    out.append(QLatin1Char('"'));
+    for (const QStringView p : pieces)
+        for (const QChar c : p) {
+            if (c == u'"')
+                out.append(c);
+            out.append(c);
+        }
+    out.append(QLatin1Char('"'));
+}
+
 // Tables in order of first appearance. Within a table the first row stays first and later
-// rows follow newest first, the order the tables have always had.
+// rows follow newest first, the order the tables have always had. Lines are kept as the
+// UTF-8 of the file, each ended by CR LF.
 class Tables {
 public:
-    // The row under its header; the table it went to.
-    int Add(const QString& header, const QString& row)
+    // The table under header, made when it is new.
+    int Find(const QString& header)
     {
-        auto it = index_.find(header);
-        if (it == index_.end()) {
-            index_.insert(header, static_cast<int>(tables_.size()));
-            tables_.push_back({header, row, {}});
-            return static_cast<int>(tables_.size()) - 1;
-        }
-        AddTo(*it, row);
-        return *it;
+        const auto it = index_.constFind(header);
+        if (it != index_.constEnd())
+            return *it;
+        const int n = static_cast<int>(tables_.size());
+        index_.insert(header, n);
+        tables_.emplace_back();
+        TBytes& head = tables_.back().head;
+        head.Done(Utf8Out::Put(header, head.Room(Utf8Out::MostBytes(header.size()))));
+        endLine(head);
+        return n;
     }
-    void AddTo(int table, const QString& row) { tables_[static_cast<size_t>(table)].later.append(row); }
+    // A row with its line end.
+    void Add(int table, QByteArrayView row)
+    {
+        Table& t = tables_[static_cast<size_t>(table)];
+        if (!t.hasFirst) {
+            t.head.Append(row);
+            t.hasFirst = true;
+            return;
+        }
+        t.later.Append(row);
+        t.ends.push_back(t.later.View().size());
+    }
 
     void Files(const QString& stem, const QString& kind, std::vector<std::pair<QString, QByteArray>>& out) const
     {
         for (size_t n = 0; n < tables_.size(); ++n) {
             const Table& t = tables_[n];
-            QStringList lines{t.header, t.first};
-            lines.reserve(t.later.size() + 2);
-            for (auto it = t.later.crbegin(); it != t.later.crend(); ++it)
-                lines.append(*it);
+            const QByteArrayView head = t.head.View(), later = t.later.View();
+            QByteArray bytes(head.size() + later.size(), Qt::Uninitialized);
+            char* o = bytes.data();
+            std::memcpy(o, head.data(), static_cast<size_t>(head.size()));
+            o += head.size();
+            for (size_t i = t.ends.size(); i-- > 0;) {
+                const qsizetype from = i > 0 ? t.ends[i - 1] : 0;
+                std::memcpy(o, later.data() + from, static_cast<size_t>(t.ends[i] - from));
+                o += t.ends[i] - from;
+            }
             out.emplace_back(stem + QLatin1Char('-') + kind + QLatin1Char('-') + QString::number(n)
                                  + QStringLiteral(".csv"),
-                             ExportFiles::Lines(lines));
+                             std::move(bytes));
         }
     }
 
 private:
     struct Table {
-        QString header;
-        QString first;
-        QStringList later;
+        TBytes head;  // the header line and the first row
+        TBytes later; // the later rows, oldest first
+        std::vector<qsizetype> ends; // where each later row ends
+        bool hasFirst = false;
     };
     std::vector<Table> tables_;
     QHash<QString, int> index_;
 };
+
+// Whether the slots' names (Name or ShortName) are these names, in this order.
+template <QString TSlot::*Member>
+bool sameNames(const std::vector<std::shared_ptr<TSlot>>& slots, const std::vector<QString>& names)
+{
+    return names.size() == slots.size()
+        && std::equal(slots.begin(), slots.end(), names.begin(),
+                      [](const std::shared_ptr<TSlot>& s, const QString& name) { return (*s).*Member == name; });
+}
+
+template <QString TSlot::*Member>
+void keepNames(const std::vector<std::shared_ptr<TSlot>>& slots, std::vector<QString>& names)
+{
+    names.clear();
+    for (const auto& s : slots)
+        names.push_back((*s).*Member);
+}
 
 bool isInteger(const QString& s)
 {
@@ -86,17 +207,11 @@ QString NameStem(const QString& name)
 
 QString Field(const QString& s)
 {
-    bool quote = false;
-    for (const QChar c : s)
-        if (c == u';' || c == u'"' || c == u'\n' || c == u'\r') {
-            quote = true;
-            break;
-        }
-    if (!quote)
+    if (!needsQuotes(s))
         return s;
-    QString out = s;
-    out.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + out + QLatin1Char('"');
+    QString out;
+    appendField(out, {s});
+    return out;
 }
 
 } // namespace DecisionTableText
@@ -112,7 +227,9 @@ std::vector<std::pair<QString, QByteArray>> DecisionTableFiles(const TKnowledgeB
         stem.chop(4);
 
     // Facts of one template mostly have the same slots: the table the last of them went to
-    // takes the next one without its header being made and looked up again.
+    // takes the next one without its header being made and looked up again. And facts in a
+    // row mostly have the slots of the one before, whose template is taken again without
+    // being looked up (it depends on nothing but the slots' service names).
     struct TLastTable {
         std::vector<QString> names;
         int table = -1;
@@ -120,30 +237,40 @@ std::vector<std::pair<QString, QByteArray>> DecisionTableFiles(const TKnowledgeB
     Tables facts;
     const TSlotSetIndex templates(kb);
     std::vector<TLastTable> last(static_cast<size_t>(kb.Templates->Count()));
+    std::vector<QString> lastShortNames;
+    int lastTemplate = -1;
+    bool haveLastTemplate = false;
+    TBytes row;
     for (const auto& f : *kb.Facts) {
-        const int t = templates.Find(*f);
+        const auto& slots = f->Slots->Raw();
+        if (!haveLastTemplate || !sameNames<&TSlot::ShortName>(slots, lastShortNames)) {
+            lastTemplate = templates.Find(*f);
+            keepNames<&TSlot::ShortName>(slots, lastShortNames);
+            haveLastTemplate = true;
+        }
+        const int t = lastTemplate;
         if (t < 0)
             continue;
-        QString row = Field(f->Name);
-        for (const auto& s : *f->Slots)
-            row.append(QLatin1Char(';')).append(Field(s->Value));
         TLastTable& known = last[static_cast<size_t>(t)];
-        const auto& slots = f->Slots->Raw();
-        const bool same = known.table >= 0 && known.names.size() == slots.size()
-            && std::equal(slots.begin(), slots.end(), known.names.begin(),
-                          [](const std::shared_ptr<TSlot>& s, const QString& name) { return s->Name == name; });
-        if (same) {
-            facts.AddTo(known.table, row);
-            continue;
+        if (known.table < 0 || !sameNames<&TSlot::Name>(slots, known.names)) {
+            const QString e = NameStem((*kb.Templates)[t]->Name);
+            QString header;
+            appendField(header, {e, u"::Name"});
+            for (const auto& s : slots) {
+                header.append(QLatin1Char(';'));
+                appendField(header, {e, u"::", s->Name});
+            }
+            keepNames<&TSlot::Name>(slots, known.names);
+            known.table = facts.Find(header);
         }
-        const QString e = NameStem((*kb.Templates)[t]->Name);
-        QString header = Field(e + QStringLiteral("::Name"));
-        known.names.clear();
+        row.Clear();
+        putField(row, f->Name);
         for (const auto& s : slots) {
-            header.append(QLatin1Char(';')).append(Field(e + QStringLiteral("::") + s->Name));
-            known.names.push_back(s->Name);
+            putChar(row, ';');
+            putField(row, s->Value);
         }
-        known.table = facts.Add(header, row);
+        endLine(row);
+        facts.Add(known.table, row.View());
     }
 
     // Conditions name their templates over and over: each name's stem is made once.
@@ -155,24 +282,32 @@ std::vector<std::pair<QString, QByteArray>> DecisionTableFiles(const TKnowledgeB
         return *it;
     };
     Tables rules;
+    QString header; // its room kept from rule to rule
     for (const auto& r : *kb.Rules) {
-        QString header = QStringLiteral("RuleName");
-        QString row = Field(r->Name);
-        auto part = [&](const TFact* f, const QString& prefix) {
+        header.resize(0);
+        header.append(u"RuleName");
+        row.Clear();
+        putField(row, r->Name);
+        auto part = [&](const TFact* f, QStringView prefix, QStringView name) {
             if (!f)
                 return;
             for (const auto& s : *f->Slots) {
-                if (valuesOnly && s->Value.trimmed().isEmpty())
+                if (valuesOnly && QStringView(s->Value).trimmed().isEmpty())
                     continue;
-                header.append(QLatin1Char(';')).append(Field(prefix + QStringLiteral("::") + s->Name));
-                row.append(QLatin1Char(';')).append(Field(s->Value));
+                header.append(QLatin1Char(';'));
+                appendField(header, {prefix, name, u"::", s->Name});
+                putChar(row, ';');
+                putField(row, s->Value);
             }
         };
         for (const auto& c : *r->Conditions)
-            part(c->Fact.get(), c->Fact ? stemOf(c->Fact->Name) : QString());
+            if (c->Fact)
+                part(c->Fact.get(), stemOf(c->Fact->Name), {});
         for (const auto& a : *r->Actions)
-            part(a->Fact.get(), a->Fact ? QLatin1Char('#') + a->Fact->Name : QString());
-        rules.Add(header, row);
+            if (a->Fact)
+                part(a->Fact.get(), u"#", a->Fact->Name);
+        endLine(row);
+        rules.Add(rules.Find(header), row.View());
     }
 
     std::vector<std::pair<QString, QByteArray>> files;
