@@ -48,8 +48,10 @@ private:
 
 bool needsQuotes(QStringView s)
 {
+    // ';', '"', LF and CR as bits of a mask: one test for each character.
+    constexpr quint64 special = (quint64{1} << ';') | (quint64{1} << '"') | (quint64{1} << '\n') | (quint64{1} << '\r');
     for (const QChar c : s)
-        if (c == u';' || c == u'"' || c == u'\n' || c == u'\r')
+        if (c.unicode() < 64 && (special >> c.unicode()) & 1)
             return true;
     return false;
 }
