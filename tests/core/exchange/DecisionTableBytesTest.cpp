@@ -150,6 +150,11 @@ INSTANTIATE_TEST_SUITE_P(
                     Awkward{"high_before_quote", QString(QChar(0xD83D)) + QStringLiteral("\"") + QChar(0xDE00)},
                     Awkward{"low_high_swapped", QString(QChar(0xDE00)) + QChar(0xD83D)},
                     Awkward{"non_ascii", QString::fromUtf8("Ωмш€ß")},
+                    Awkward{"long_ascii", QStringLiteral("0123456789abcdefghijklmnopq")},
+                    Awkward{"ascii_then_pair", QString::fromUtf8("abcdefgh\xF0\x9F\x98\x80ijkl")},
+                    Awkward{"ascii_then_lone_high", QStringLiteral("abcdefg") + QChar(0xD800)},
+                    Awkward{"ascii_edges", QString(QChar(0x7F)) + QChar(0x80) + QStringLiteral("abc") + QChar(0xFF)
+                                               + QStringLiteral("wxyz") + QChar(0x100) + QStringLiteral("tail")},
                     Awkward{"everything", QString::fromUtf8("тест;\"\r\n") + QChar(0xD800) + QStringLiteral("\n\"")}),
     [](const testing::TestParamInfo<Awkward>& info) { return std::string(info.param.what); });
 

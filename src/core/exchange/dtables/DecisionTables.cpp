@@ -12,12 +12,14 @@
 #include "exchange/common/Utf8Out.h"
 
 #include <QHash>
+#include <QtEndian>
 #include <QStringList>
 
 #include <algorithm>
 #include <cstring>
 #include <initializer_list>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -56,6 +58,23 @@ bool needsQuotes(QStringView s)
     return false;
 }
 
+// Utf8Out::Put for text that mostly is plain ASCII: such characters four at a time, from the
+// first other one on as Put writes them.
+char* putMostlyAscii(QStringView s, char* o)
+{
+    const char16_t* p = s.utf16();
+    const char16_t* const e = p + s.size();
+    for (; e - p >= 4; p += 4, o += 4) {
+        const quint64 x = qFromLittleEndian<quint64>(p);
+        if (x & 0xFF80FF80FF80FF80u)
+            break;
+        const quint32 bytes = static_cast<quint32>((x & 0xFF) | ((x >> 8) & 0xFF00) | ((x >> 16) & 0xFF0000)
+                                                   | ((x >> 24) & 0xFF000000));
+        qToLittleEndian(bytes, o);
+    }
+    return Utf8Out::Put(QStringView(p, e - p), o);
+}
+
 // DecisionTableText::Field(s) as UTF-8, the bytes ExportFiles::Lines makes of it.
 void putField(TBytes& out, QStringView s)
 {
@@ -65,7 +84,7 @@ void putField(TBytes& out, QStringView s)
         o = Utf8Out::Put<true>(s, o);
         *o++ = '"';
     } else {
-        o = Utf8Out::Put(s, o);
+        o = putMostlyAscii(s, o);
     }
     out.Done(o);
 }
@@ -85,22 +104,35 @@ void endLine(TBytes& out)
     out.Done(o);
 }
 
+// A header line being made, its room kept from one header to the next.
+using THeader = std::u16string;
+
+void append(THeader& out, QStringView s)
+{
+    out.append(s.utf16(), static_cast<size_t>(s.size()));
+}
+
+QStringView view(const THeader& s)
+{
+    return QStringView(s.data(), static_cast<qsizetype>(s.size()));
+}
+
 // DecisionTableText::Field of the pieces joined, appended to out without joining them first.
-void appendField(QString& out, std::initializer_list<QStringView> pieces)
+void appendField(THeader& out, std::initializer_list<QStringView> pieces)
 {
     if (std::none_of(pieces.begin(), pieces.end(), needsQuotes)) {
         for (const QStringView p : pieces)
-            out.append(p);
+            append(out, p);
         return;
     }
-    out.append(QLatin1Char('"'));
+    out.push_back(u'"');
     for (const QStringView p : pieces)
         for (const QChar c : p) {
             if (c == u'"')
-                out.append(c);
-            out.append(c);
+                out.push_back(u'"');
+            out.push_back(c.unicode());
         }
-    out.append(QLatin1Char('"'));
+    out.push_back(u'"');
 }
 
 // Tables in order of first appearance. Within a table the first row stays first and later
@@ -109,13 +141,14 @@ void appendField(QString& out, std::initializer_list<QStringView> pieces)
 class Tables {
 public:
     // The table under header, made when it is new.
-    int Find(const QString& header)
+    int Find(QStringView header)
     {
-        const auto it = index_.constFind(header);
+        // Looked up without a copy; a new table's key is a copy of its own.
+        const auto it = index_.constFind(QString::fromRawData(header.data(), header.size()));
         if (it != index_.constEnd())
             return *it;
         const int n = static_cast<int>(tables_.size());
-        index_.insert(header, n);
+        index_.insert(header.toString(), n);
         tables_.emplace_back();
         TBytes& head = tables_.back().head;
         head.Done(Utf8Out::Put(header, head.Room(Utf8Out::MostBytes(header.size()))));
@@ -172,7 +205,11 @@ bool sameNames(const std::vector<std::shared_ptr<TSlot>>& slots, const std::vect
 {
     return names.size() == slots.size()
         && std::equal(slots.begin(), slots.end(), names.begin(),
-                      [](const std::shared_ptr<TSlot>& s, const QString& name) { return (*s).*Member == name; });
+                      [](const std::shared_ptr<TSlot>& s, const QString& name) {
+                          // Names copied from one another share their characters.
+                          const QString& own = (*s).*Member;
+                          return (own.size() == name.size() && own.constData() == name.constData()) || own == name;
+                      });
 }
 
 template <QString TSlot::*Member>
@@ -211,9 +248,9 @@ QString Field(const QString& s)
 {
     if (!needsQuotes(s))
         return s;
-    QString out;
+    THeader out;
     appendField(out, {s});
-    return out;
+    return view(out).toString();
 }
 
 } // namespace DecisionTableText
@@ -256,14 +293,14 @@ std::vector<std::pair<QString, QByteArray>> DecisionTableFiles(const TKnowledgeB
         TLastTable& known = last[static_cast<size_t>(t)];
         if (known.table < 0 || !sameNames<&TSlot::Name>(slots, known.names)) {
             const QString e = NameStem((*kb.Templates)[t]->Name);
-            QString header;
+            THeader header;
             appendField(header, {e, u"::Name"});
             for (const auto& s : slots) {
-                header.append(QLatin1Char(';'));
+                header.push_back(u';');
                 appendField(header, {e, u"::", s->Name});
             }
             keepNames<&TSlot::Name>(slots, known.names);
-            known.table = facts.Find(header);
+            known.table = facts.Find(view(header));
         }
         row.Clear();
         putField(row, f->Name);
@@ -284,10 +321,9 @@ std::vector<std::pair<QString, QByteArray>> DecisionTableFiles(const TKnowledgeB
         return *it;
     };
     Tables rules;
-    QString header; // its room kept from rule to rule
+    THeader header;
     for (const auto& r : *kb.Rules) {
-        header.resize(0);
-        header.append(u"RuleName");
+        header.assign(u"RuleName");
         row.Clear();
         putField(row, r->Name);
         auto part = [&](const TFact* f, QStringView prefix, QStringView name) {
@@ -296,7 +332,7 @@ std::vector<std::pair<QString, QByteArray>> DecisionTableFiles(const TKnowledgeB
             for (const auto& s : *f->Slots) {
                 if (valuesOnly && QStringView(s->Value).trimmed().isEmpty())
                     continue;
-                header.append(QLatin1Char(';'));
+                header.push_back(u';');
                 appendField(header, {prefix, name, u"::", s->Name});
                 putChar(row, ';');
                 putField(row, s->Value);
@@ -309,7 +345,7 @@ std::vector<std::pair<QString, QByteArray>> DecisionTableFiles(const TKnowledgeB
             if (a->Fact)
                 part(a->Fact.get(), u"#", a->Fact->Name);
         endLine(row);
-        rules.Add(rules.Find(header), row.View());
+        rules.Add(rules.Find(view(header)), row.View());
     }
 
     std::vector<std::pair<QString, QByteArray>> files;
