@@ -4,6 +4,7 @@
 #include "exchange/common/SlotSetIndex.h"
 #include "model/Fact.h"
 #include "model/KnowledgeBase.h"
+#include "model/Prefetch.h"
 #include "model/Rule.h"
 #include "model/Slot.h"
 #include "model/Template.h"
@@ -42,6 +43,13 @@ public:
         Done(o + bytes.size());
     }
     QByteArrayView View() const { return QByteArrayView(bytes_.constData(), used_); }
+    // The bytes written, leaving nothing behind.
+    QByteArray Take()
+    {
+        bytes_.truncate(used_);
+        used_ = 0;
+        return std::move(bytes_);
+    }
 
 private:
     QByteArray bytes_;
@@ -105,34 +113,51 @@ void endLine(TBytes& out)
 }
 
 // A header line being made, its room kept from one header to the next.
-using THeader = std::u16string;
+class THeader {
+public:
+    void Clear() { used_ = 0; }
+    // Room for n more characters; Done with the end of what was written there.
+    char16_t* Room(size_t n)
+    {
+        if (text_.size() - used_ < n)
+            text_.resize(std::max(used_ + n, 2 * text_.size()));
+        return text_.data() + used_;
+    }
+    void Done(char16_t* end) { used_ = static_cast<size_t>(end - text_.data()); }
+    void Append(char16_t c)
+    {
+        char16_t* o = Room(1);
+        *o++ = c;
+        Done(o);
+    }
+    QStringView View() const { return QStringView(text_.data(), static_cast<qsizetype>(used_)); }
 
-void append(THeader& out, QStringView s)
-{
-    out.append(s.utf16(), static_cast<size_t>(s.size()));
-}
-
-QStringView view(const THeader& s)
-{
-    return QStringView(s.data(), static_cast<qsizetype>(s.size()));
-}
+private:
+    std::u16string text_;
+    size_t used_ = 0;
+};
 
 // DecisionTableText::Field of the pieces joined, appended to out without joining them first.
 void appendField(THeader& out, std::initializer_list<QStringView> pieces)
 {
-    if (std::none_of(pieces.begin(), pieces.end(), needsQuotes)) {
-        for (const QStringView p : pieces)
-            append(out, p);
-        return;
+    size_t most = 2;
+    bool quote = false;
+    for (const QStringView p : pieces) {
+        most += 2 * static_cast<size_t>(p.size());
+        quote = quote || needsQuotes(p);
     }
-    out.push_back(u'"');
+    char16_t* o = out.Room(most);
+    if (quote)
+        *o++ = u'"';
     for (const QStringView p : pieces)
-        for (const QChar c : p) {
-            if (c == u'"')
-                out.push_back(u'"');
-            out.push_back(c.unicode());
+        for (const char16_t* c = p.utf16(), *e = c + p.size(); c < e; ++c) {
+            if (quote && *c == u'"')
+                *o++ = u'"';
+            *o++ = *c;
         }
-    out.push_back(u'"');
+    if (quote)
+        *o++ = u'"';
+    out.Done(o);
 }
 
 // Tables in order of first appearance. Within a table the first row stays first and later
@@ -168,10 +193,16 @@ public:
         t.ends.push_back(t.later.View().size());
     }
 
-    void Files(const QString& stem, const QString& kind, std::vector<std::pair<QString, QByteArray>>& out) const
+    // The files of the tables, whose bytes they take.
+    void Files(const QString& stem, const QString& kind, std::vector<std::pair<QString, QByteArray>>& out)
     {
         for (size_t n = 0; n < tables_.size(); ++n) {
-            const Table& t = tables_[n];
+            Table& t = tables_[n];
+            QString name = stem + QLatin1Char('-') + kind + QLatin1Char('-') + QString::number(n) + QStringLiteral(".csv");
+            if (t.ends.empty()) {
+                out.emplace_back(std::move(name), t.head.Take());
+                continue;
+            }
             const QByteArrayView head = t.head.View(), later = t.later.View();
             QByteArray bytes(head.size() + later.size(), Qt::Uninitialized);
             char* o = bytes.data();
@@ -182,9 +213,7 @@ public:
                 std::memcpy(o, later.data() + from, static_cast<size_t>(t.ends[i] - from));
                 o += t.ends[i] - from;
             }
-            out.emplace_back(stem + QLatin1Char('-') + kind + QLatin1Char('-') + QString::number(n)
-                                 + QStringLiteral(".csv"),
-                             std::move(bytes));
+            out.emplace_back(std::move(name), std::move(bytes));
         }
     }
 
@@ -250,7 +279,7 @@ QString Field(const QString& s)
         return s;
     THeader out;
     appendField(out, {s});
-    return view(out).toString();
+    return out.View().toString();
 }
 
 } // namespace DecisionTableText
@@ -280,7 +309,9 @@ std::vector<std::pair<QString, QByteArray>> DecisionTableFiles(const TKnowledgeB
     int lastTemplate = -1;
     bool haveLastTemplate = false;
     TBytes row;
-    for (const auto& f : *kb.Facts) {
+    for (int i = 0; i < kb.Facts->Count(); ++i) {
+        Prefetch::FactsAhead(*kb.Facts, i);
+        const TFact* const f = (*kb.Facts)[i];
         const auto& slots = f->Slots->Raw();
         if (!haveLastTemplate || !sameNames<&TSlot::ShortName>(slots, lastShortNames)) {
             lastTemplate = templates.Find(*f);
@@ -296,11 +327,11 @@ std::vector<std::pair<QString, QByteArray>> DecisionTableFiles(const TKnowledgeB
             THeader header;
             appendField(header, {e, u"::Name"});
             for (const auto& s : slots) {
-                header.push_back(u';');
+                header.Append(u';');
                 appendField(header, {e, u"::", s->Name});
             }
             keepNames<&TSlot::Name>(slots, known.names);
-            known.table = facts.Find(view(header));
+            known.table = facts.Find(header.View());
         }
         row.Clear();
         putField(row, f->Name);
@@ -322,8 +353,11 @@ std::vector<std::pair<QString, QByteArray>> DecisionTableFiles(const TKnowledgeB
     };
     Tables rules;
     THeader header;
-    for (const auto& r : *kb.Rules) {
-        header.assign(u"RuleName");
+    for (int i = 0; i < kb.Rules->Count(); ++i) {
+        Prefetch::RulesAhead(*kb.Rules, i);
+        const TRule* const r = (*kb.Rules)[i];
+        header.Clear();
+        appendField(header, {u"RuleName"});
         row.Clear();
         putField(row, r->Name);
         auto part = [&](const TFact* f, QStringView prefix, QStringView name) {
@@ -332,7 +366,7 @@ std::vector<std::pair<QString, QByteArray>> DecisionTableFiles(const TKnowledgeB
             for (const auto& s : *f->Slots) {
                 if (valuesOnly && QStringView(s->Value).trimmed().isEmpty())
                     continue;
-                header.push_back(u';');
+                header.Append(u';');
                 appendField(header, {prefix, name, u"::", s->Name});
                 putChar(row, ';');
                 putField(row, s->Value);
@@ -345,7 +379,7 @@ std::vector<std::pair<QString, QByteArray>> DecisionTableFiles(const TKnowledgeB
             if (a->Fact)
                 part(a->Fact.get(), u"#", a->Fact->Name);
         endLine(row);
-        rules.Add(rules.Find(view(header)), row.View());
+        rules.Add(rules.Find(header.View()), row.View());
     }
 
     std::vector<std::pair<QString, QByteArray>> files;
