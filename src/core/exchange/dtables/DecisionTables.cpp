@@ -2,6 +2,7 @@
 
 #include "exchange/common/ExportFiles.h"
 #include "exchange/common/SlotSetIndex.h"
+#include "exchange/common/Utf8Out.h"
 #include "model/Fact.h"
 #include "model/KnowledgeBase.h"
 #include "model/Prefetch.h"
@@ -10,11 +11,9 @@
 #include "model/Template.h"
 #include "util/DelimitedText.h"
 
-#include "exchange/common/Utf8Out.h"
-
 #include <QHash>
-#include <QtEndian>
 #include <QStringList>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cstring>
@@ -43,7 +42,7 @@ public:
         Done(o + bytes.size());
     }
     QByteArrayView View() const { return QByteArrayView(bytes_.constData(), used_); }
-    // The bytes written, leaving nothing behind.
+    // The bytes written, handed over; what is left is empty.
     QByteArray Take()
     {
         bytes_.truncate(used_);
@@ -287,7 +286,6 @@ QString Field(const QString& s)
 std::vector<std::pair<QString, QByteArray>> DecisionTableFiles(const TKnowledgeBase& kb, const QString& fName,
                                                                bool valuesOnly)
 {
-    using DecisionTableText::Field;
     using DecisionTableText::NameStem;
     // Only the final extension names the tables: a folder called "x.csv" stays as it is.
     QString stem = fName;
@@ -360,10 +358,8 @@ std::vector<std::pair<QString, QByteArray>> DecisionTableFiles(const TKnowledgeB
         appendField(header, {u"RuleName"});
         row.Clear();
         putField(row, r->Name);
-        auto part = [&](const TFact* f, QStringView prefix, QStringView name) {
-            if (!f)
-                return;
-            for (const auto& s : *f->Slots) {
+        auto part = [&](const TFact& f, QStringView prefix, QStringView name) {
+            for (const auto& s : *f.Slots) {
                 if (valuesOnly && QStringView(s->Value).trimmed().isEmpty())
                     continue;
                 header.Append(u';');
@@ -374,10 +370,10 @@ std::vector<std::pair<QString, QByteArray>> DecisionTableFiles(const TKnowledgeB
         };
         for (const auto& c : *r->Conditions)
             if (c->Fact)
-                part(c->Fact.get(), stemOf(c->Fact->Name), {});
+                part(*c->Fact, stemOf(c->Fact->Name), {});
         for (const auto& a : *r->Actions)
             if (a->Fact)
-                part(a->Fact.get(), u"#", a->Fact->Name);
+                part(*a->Fact, u"#", a->Fact->Name);
         endLine(row);
         rules.Add(rules.Find(header.View()), row.View());
     }
