@@ -1,5 +1,6 @@
 #include "exchange/common/ExportFiles.h"
 
+#include "exchange/common/Utf8Out.h"
 #include "util/Messages.h"
 
 #include <QFile>
@@ -70,34 +71,7 @@ public:
         *end_++ = '\r';
         *end_++ = '\n';
     }
-    void Put(QStringView text)
-    {
-        const char16_t* p = text.utf16();
-        const char16_t* const e = p + text.size();
-        char* o = end_;
-        while (p < e) {
-            const char16_t c = *p++;
-            if (c < 0x80) {
-                *o++ = static_cast<char>(c);
-            } else if (c < 0x800) {
-                *o++ = static_cast<char>(0xC0 | (c >> 6));
-                *o++ = static_cast<char>(0x80 | (c & 0x3F));
-            } else if (!QChar::isSurrogate(c)) {
-                *o++ = static_cast<char>(0xE0 | (c >> 12));
-                *o++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-                *o++ = static_cast<char>(0x80 | (c & 0x3F));
-            } else if (QChar::isHighSurrogate(c) && p < e && QChar::isLowSurrogate(*p)) {
-                const char32_t u = QChar::surrogateToUcs4(c, *p++);
-                *o++ = static_cast<char>(0xF0 | (u >> 18));
-                *o++ = static_cast<char>(0x80 | ((u >> 12) & 0x3F));
-                *o++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-                *o++ = static_cast<char>(0x80 | (u & 0x3F));
-            } else {
-                *o++ = '?';
-            }
-        }
-        end_ = o;
-    }
+    void Put(QStringView text) { end_ = Utf8Out::Put(text, end_); }
     QByteArray Take()
     {
         out_.truncate(end_ - out_.constData());

@@ -2,8 +2,10 @@
 
 #include "exchange/common/ExportFiles.h"
 #include "exchange/common/SlotSetIndex.h"
+#include "exchange/common/Utf8Out.h"
 #include "model/Fact.h"
 #include "model/KnowledgeBase.h"
+#include "model/Prefetch.h"
 #include "model/Rule.h"
 #include "model/Slot.h"
 #include "model/Template.h"
@@ -11,54 +13,240 @@
 
 #include <QHash>
 #include <QStringList>
+#include <QtEndian>
 
 #include <algorithm>
+#include <cstring>
+#include <initializer_list>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
 
+// Bytes growing at their end: Room reserves, Done keeps what was written there.
+class TBytes {
+public:
+    char* Room(qsizetype n)
+    {
+        if (bytes_.size() - used_ < n)
+            bytes_.resize(std::max(used_ + n, 2 * bytes_.size()));
+        return bytes_.data() + used_;
+    }
+    void Done(char* end) { used_ = end - bytes_.constData(); }
+    void Clear() { used_ = 0; }
+    void Append(QByteArrayView bytes)
+    {
+        char* o = Room(bytes.size());
+        std::memcpy(o, bytes.data(), static_cast<size_t>(bytes.size()));
+        Done(o + bytes.size());
+    }
+    QByteArrayView View() const { return QByteArrayView(bytes_.constData(), used_); }
+    // The bytes written, handed over; what is left is empty.
+    QByteArray Take()
+    {
+        bytes_.truncate(used_);
+        used_ = 0;
+        return std::move(bytes_);
+    }
+
+private:
+    QByteArray bytes_;
+    qsizetype used_ = 0;
+};
+
+bool needsQuotes(QStringView s)
+{
+    // ';', '"', LF and CR as bits of a mask: one test for each character.
+    constexpr quint64 special = (quint64{1} << ';') | (quint64{1} << '"') | (quint64{1} << '\n') | (quint64{1} << '\r');
+    for (const QChar c : s)
+        if (c.unicode() < 64 && (special >> c.unicode()) & 1)
+            return true;
+    return false;
+}
+
+// Utf8Out::Put for text that mostly is plain ASCII: such characters four at a time, from the
+// first other one on as Put writes them.
+char* putMostlyAscii(QStringView s, char* o)
+{
+    const char16_t* p = s.utf16();
+    const char16_t* const e = p + s.size();
+    for (; e - p >= 4; p += 4, o += 4) {
+        const quint64 x = qFromLittleEndian<quint64>(p);
+        if (x & 0xFF80FF80FF80FF80u)
+            break;
+        const quint32 bytes = static_cast<quint32>((x & 0xFF) | ((x >> 8) & 0xFF00) | ((x >> 16) & 0xFF0000)
+                                                   | ((x >> 24) & 0xFF000000));
+        qToLittleEndian(bytes, o);
+    }
+    return Utf8Out::Put(QStringView(p, e - p), o);
+}
+
+// DecisionTableText::Field(s) as UTF-8, the bytes ExportFiles::Lines makes of it.
+void putField(TBytes& out, QStringView s)
+{
+    char* o = out.Room(Utf8Out::MostBytes(s.size()) + 2);
+    if (needsQuotes(s)) {
+        *o++ = '"';
+        o = Utf8Out::Put<true>(s, o);
+        *o++ = '"';
+    } else {
+        o = putMostlyAscii(s, o);
+    }
+    out.Done(o);
+}
+
+void putChar(TBytes& out, char c)
+{
+    char* o = out.Room(1);
+    *o++ = c;
+    out.Done(o);
+}
+
+void endLine(TBytes& out)
+{
+    char* o = out.Room(2);
+    *o++ = '\r';
+    *o++ = '\n';
+    out.Done(o);
+}
+
+// A header line being made, its room kept from one header to the next.
+class THeader {
+public:
+    void Clear() { used_ = 0; }
+    // Room for n more characters; Done with the end of what was written there.
+    char16_t* Room(size_t n)
+    {
+        if (text_.size() - used_ < n)
+            text_.resize(std::max(used_ + n, 2 * text_.size()));
+        return text_.data() + used_;
+    }
+    void Done(char16_t* end) { used_ = static_cast<size_t>(end - text_.data()); }
+    void Append(char16_t c)
+    {
+        char16_t* o = Room(1);
+        *o++ = c;
+        Done(o);
+    }
+    QStringView View() const { return QStringView(text_.data(), static_cast<qsizetype>(used_)); }
+
+private:
+    std::u16string text_;
+    size_t used_ = 0;
+};
+
+// DecisionTableText::Field of the pieces joined, appended to out without joining them first.
+void appendField(THeader& out, std::initializer_list<QStringView> pieces)
+{
+    size_t most = 2;
+    bool quote = false;
+    for (const QStringView p : pieces) {
+        most += 2 * static_cast<size_t>(p.size());
+        quote = quote || needsQuotes(p);
+    }
+    char16_t* o = out.Room(most);
+    if (quote)
+        *o++ = u'"';
+    for (const QStringView p : pieces)
+        for (const char16_t* c = p.utf16(), *e = c + p.size(); c < e; ++c) {
+            if (quote && *c == u'"')
+                *o++ = u'"';
+            *o++ = *c;
+        }
+    if (quote)
+        *o++ = u'"';
+    out.Done(o);
+}
+
 // Tables in order of first appearance. Within a table the first row stays first and later
-// rows follow newest first, the order the tables have always had.
+// rows follow newest first, the order the tables have always had. Lines are kept as the
+// UTF-8 of the file, each ended by CR LF.
 class Tables {
 public:
-    // The row under its header; the table it went to.
-    int Add(const QString& header, const QString& row)
+    // The table under header, made when it is new.
+    int Find(QStringView header)
     {
-        auto it = index_.find(header);
-        if (it == index_.end()) {
-            index_.insert(header, static_cast<int>(tables_.size()));
-            tables_.push_back({header, row, {}});
-            return static_cast<int>(tables_.size()) - 1;
-        }
-        AddTo(*it, row);
-        return *it;
+        // Looked up without a copy; a new table's key is a copy of its own.
+        const auto it = index_.constFind(QString::fromRawData(header.data(), header.size()));
+        if (it != index_.constEnd())
+            return *it;
+        const int n = static_cast<int>(tables_.size());
+        index_.insert(header.toString(), n);
+        tables_.emplace_back();
+        TBytes& head = tables_.back().head;
+        head.Done(Utf8Out::Put(header, head.Room(Utf8Out::MostBytes(header.size()))));
+        endLine(head);
+        return n;
     }
-    void AddTo(int table, const QString& row) { tables_[static_cast<size_t>(table)].later.append(row); }
+    // A row with its line end.
+    void Add(int table, QByteArrayView row)
+    {
+        Table& t = tables_[static_cast<size_t>(table)];
+        if (!t.hasFirst) {
+            t.head.Append(row);
+            t.hasFirst = true;
+            return;
+        }
+        t.later.Append(row);
+        t.ends.push_back(t.later.View().size());
+    }
 
-    void Files(const QString& stem, const QString& kind, std::vector<std::pair<QString, QByteArray>>& out) const
+    // The files of the tables, whose bytes they take.
+    void Files(const QString& stem, const QString& kind, std::vector<std::pair<QString, QByteArray>>& out)
     {
         for (size_t n = 0; n < tables_.size(); ++n) {
-            const Table& t = tables_[n];
-            QStringList lines{t.header, t.first};
-            lines.reserve(t.later.size() + 2);
-            for (auto it = t.later.crbegin(); it != t.later.crend(); ++it)
-                lines.append(*it);
-            out.emplace_back(stem + QLatin1Char('-') + kind + QLatin1Char('-') + QString::number(n)
-                                 + QStringLiteral(".csv"),
-                             ExportFiles::Lines(lines));
+            Table& t = tables_[n];
+            QString name = stem + QLatin1Char('-') + kind + QLatin1Char('-') + QString::number(n) + QStringLiteral(".csv");
+            if (t.ends.empty()) {
+                out.emplace_back(std::move(name), t.head.Take());
+                continue;
+            }
+            const QByteArrayView head = t.head.View(), later = t.later.View();
+            QByteArray bytes(head.size() + later.size(), Qt::Uninitialized);
+            char* o = bytes.data();
+            std::memcpy(o, head.data(), static_cast<size_t>(head.size()));
+            o += head.size();
+            for (size_t i = t.ends.size(); i-- > 0;) {
+                const qsizetype from = i > 0 ? t.ends[i - 1] : 0;
+                std::memcpy(o, later.data() + from, static_cast<size_t>(t.ends[i] - from));
+                o += t.ends[i] - from;
+            }
+            out.emplace_back(std::move(name), std::move(bytes));
         }
     }
 
 private:
     struct Table {
-        QString header;
-        QString first;
-        QStringList later;
+        TBytes head;  // the header line and the first row
+        TBytes later; // the later rows, oldest first
+        std::vector<qsizetype> ends; // where each later row ends
+        bool hasFirst = false;
     };
     std::vector<Table> tables_;
     QHash<QString, int> index_;
 };
+
+// Whether the slots' names (Name or ShortName) are these names, in this order.
+template <QString TSlot::*Member>
+bool sameNames(const std::vector<std::shared_ptr<TSlot>>& slots, const std::vector<QString>& names)
+{
+    return names.size() == slots.size()
+        && std::equal(slots.begin(), slots.end(), names.begin(),
+                      [](const std::shared_ptr<TSlot>& s, const QString& name) {
+                          // Names copied from one another share their characters.
+                          const QString& own = (*s).*Member;
+                          return (own.size() == name.size() && own.constData() == name.constData()) || own == name;
+                      });
+}
+
+template <QString TSlot::*Member>
+void keepNames(const std::vector<std::shared_ptr<TSlot>>& slots, std::vector<QString>& names)
+{
+    names.clear();
+    for (const auto& s : slots)
+        names.push_back((*s).*Member);
+}
 
 bool isInteger(const QString& s)
 {
@@ -86,17 +274,11 @@ QString NameStem(const QString& name)
 
 QString Field(const QString& s)
 {
-    bool quote = false;
-    for (const QChar c : s)
-        if (c == u';' || c == u'"' || c == u'\n' || c == u'\r') {
-            quote = true;
-            break;
-        }
-    if (!quote)
+    if (!needsQuotes(s))
         return s;
-    QString out = s;
-    out.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + out + QLatin1Char('"');
+    THeader out;
+    appendField(out, {s});
+    return out.View().toString();
 }
 
 } // namespace DecisionTableText
@@ -104,7 +286,6 @@ QString Field(const QString& s)
 std::vector<std::pair<QString, QByteArray>> DecisionTableFiles(const TKnowledgeBase& kb, const QString& fName,
                                                                bool valuesOnly)
 {
-    using DecisionTableText::Field;
     using DecisionTableText::NameStem;
     // Only the final extension names the tables: a folder called "x.csv" stays as it is.
     QString stem = fName;
@@ -112,7 +293,9 @@ std::vector<std::pair<QString, QByteArray>> DecisionTableFiles(const TKnowledgeB
         stem.chop(4);
 
     // Facts of one template mostly have the same slots: the table the last of them went to
-    // takes the next one without its header being made and looked up again.
+    // takes the next one without its header being made and looked up again. And facts in a
+    // row mostly have the slots of the one before, whose template is taken again without
+    // being looked up (it depends on nothing but the slots' service names).
     struct TLastTable {
         std::vector<QString> names;
         int table = -1;
@@ -120,30 +303,42 @@ std::vector<std::pair<QString, QByteArray>> DecisionTableFiles(const TKnowledgeB
     Tables facts;
     const TSlotSetIndex templates(kb);
     std::vector<TLastTable> last(static_cast<size_t>(kb.Templates->Count()));
-    for (const auto& f : *kb.Facts) {
-        const int t = templates.Find(*f);
+    std::vector<QString> lastShortNames;
+    int lastTemplate = -1;
+    bool haveLastTemplate = false;
+    TBytes row;
+    for (int i = 0; i < kb.Facts->Count(); ++i) {
+        Prefetch::FactsAhead(*kb.Facts, i);
+        const TFact* const f = (*kb.Facts)[i];
+        const auto& slots = f->Slots->Raw();
+        if (!haveLastTemplate || !sameNames<&TSlot::ShortName>(slots, lastShortNames)) {
+            lastTemplate = templates.Find(*f);
+            keepNames<&TSlot::ShortName>(slots, lastShortNames);
+            haveLastTemplate = true;
+        }
+        const int t = lastTemplate;
         if (t < 0)
             continue;
-        QString row = Field(f->Name);
-        for (const auto& s : *f->Slots)
-            row.append(QLatin1Char(';')).append(Field(s->Value));
         TLastTable& known = last[static_cast<size_t>(t)];
-        const auto& slots = f->Slots->Raw();
-        const bool same = known.table >= 0 && known.names.size() == slots.size()
-            && std::equal(slots.begin(), slots.end(), known.names.begin(),
-                          [](const std::shared_ptr<TSlot>& s, const QString& name) { return s->Name == name; });
-        if (same) {
-            facts.AddTo(known.table, row);
-            continue;
+        if (known.table < 0 || !sameNames<&TSlot::Name>(slots, known.names)) {
+            const QString e = NameStem((*kb.Templates)[t]->Name);
+            THeader header;
+            appendField(header, {e, u"::Name"});
+            for (const auto& s : slots) {
+                header.Append(u';');
+                appendField(header, {e, u"::", s->Name});
+            }
+            keepNames<&TSlot::Name>(slots, known.names);
+            known.table = facts.Find(header.View());
         }
-        const QString e = NameStem((*kb.Templates)[t]->Name);
-        QString header = Field(e + QStringLiteral("::Name"));
-        known.names.clear();
+        row.Clear();
+        putField(row, f->Name);
         for (const auto& s : slots) {
-            header.append(QLatin1Char(';')).append(Field(e + QStringLiteral("::") + s->Name));
-            known.names.push_back(s->Name);
+            putChar(row, ';');
+            putField(row, s->Value);
         }
-        known.table = facts.Add(header, row);
+        endLine(row);
+        facts.Add(known.table, row.View());
     }
 
     // Conditions name their templates over and over: each name's stem is made once.
@@ -155,24 +350,32 @@ std::vector<std::pair<QString, QByteArray>> DecisionTableFiles(const TKnowledgeB
         return *it;
     };
     Tables rules;
-    for (const auto& r : *kb.Rules) {
-        QString header = QStringLiteral("RuleName");
-        QString row = Field(r->Name);
-        auto part = [&](const TFact* f, const QString& prefix) {
-            if (!f)
-                return;
-            for (const auto& s : *f->Slots) {
-                if (valuesOnly && s->Value.trimmed().isEmpty())
+    THeader header;
+    for (int i = 0; i < kb.Rules->Count(); ++i) {
+        Prefetch::RulesAhead(*kb.Rules, i);
+        const TRule* const r = (*kb.Rules)[i];
+        header.Clear();
+        appendField(header, {u"RuleName"});
+        row.Clear();
+        putField(row, r->Name);
+        auto part = [&](const TFact& f, QStringView prefix, QStringView name) {
+            for (const auto& s : *f.Slots) {
+                if (valuesOnly && QStringView(s->Value).trimmed().isEmpty())
                     continue;
-                header.append(QLatin1Char(';')).append(Field(prefix + QStringLiteral("::") + s->Name));
-                row.append(QLatin1Char(';')).append(Field(s->Value));
+                header.Append(u';');
+                appendField(header, {prefix, name, u"::", s->Name});
+                putChar(row, ';');
+                putField(row, s->Value);
             }
         };
         for (const auto& c : *r->Conditions)
-            part(c->Fact.get(), c->Fact ? stemOf(c->Fact->Name) : QString());
+            if (c->Fact)
+                part(*c->Fact, stemOf(c->Fact->Name), {});
         for (const auto& a : *r->Actions)
-            part(a->Fact.get(), a->Fact ? QLatin1Char('#') + a->Fact->Name : QString());
-        rules.Add(header, row);
+            if (a->Fact)
+                part(*a->Fact, u"#", a->Fact->Name);
+        endLine(row);
+        rules.Add(rules.Find(header.View()), row.View());
     }
 
     std::vector<std::pair<QString, QByteArray>> files;
