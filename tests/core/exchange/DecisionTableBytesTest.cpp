@@ -180,7 +180,8 @@ TEST(DecisionTableBytesBases, TemplatesFoundForFactsInAnyOrder)
                                       {{QStringLiteral("d"), QString()}, {QStringLiteral("d"), QString()}}, QStringLiteral("Twice")));
     int n = 0;
     auto add = [&](std::initializer_list<fixture::SlotSpec> slots, const QString& renamed = QString()) {
-        auto f = fixture::fact(QStringLiteral("F%1").arg(++n), QStringLiteral("f"), slots, QStringLiteral("f%1").arg(n));
+        const int k = ++n;
+        auto f = fixture::fact(QStringLiteral("F%1").arg(k), QStringLiteral("f"), slots, QStringLiteral("f%1").arg(k));
         if (!renamed.isEmpty())
             f->Slot(0)->Name = renamed;
         kb->Facts->Add(f);
