@@ -57,7 +57,10 @@ bool TSlotSetIndex::sameSlots(int t, const TFact& fact) const
     quint64 few = 0;
     for (int i = 0; i < n; ++i) {
         const QString& name = fact.Slot(i)->ShortName;
-        const int j = templ.Slot(i)->ShortName == name ? i : templ.GetSlotByName(name);
+        const QString& there = templ.Slot(i)->ShortName;
+        // Names copied from one another share their characters.
+        const bool same = (there.constData() == name.constData() && there.size() == name.size()) || there == name;
+        const int j = same ? i : templ.GetSlotByName(name);
         if (j < 0)
             return false;
         quint64& word = n > kWord ? taken[static_cast<size_t>(j / kWord)] : few;

@@ -227,25 +227,23 @@ private:
     QHash<QString, int> index_;
 };
 
-// Whether the slots' names (Name or ShortName) are these names, in this order.
-template <QString TSlot::*Member>
+// Whether the slots' names are these names, in this order.
 bool sameNames(const std::vector<std::shared_ptr<TSlot>>& slots, const std::vector<QString>& names)
 {
     return names.size() == slots.size()
         && std::equal(slots.begin(), slots.end(), names.begin(),
                       [](const std::shared_ptr<TSlot>& s, const QString& name) {
                           // Names copied from one another share their characters.
-                          const QString& own = (*s).*Member;
+                          const QString& own = s->Name;
                           return (own.size() == name.size() && own.constData() == name.constData()) || own == name;
                       });
 }
 
-template <QString TSlot::*Member>
 void keepNames(const std::vector<std::shared_ptr<TSlot>>& slots, std::vector<QString>& names)
 {
     names.clear();
     for (const auto& s : slots)
-        names.push_back((*s).*Member);
+        names.push_back(s->Name);
 }
 
 bool isInteger(const QString& s)
@@ -293,9 +291,7 @@ std::vector<std::pair<QString, QByteArray>> DecisionTableFiles(const TKnowledgeB
         stem.chop(4);
 
     // Facts of one template mostly have the same slots: the table the last of them went to
-    // takes the next one without its header being made and looked up again. And facts in a
-    // row mostly have the slots of the one before, whose template is taken again without
-    // being looked up (it depends on nothing but the slots' service names).
+    // takes the next one without its header being made and looked up again.
     struct TLastTable {
         std::vector<QString> names;
         int table = -1;
@@ -303,24 +299,16 @@ std::vector<std::pair<QString, QByteArray>> DecisionTableFiles(const TKnowledgeB
     Tables facts;
     const TSlotSetIndex templates(kb);
     std::vector<TLastTable> last(static_cast<size_t>(kb.Templates->Count()));
-    std::vector<QString> lastShortNames;
-    int lastTemplate = -1;
-    bool haveLastTemplate = false;
     TBytes row;
     for (int i = 0; i < kb.Facts->Count(); ++i) {
         Prefetch::FactsAhead(*kb.Facts, i);
         const TFact* const f = (*kb.Facts)[i];
         const auto& slots = f->Slots->Raw();
-        if (!haveLastTemplate || !sameNames<&TSlot::ShortName>(slots, lastShortNames)) {
-            lastTemplate = templates.Find(*f);
-            keepNames<&TSlot::ShortName>(slots, lastShortNames);
-            haveLastTemplate = true;
-        }
-        const int t = lastTemplate;
+        const int t = templates.Find(*f);
         if (t < 0)
             continue;
         TLastTable& known = last[static_cast<size_t>(t)];
-        if (known.table < 0 || !sameNames<&TSlot::Name>(slots, known.names)) {
+        if (known.table < 0 || !sameNames(slots, known.names)) {
             const QString e = NameStem((*kb.Templates)[t]->Name);
             THeader header;
             appendField(header, {e, u"::Name"});
@@ -328,7 +316,7 @@ std::vector<std::pair<QString, QByteArray>> DecisionTableFiles(const TKnowledgeB
                 header.Append(u';');
                 appendField(header, {e, u"::", s->Name});
             }
-            keepNames<&TSlot::Name>(slots, known.names);
+            keepNames(slots, known.names);
             known.table = facts.Find(header.View());
         }
         row.Clear();
